@@ -33,12 +33,19 @@ std::optional<std::string> ResolvePath(const std::string& folder, std::string_vi
 // given. Empty when the name is not a safe relative name.
 std::optional<std::string> ResolvePathForWrite(const std::string& folder, std::string_view windowsName);
 
+// The first entry of the folder, in ListFolder's order, that a Windows search
+// for "stem.*" finds (the bare stem, or stem + "." + anything, any case), as a
+// Linux path. Nullopt when none or the stem is not a plain name.
+std::optional<std::string> FindByStem(const std::string& folder, std::string_view stem);
+
 // Joins a folder and a relative Linux path with exactly one '/'.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
 // Entries of a folder (names only), sorted by their ASCII-case-folded form.
 std::vector<std::string> ListFolder(const std::string& folder);
 
+// True when anything (file, folder, FIFO, dangling link) has this name.
+bool IsPresent(const std::string& path);
 bool IsFolder(const std::string& path);
 bool IsRegularFile(const std::string& path);
 

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the command line asks for:
+//   tessaramune [--headless] [--window] [--input FILE] [--run-for MS]
+//               [--screenshot FILE.png] [--sound-out FILE.wav] [GAME_DIR]
+//   tessaramune --install GAME_DIR
+struct CommandLine {
+    bool headless = false;
+    bool window = false;
+    bool install = false;
+    std::string gameDir = ".";
+    std::string inputFile;
+    std::optional<uint32_t> runForMs;
+    std::string screenshot;
+    std::string soundOut;
+    std::string error;  // empty when the line was understood
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+extern const char* const USAGE;

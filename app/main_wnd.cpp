@@ -1,0 +1,187 @@
+#include "app/main_wnd.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/cursor_manager.h"
+#include "app/frame_timer.h"
+#include "app/game_app.h"
+#include "app/message_box.h"
+#include "platform/clock.h"
+#include "platform/cursor_file.h"
+#include "platform/files/file.h"
+#include "platform/files/paths.h"
+#include "platform/host.h"
+#include "resources/file_set.h"
+#include "resources/image_file_set.h"
+#include "resources/save_file.h"
+
+namespace {
+
+platform::Host* Host() { return platform::GetHost(); }
+
+constexpr int SET_RANDOM = 0;
+constexpr int SET_SEQUENTIAL = 1;
+constexpr uint64_t MAX_ICON_BYTES = 1 << 20;
+
+}  // namespace
+
+CMainWnd::CMainWnd() : m_workPixels(size_t(CLIENT_WIDTH) * CLIENT_HEIGHT, 0) {}
+
+CMainWnd::~CMainWnd() {
+    // Objects whose destructors use the sound system go before it; each later
+    // subsystem takes its place in this order: engine, stage, image set, sound
+    // system, the five sets, movie, choice popup, cursors, CD, mixer, choice map, menus.
+    m_pImageSet.reset();
+    m_pMidiSet.reset();
+    m_pMusicSet.reset();
+    m_pSeSet.reset();
+    m_pVoiceSet.reset();
+    m_pDataSet.reset();
+    m_pCursorMgr.reset();
+}
+
+int CMainWnd::CreateMainWindow() {
+    platform::Host* host = Host();
+    if (!host) return 0;
+    if (!host->CreateWindow(theApp.m_strTitle, theApp.m_bFullScreen, theApp.m_ptWindowPos.x, theApp.m_ptWindowPos.y))
+        return 0;
+    LoadIcon();
+    if (!OnCreate()) {
+        DestroyWindow();
+        return 0;
+    }
+    CreateSelectWnd();
+    // The first size message puts the window in its place.
+    OnSize(false, CLIENT_WIDTH, CLIENT_HEIGHT);
+    Repaint(nullptr);
+    return 1;
+}
+
+void CMainWnd::LoadIcon() {
+    if (theApp.m_strIconFile.empty()) return;
+    const std::string path = ResolveGamePath(theApp.m_strIconFile);
+    if (path.empty() || !platform::IsRegularFile(path)) return;
+    auto bytes = platform::ReadWholeFile(path, MAX_ICON_BYTES);
+    if (!bytes) return;
+    if (auto image = platform::DecodeCursorFile(bytes->data(), bytes->size())) Host()->SetIcon(*image);
+}
+
+bool CMainWnd::OnCreate() {
+    m_bCreated = 1;
+    if (!CreateMediaObjects()) return false;
+    if (!InitSound()) return false;
+    if (!CreateStage()) return false;
+    if (!OpenImageSet()) return false;
+    OpenFileSets();
+    if (theApp.m_bFullScreen && Host()) Host()->SetFullScreen(true);
+    OpenSaveFile();
+    if (!CreateEngine()) return false;
+    CreateCursors();
+    CreateMenus();
+    theFrameTimer.Reset();
+    return true;
+}
+
+bool CMainWnd::OpenImageSet() {
+    m_pImageSet = std::make_unique<CImageFileSet>();
+    const std::string base = ResolveGamePath(theApp.m_strDataDir + theApp.m_strImageSet);
+    if (base.empty() || !m_pImageSet->Open(base, 10, SET_RANDOM)) {
+        char text[300];
+        std::snprintf(text, sizeof text, "連結ファイル %s が使用できません。", theApp.m_strImageSet.c_str());
+        const uint8_t rightClickMenu = m_bRightClickMenu;
+        m_bInMessageBox = 1;
+        m_bRightClickMenu = 0;
+        if (Host())
+            Host()->ShowMessageBox(text, "", platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Stop);
+        m_bInMessageBox = 0;
+        m_bRightClickMenu = rightClickMenu;
+        return false;
+    }
+    return true;
+}
+
+void CMainWnd::OpenFileSets() {
+    m_pMidiSet = std::make_unique<CFileSet>();
+    m_pMusicSet = std::make_unique<CFileSet>();
+    m_pSeSet = std::make_unique<CFileSet>();
+    m_pVoiceSet = std::make_unique<CFileSet>();
+    m_pDataSet = std::make_unique<CFileSet>();
+    // A set without parts is reported by whoever reads from it.
+    m_pMidiSet->Open(ResolveGamePath(theApp.m_strMusicDir + theApp.m_strMidiSet), 0, SET_RANDOM);
+    m_pMusicSet->Open(ResolveGamePath(theApp.m_strMusicDir + theApp.m_strWaveMusicSet), 0, SET_SEQUENTIAL);
+    m_pSeSet->Open(ResolveGamePath(theApp.m_strDataDir + theApp.m_strSeSet), 3, SET_RANDOM);
+    m_pVoiceSet->Open(ResolveGamePath(theApp.m_strVoiceDir + theApp.m_strVoiceSet), 0, SET_RANDOM);
+    m_pDataSet->Open(ResolveGamePath(theApp.m_strDataDir + theApp.m_strDataSet), 3, SET_RANDOM);
+}
+
+void CMainWnd::OpenSaveFile() {
+    char path[260];
+    GetSaveFilePath(path, sizeof path);
+    const std::string linuxPath = ResolveGamePath(path);
+    if (!linuxPath.empty()) theSaveFile.Open(linuxPath);
+}
+
+void CMainWnd::CreateCursors() {
+    m_pCursorMgr = std::make_unique<CCursorManager>();
+    m_pCursorMgr->SetDataSet(m_pDataSet.get());
+    m_pCursorMgr->SetNormal(-2);
+}
+
+int CMainWnd::GetSaveFilePath(char* buffer, size_t size) const {
+    if (!buffer || size == 0) return 0;
+    std::memset(buffer, 0, size);
+    const std::string path = theApp.m_strSaveDir + "QUELB.SAV";
+    const size_t n = std::min(path.size(), size - 1);
+    std::memcpy(buffer, path.data(), n);
+    return int(n);
+}
+
+void CMainWnd::DestroyWindow() {
+    if (!HasWindow()) return;
+    OnDestroy();
+    if (Host()) Host()->DestroyWindow();
+    m_bWindowGone = 1;
+}
+
+void CMainWnd::OnDestroy() {
+    SetDisplayMode(false, false);
+    m_bDestroyed = 1;
+    m_pClipRect.reset();
+    ReleaseClip();
+    m_bHandleDeactivate = 0;
+    // The colour-fade worker must be done before its objects go.
+    platform::SleepMs(100);
+    while (m_bWorkerBusy) platform::SleepMs(100);
+    theFrameTimer.End();
+}
+
+void CMainWnd::PostClose() {
+    if (!Host()) return;
+    platform::HostEvent e;
+    e.type = platform::EventType::Close;
+    Host()->PostEvent(e);
+}
+
+void CMainWnd::PostCommand(int id) {
+    if (!Host()) return;
+    platform::HostEvent e;
+    e.type = platform::EventType::Command;
+    e.value = id;
+    Host()->PostEvent(e);
+}
+
+void CMainWnd::OnClose() {
+    // Until the confirmation menu exists, a close request closes at once.
+    m_bClosing = 1;
+    DestroyWindow();
+}
+
+int CMainWnd::OnQuitAnswer(int answer, void*) {
+    if (answer == IDYES) {
+        m_bClosing = 1;
+        PostClose();
+    }
+    return 1;
+}

@@ -1,0 +1,182 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/rect.h"
+
+class CCursorManager;
+class CMoviePlayer;
+class CCdAudio;
+class CMixer;
+class CSoundSystem;
+class CScreen;
+class CImageFileSet;
+class CFileSet;
+class CScenarioEngine;
+class CSysMenuManager;
+class CSelectWnd;
+namespace platform {
+struct HostEvent;
+}
+
+// The one main window: an 800x600 client area. It builds every subsystem's top
+// object while it is created, owns them, and deletes them in a fixed order.
+class CMainWnd {
+public:
+    static constexpr int CLIENT_WIDTH = 800;
+    static constexpr int CLIENT_HEIGHT = 600;
+    // Window commands.
+    static constexpr int ID_HELP = 32776;
+    static constexpr int ID_SCREEN_MODE = 32804;
+
+    CMainWnd();
+    virtual ~CMainWnd();
+    CMainWnd(const CMainWnd&) = delete;
+    CMainWnd& operator=(const CMainWnd&) = delete;
+
+    // Creates the window and its objects; 1 on success.
+    int CreateMainWindow();
+    // The window exists (created and not yet destroyed).
+    bool HasWindow() const { return m_bCreated && !m_bWindowGone; }
+    void DestroyWindow();
+
+    // One host event (input, activation, size, close, posted command).
+    void HandleEvent(const platform::HostEvent& event);
+    // A posted command, as the window's command handler sees it.
+    void OnCommand(int id);
+    void PostCommand(int id);
+    void PostClose();
+
+    // Activation, display mode.
+    void OnActivateApp(bool active);
+    void OnActivate();
+    void OnAppActivate(bool active);
+    void SetMediaActive(bool active);
+    void OnSize(bool minimised, int width, int height);
+    void OnMove(int x, int y);
+    int SetDisplayMode(bool full, bool force);
+    void SwitchScreenMode(bool full, bool force);
+    bool IsVisible() const;
+    bool IsMinimized() const;
+
+    // Painting: invalidate the rectangle and paint it at once.
+    void Repaint(const Rect* rect, bool erase = false);
+    void OnPaint(const Rect& rect);
+    // The 800x600 picture the window shows (B, G, R, X), top-down, 800 pixels a row.
+    uint32_t* GetWorkPixels() { return m_workPixels.data(); }
+
+    // Message boxes; the answer is IDOK, IDYES, IDNO ...
+    int ShowMessage(const std::string& text, unsigned type);
+    int MessageBox(const std::string& text, const std::string& caption, unsigned type);
+
+    // Closing: the close request, the confirmed quit, the destroy handling.
+    void OnClose();
+    int OnQuitAnswer(int answer, void* context);
+    void OnDestroy();
+
+    // Per-pass work (the main loop).
+    void OnFrameTick(uint32_t frames, uint32_t now);
+    bool StepAnimation(uint32_t now);
+    void UpdateFrame(uint32_t now);
+    // Whether a frame animation is loaded and started on the stage.
+    bool IsAnimationPlaying() const;
+    // The engine's wait poll and one instruction; false when the engine stopped on an error.
+    bool RunEngineStep(uint32_t now);
+    // True when the last pass found nothing to do, so the loop may wait for an event.
+    bool IsIdleWaiting() const;
+
+    // Forwarders that later subsystems answer.
+    bool IsAnyMenuOpen() const;
+    // The sound system's start result: low four bits 1 (no ADPCM codec) or 2 (no
+    // sound device), the upper four bits a status; asks whether to go on.
+    bool ConfirmSoundProblem(int result, uint32_t code);
+    // Main-loop step 3: Ctrl and Shift let go end the engine's skip modes.
+    void ReleaseSkipKeys();
+
+    // Key and mouse handlers.
+    void OnKeyDown(int key, int repeat, unsigned flags);
+    void OnKeyUp(int key, int repeat, unsigned flags);
+    void OnLButtonDown(unsigned flags, Point pt);
+    void OnLButtonUp(unsigned flags, Point pt);
+    void OnRButtonDown(unsigned flags, Point pt);
+    void OnRButtonUp(unsigned flags, Point pt);
+    void OnMouseMove(unsigned flags, Point pt);
+    void OnMouseWheel(unsigned flags, int delta, Point pt);
+    // The help command: open the setup file's HELP document with the desktop's viewer.
+    void OpenHelp();
+
+    int GetSaveFilePath(char* buffer, size_t size) const;
+
+    // Window state and bookkeeping.
+    uint8_t m_bCreated = 0;
+    uint8_t m_bDestroyed = 0;
+    uint8_t m_nDisplayMode = 255;
+    uint8_t m_bHandleDeactivate = 1;
+    uint8_t m_bClosing = 0;
+    std::unique_ptr<Rect> m_pClipRect;
+    uint8_t m_bInMessageBox = 0;
+    uint8_t m_bRightClickMenu = 0;
+    uint8_t m_bBacklogAllowed = 1;
+    uint8_t m_bQuickLoadEnabled = 1;
+    uint8_t m_bQuickSaveEnabled = 0;
+    uint8_t m_bSyntheticClick = 0;
+    uint8_t m_bCancelKey = 0;
+    uint8_t m_bKeyNavigating = 0;
+    Point m_ptLastMouse{-1, -1};
+    uint8_t m_bJustActivated = 0;
+    uint8_t m_bWorkerBusy = 0;
+    uint8_t m_bPendingWait = 0;
+    uint8_t m_bSavedRightClickMenu = 0;
+    char m_szThumbImage[260] = {};
+    uint8_t m_bActive = 1;
+    uint8_t m_bActivatePending = 1;
+    uint8_t m_bActivateSeen = 0;
+    uint8_t m_bMinimizedToZero = 0;
+    uint8_t m_bSizeSeen = 0;
+    uint8_t m_bMediaActive = 0;
+
+    // Owned subsystem objects, created in this order while the window is
+    // created; each later subsystem fills its creation step and its place in
+    // the destructor.
+    CMoviePlayer* m_pMovie = nullptr;
+    CCdAudio* m_pCdAudio = nullptr;
+    CMixer* m_pMixer = nullptr;
+    CSoundSystem* m_pSound = nullptr;
+    CScreen* m_pScreen = nullptr;
+    std::unique_ptr<CImageFileSet> m_pImageSet;
+    std::unique_ptr<CFileSet> m_pMidiSet;
+    std::unique_ptr<CFileSet> m_pMusicSet;
+    std::unique_ptr<CFileSet> m_pSeSet;
+    std::unique_ptr<CFileSet> m_pVoiceSet;
+    std::unique_ptr<CFileSet> m_pDataSet;
+    CScenarioEngine* m_pEngine = nullptr;
+    std::unique_ptr<CCursorManager> m_pCursorMgr;
+    CSysMenuManager* m_pMenuMgr = nullptr;
+    CSelectWnd* m_pSelectWnd = nullptr;
+
+private:
+    // Window creation, step by step in the order the objects depend on each other.
+    bool OnCreate();
+    bool CreateMediaObjects();
+    bool InitSound();
+    bool CreateStage();
+    bool OpenImageSet();
+    void OpenFileSets();
+    void OpenSaveFile();
+    bool CreateEngine();
+    void CreateCursors();
+    void CreateMenus();
+    void CreateSelectWnd();
+    void PlaceWindow();
+    void LoadIcon();
+    void ApplyClip();
+    void ReleaseClip();
+
+    std::vector<uint32_t> m_workPixels;
+    uint8_t m_bWindowGone = 0;
+    uint8_t m_bLastPassIdle = 1;
+};
+
+extern CMainWnd* theMainWnd;

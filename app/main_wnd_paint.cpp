@@ -1,0 +1,62 @@
+#include "app/game_app.h"
+#include "app/main_wnd.h"
+#include "app/message_box.h"
+#include "platform/host.h"
+
+namespace {
+
+platform::MessageBoxButtons ButtonsOf(unsigned type) {
+    switch (type & 0x0F) {
+        case MB_OKCANCEL: return platform::MessageBoxButtons::OkCancel;
+        case MB_YESNO: return platform::MessageBoxButtons::YesNo;
+        default: return platform::MessageBoxButtons::Ok;
+    }
+}
+
+platform::MessageBoxIcon IconOf(unsigned type) {
+    switch (type & 0xF0) {
+        case MB_ICONSTOP: return platform::MessageBoxIcon::Stop;
+        case MB_ICONQUESTION: return platform::MessageBoxIcon::Question;
+        case MB_ICONEXCLAMATION: return platform::MessageBoxIcon::Exclamation;
+        case MB_ICONINFORMATION: return platform::MessageBoxIcon::Information;
+        default: return platform::MessageBoxIcon::None;
+    }
+}
+
+int AnswerOf(platform::MessageBoxAnswer a) {
+    switch (a) {
+        case platform::MessageBoxAnswer::Yes: return IDYES;
+        case platform::MessageBoxAnswer::No: return IDNO;
+        case platform::MessageBoxAnswer::Cancel: return IDCANCEL;
+        default: return IDOK;
+    }
+}
+
+}  // namespace
+
+void CMainWnd::Repaint(const Rect* rect, bool) {
+    if (!HasWindow()) return;
+    OnPaint(rect ? IntersectRects(*rect, Rect{0, 0, CLIENT_WIDTH, CLIENT_HEIGHT})
+                 : Rect{0, 0, CLIENT_WIDTH, CLIENT_HEIGHT});
+}
+
+void CMainWnd::OnPaint(const Rect& rect) {
+    // Until the stage paints, the window shows the work surface as it stands.
+    if (rect.IsEmpty()) return;
+    if (platform::Host* host = platform::GetHost())
+        host->Present(m_workPixels.data(), platform::Rect{rect.left, rect.top, rect.right, rect.bottom});
+}
+
+int CMainWnd::ShowMessage(const std::string& text, unsigned type) { return MessageBox(text, theApp.m_strTitle, type); }
+
+int CMainWnd::MessageBox(const std::string& text, const std::string& caption, unsigned type) {
+    platform::Host* host = platform::GetHost();
+    if (!host) return IDOK;
+    const uint8_t inBox = m_bInMessageBox, rightClickMenu = m_bRightClickMenu;
+    m_bInMessageBox = 1;
+    m_bRightClickMenu = 0;
+    const auto answer = host->ShowMessageBox(text, caption, ButtonsOf(type), IconOf(type));
+    m_bInMessageBox = inBox;
+    m_bRightClickMenu = rightClickMenu;
+    return AnswerOf(answer);
+}

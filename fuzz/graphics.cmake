@@ -1,0 +1,4 @@
+# Readers of image files and the drawing-log blob.
+tm_fuzz_target(image_kkp LIBS tm_graphics tm_tools_images)
+tm_fuzz_target(image_png LIBS tm_graphics tm_tools_images)
+tm_fuzz_target(image_kkd LIBS tm_graphics tm_tools_images)

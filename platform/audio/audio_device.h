@@ -1,0 +1,53 @@
+#pragma once
+// The sound card as the game sees it: one mixer and the output it renders into.
+// The hosts own one device (SDL's audio callback in a window, a null output that
+// keeps real time when headless); tests use ManualAudioDevice and step it.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/audio/audio_mixer.h"
+
+namespace platform {
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Opens the output at rate (22050 or 44100), or reopens it at a new rate;
+    // the mixer's buffers survive. False when no output can be opened.
+    virtual bool Open(uint32_t rate) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    AudioMixer& Mixer() { return m_mixer; }
+
+protected:
+    AudioMixer m_mixer;
+};
+
+// The real sound card through SDL2's audio callback, blockFrames frames per call.
+std::unique_ptr<AudioDevice> CreateSdlAudioDevice(uint16_t blockFrames = 512);
+
+// An output that mixes in real time on its own thread and throws the sound away,
+// or, with a path, records it as a 16-bit stereo WAVE file (finished at Close).
+std::unique_ptr<AudioDevice> CreateNullAudioDevice(const std::string& recordPath = {});
+
+// An output that mixes only when stepped: tests read what was mixed, sample by sample.
+class ManualAudioDevice : public AudioDevice {
+public:
+    bool Open(uint32_t rate) override;
+    void Close() override { m_open = false; }
+    bool IsOpen() const override { return m_open; }
+    // Interleaved 16-bit stereo of the next frames; silence while closed.
+    std::vector<int16_t> Step(size_t frames);
+    // Frames mixed since the first Open.
+    uint64_t FramesMixed() const { return m_frames; }
+    void SetFailOpen(bool fail) { m_failOpen = fail; }
+
+private:
+    bool m_open = false;
+    bool m_failOpen = false;
+    uint64_t m_frames = 0;
+};
+
+}  // namespace platform

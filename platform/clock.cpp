@@ -1,0 +1,41 @@
+#include "platform/clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace platform {
+namespace {
+
+class RealClock : public ClockSource {
+public:
+    uint32_t NowMs() override {
+        const auto since = std::chrono::steady_clock::now() - m_base;
+        // Start at 1 so that 0 can keep meaning "never" for callers.
+        return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()) + 1;
+    }
+    void SleepMs(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+private:
+    std::chrono::steady_clock::time_point m_base = std::chrono::steady_clock::now();
+};
+
+RealClock& Real() {
+    static RealClock clock;
+    return clock;
+}
+
+std::atomic<ClockSource*> g_source{nullptr};
+
+ClockSource& Current() {
+    ClockSource* s = g_source.load(std::memory_order_acquire);
+    return s ? *s : Real();
+}
+
+}  // namespace
+
+uint32_t NowMs() { return Current().NowMs(); }
+void SleepMs(uint32_t ms) { Current().SleepMs(ms); }
+void SetClockSource(ClockSource* source) { g_source.store(source, std::memory_order_release); }
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#include "platform/files/atomic_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool Fails(const std::function<bool(int)>& fault, int step) { return fault && fault(step); }
+
+bool WriteAll(int fd, const uint8_t* data, size_t size, const std::function<bool(int)>& fault) {
+    constexpr size_t kChunk = 64 * 1024;
+    size_t done = 0;
+    do {
+        const size_t n = std::min(kChunk, size - done);
+        if (Fails(fault, COMMIT_WRITE)) return false;
+        size_t chunkDone = 0;
+        while (chunkDone < n) {
+            const ssize_t put = ::write(fd, data + done + chunkDone, n - chunkDone);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) return false;
+            chunkDone += size_t(put);
+        }
+        done += n;
+    } while (done < size);
+    return true;
+}
+
+}  // namespace
+
+bool ReplaceFileContent(const std::string& path, const uint8_t* data, size_t size,
+                        const std::function<bool(int step)>& fault) {
+    const std::string temp = path + ".new";
+    if (Fails(fault, COMMIT_CREATE)) return false;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, data, size, fault);
+    ok = ok && !Fails(fault, COMMIT_SYNC) && ::fdatasync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && !Fails(fault, COMMIT_RENAME) && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename is done; a folder that cannot be synced still holds the new file.
+    if (Fails(fault, COMMIT_SYNC_FOLDER)) return false;
+    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    const bool synced = ::fsync(dir) == 0;
+    ::close(dir);
+    return synced;
+}
+
+std::unique_ptr<FileLock> FileLock::Acquire(const std::string& lockPath) {
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<FileLock>(new FileLock(fd));
+}
+
+FileLock::~FileLock() { ::close(m_fd); }
+
+}  // namespace platform

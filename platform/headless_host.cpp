@@ -1,0 +1,172 @@
+#include "platform/headless_host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+
+HeadlessHost::HeadlessHost() : m_start(m_clock.NowMs()), m_frame(size_t(WIDTH) * HEIGHT, 0) {
+    m_display.desktop = {1920, 1080, 32, 60};
+    m_display.modes = {{1920, 1080, 32, 60}, {1024, 768, 32, 60}, {800, 600, 32, 60}, {640, 480, 32, 60}};
+    SetClockSource(&m_clock);
+}
+
+HeadlessHost::~HeadlessHost() { SetClockSource(nullptr); }
+
+void HeadlessHost::SetScript(std::vector<TimedEvent> events) {
+    m_script.assign(events.begin(), events.end());
+    std::stable_sort(m_script.begin(), m_script.end(),
+                     [](const TimedEvent& a, const TimedEvent& b) { return a.atMs < b.atMs; });
+}
+
+void HeadlessHost::AddEvent(uint32_t atMs, const HostEvent& event) {
+    auto it = std::upper_bound(m_script.begin(), m_script.end(), atMs,
+                               [](uint32_t t, const TimedEvent& e) { return t < e.atMs; });
+    m_script.insert(it, TimedEvent{atMs, event});
+}
+
+bool HeadlessHost::CreateWindow(const std::string& title, bool fullScreen, int x, int y) {
+    m_title = title;
+    m_fullScreen = fullScreen;
+    m_x = x;
+    m_y = y;
+    m_window = true;
+    m_minimized = false;
+    return true;
+}
+
+void HeadlessHost::DestroyWindow() { m_window = false; }
+
+void HeadlessHost::SetWindowPosition(int x, int y) {
+    m_x = x;
+    m_y = y;
+}
+
+void HeadlessHost::GetWindowPosition(int& x, int& y) const {
+    x = m_x;
+    y = m_y;
+}
+
+void HeadlessHost::Minimize() {
+    if (m_minimized) return;
+    m_minimized = true;
+    HostEvent e;
+    e.type = EventType::Size;
+    e.value = 1;
+    PostEvent(e);
+}
+
+void HeadlessHost::Restore() {
+    if (!m_minimized) return;
+    m_minimized = false;
+    HostEvent e;
+    e.type = EventType::Size;
+    e.x = WIDTH;
+    e.y = HEIGHT;
+    PostEvent(e);
+}
+
+void HeadlessHost::Present(const uint32_t* pixels, const Rect& rect) {
+    const int left = std::max(rect.left, 0), top = std::max(rect.top, 0);
+    const int right = std::min(rect.right, int(WIDTH)), bottom = std::min(rect.bottom, int(HEIGHT));
+    for (int y = top; y < bottom; ++y)
+        std::copy(pixels + size_t(y) * WIDTH + left, pixels + size_t(y) * WIDTH + right,
+                  m_frame.begin() + ptrdiff_t(size_t(y) * WIDTH + left));
+    ++m_presents;
+}
+
+bool HeadlessHost::NextDue(HostEvent& event) {
+    if (TakePosted(event)) return true;
+    if (m_script.empty() || int32_t(Elapsed() - m_script.front().atMs) < 0) return false;
+    event = m_script.front().event;
+    m_script.pop_front();
+    return true;
+}
+
+void HeadlessHost::CatchUpSound() {
+    if (!m_audio.IsOpen()) return;
+    const uint64_t due = uint64_t(Elapsed()) * m_audio.Mixer().OutputRate() / 1000;
+    if (due <= m_soundFrames) return;
+    auto block = m_audio.Step(size_t(due - m_soundFrames));
+    m_soundFrames = due;
+    if (m_recordSound) m_sound.insert(m_sound.end(), block.begin(), block.end());
+}
+
+bool HeadlessHost::WriteSoundFile(const std::string& path) {
+    CatchUpSound();
+    const uint32_t rate = m_audio.Mixer().OutputRate();
+    const uint32_t dataBytes = uint32_t(m_sound.size() * 2);
+    uint8_t header[44];
+    auto le32 = [&](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) header[at + i] = uint8_t(v >> (8 * i));
+    };
+    auto le16 = [&](int at, uint16_t v) {
+        header[at] = uint8_t(v);
+        header[at + 1] = uint8_t(v >> 8);
+    };
+    std::memcpy(header, "RIFF", 4);
+    le32(4, 36 + dataBytes);
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    le32(16, 16);
+    le16(20, 1);
+    le16(22, 2);
+    le32(24, rate);
+    le32(28, rate * 4);
+    le16(32, 4);
+    le16(34, 16);
+    std::memcpy(header + 36, "data", 4);
+    le32(40, dataBytes);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
+    for (int16_t sample : m_sound) {
+        const uint8_t b[2] = {uint8_t(uint16_t(sample)), uint8_t(uint16_t(sample) >> 8)};
+        ok = ok && std::fwrite(b, 1, 2, f) == 2;
+    }
+    return std::fclose(f) == 0 && ok;
+}
+
+bool HeadlessHost::PollEvent(HostEvent& event) {
+    CatchUpSound();
+    if (!NextDue(event)) return false;
+    Track(event);
+    return true;
+}
+
+bool HeadlessHost::WaitEvent(HostEvent& event, int timeoutMs) {
+    if (PollEvent(event)) return true;
+    uint32_t step = uint32_t(std::max(timeoutMs, 0));
+    if (!m_script.empty()) step = std::min(step, m_script.front().atMs - std::min(m_script.front().atMs, Elapsed()));
+    m_clock.Advance(step);
+    return PollEvent(event);
+}
+
+void HeadlessHost::WarpCursor(int x, int y) {
+    m_cursorX = x;
+    m_cursorY = y;
+}
+
+uint32_t HeadlessHost::CreateSystemCursor(SystemCursor) { return m_nextCursor++; }
+uint32_t HeadlessHost::CreateCursor(const CursorImage& image) {
+    return image.width > 0 && image.height > 0 ? m_nextCursor++ : 0;
+}
+void HeadlessHost::FreeCursor(uint32_t handle) {
+    if (m_cursor == handle) m_cursor = 0;
+}
+
+MessageBoxAnswer HeadlessHost::ShowMessageBox(const std::string& text, const std::string& caption,
+                                              MessageBoxButtons buttons, MessageBoxIcon) {
+    MessageBoxAnswer answer = buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::Yes : MessageBoxAnswer::Ok;
+    if (!m_answers.empty()) {
+        answer = m_answers.front();
+        m_answers.pop_front();
+    }
+    static const char* names[] = {"OK", "Cancel", "Yes", "No"};
+    const std::string line = "[" + ToDisplayText(caption) + "] " + ToDisplayText(text) + " -> " + names[int(answer)];
+    m_messageLog.push_back(line);
+    if (m_echo) std::fprintf(stderr, "message box: %s\n", line.c_str());
+    return answer;
+}
+
+}  // namespace platform

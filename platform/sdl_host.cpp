@@ -1,0 +1,421 @@
+#include "platform/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/sdl_keys.h"
+
+namespace platform {
+namespace {
+
+constexpr int ID_HELP = 32776;
+constexpr int ID_SCREEN_MODE = 32804;
+
+SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
+
+}  // namespace
+
+struct SdlHost::Impl {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    Uint32 wakeEvent = 0;
+    std::map<uint32_t, SDL_Cursor*> cursors;
+    uint32_t nextCursor = 1;
+    uint32_t shownCursor = 0;
+    SDL_Rect clip{};
+    bool clipped = false;
+};
+
+SdlHost::SdlHost() : m_impl(std::make_unique<Impl>()), m_frame(size_t(WIDTH) * HEIGHT, 0) {}
+
+SdlHost::~SdlHost() {
+    if (m_audio) m_audio->Close();
+    m_audio.reset();
+    DestroyWindow();
+    for (auto& [handle, cursor] : m_impl->cursors) SDL_FreeCursor(cursor);
+    if (m_sdlReady) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlHost::Init() {
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        m_error = SDL_GetError();
+        return false;
+    }
+    m_sdlReady = true;
+    m_impl->wakeEvent = SDL_RegisterEvents(1);
+    // The input method stays off while the game runs; keys arrive as keys.
+    SDL_StopTextInput();
+    return true;
+}
+
+bool SdlHost::CreateWindow(const std::string& title, bool fullScreen, int x, int y) {
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(ToDisplayText(title).c_str(), x, y, WIDTH, HEIGHT, flags);
+    if (!window) {
+        m_error = SDL_GetError();
+        return false;
+    }
+    // No vsync: a present is a paint, and the game never waits for the monitor.
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        m_error = SDL_GetError();
+        SDL_DestroyWindow(window);
+        return false;
+    }
+    SDL_RenderSetLogicalSize(renderer, WIDTH, HEIGHT);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, WIDTH, HEIGHT);
+    if (!texture) {
+        m_error = SDL_GetError();
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        return false;
+    }
+    m_window = window;
+    m_impl->renderer = renderer;
+    m_impl->texture = texture;
+    m_fullScreen = fullScreen;
+    SDL_StopTextInput();
+    return true;
+}
+
+void SdlHost::DestroyWindow() {
+    if (m_impl->texture) SDL_DestroyTexture(m_impl->texture);
+    if (m_impl->renderer) SDL_DestroyRenderer(m_impl->renderer);
+    if (m_window) SDL_DestroyWindow(Win(m_window));
+    m_impl->texture = nullptr;
+    m_impl->renderer = nullptr;
+    m_window = nullptr;
+}
+
+void SdlHost::SetFullScreen(bool full) {
+    m_fullScreen = full;
+    if (m_window) SDL_SetWindowFullscreen(Win(m_window), full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Draw();
+}
+
+void SdlHost::SetWindowPosition(int x, int y) {
+    if (m_window && !m_fullScreen) SDL_SetWindowPosition(Win(m_window), x, y);
+}
+
+void SdlHost::GetWindowPosition(int& x, int& y) const {
+    x = y = 0;
+    if (m_window) SDL_GetWindowPosition(Win(m_window), &x, &y);
+}
+
+void SdlHost::Minimize() {
+    if (m_window) SDL_MinimizeWindow(Win(m_window));
+}
+
+void SdlHost::Restore() {
+    if (m_window) SDL_RestoreWindow(Win(m_window));
+}
+
+bool SdlHost::IsMinimized() const {
+    return m_window && (SDL_GetWindowFlags(Win(m_window)) & SDL_WINDOW_MINIMIZED);
+}
+
+bool SdlHost::IsVisible() const { return m_window && (SDL_GetWindowFlags(Win(m_window)) & SDL_WINDOW_SHOWN); }
+
+void SdlHost::Raise() {
+    if (!m_window) return;
+    if (IsMinimized()) SDL_RestoreWindow(Win(m_window));
+    SDL_RaiseWindow(Win(m_window));
+}
+
+void SdlHost::SetIcon(const CursorImage& image) {
+    if (!m_window || image.width <= 0) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    SDL_SetWindowIcon(Win(m_window), s);
+    SDL_FreeSurface(s);
+}
+
+void SdlHost::Present(const uint32_t* pixels, const Rect& rect) {
+    const int left = std::max(rect.left, 0), top = std::max(rect.top, 0);
+    const int right = std::min(rect.right, int(WIDTH)), bottom = std::min(rect.bottom, int(HEIGHT));
+    if (left >= right || top >= bottom) return;
+    for (int y = top; y < bottom; ++y)
+        std::copy(pixels + size_t(y) * WIDTH + left, pixels + size_t(y) * WIDTH + right,
+                  m_frame.begin() + ptrdiff_t(size_t(y) * WIDTH + left));
+    if (!m_impl->texture) return;
+    SDL_Rect r{left, top, right - left, bottom - top};
+    SDL_UpdateTexture(m_impl->texture, &r, m_frame.data() + size_t(top) * WIDTH + left, WIDTH * 4);
+    Draw();
+}
+
+void SdlHost::Draw() {
+    if (!m_impl->renderer) return;
+    SDL_SetRenderDrawColor(m_impl->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_impl->renderer);
+    SDL_RenderCopy(m_impl->renderer, m_impl->texture, nullptr, nullptr);
+    SDL_RenderPresent(m_impl->renderer);
+}
+
+void SdlHost::OnPosted() {
+    if (!m_sdlReady) return;
+    SDL_Event wake{};
+    wake.type = m_impl->wakeEvent;
+    SDL_PushEvent(&wake);
+}
+
+bool SdlHost::Translate(const void* raw, HostEvent& out) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    out = HostEvent{};
+    switch (e.type) {
+        case SDL_QUIT:
+            out.type = EventType::Close;
+            return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: out.type = EventType::Close; return true;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // Our own message box takes the focus for a moment; that is no deactivation.
+                    if (m_inMessageBox) return false;
+                    out.type = EventType::AppActivate;
+                    out.value = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                    if (out.value) PostEvent(HostEvent{EventType::WindowActivate, 1, 0, 0, 0, {}});
+                    return true;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    out.type = EventType::Size;
+                    out.value = 1;
+                    return true;
+                case SDL_WINDOWEVENT_RESTORED:
+                    out.type = EventType::Size;
+                    out.x = WIDTH;
+                    out.y = HEIGHT;
+                    return true;
+                case SDL_WINDOWEVENT_MOVED:
+                    out.type = EventType::Move;
+                    out.x = e.window.data1;
+                    out.y = e.window.data2;
+                    return true;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    Draw();
+                    return false;
+                default: return false;
+            }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            const int vk = VirtualKeyOfScancode(e.key.keysym.scancode);
+            // The accelerators: their keys do not reach the key handlers.
+            if (vk == 0x0D && (e.key.keysym.mod & KMOD_ALT)) {
+                if (!down || e.key.repeat) return false;
+                out.type = EventType::Command;
+                out.value = ID_SCREEN_MODE;
+                return true;
+            }
+            if (vk == 0x70) {
+                if (!down || e.key.repeat) return false;
+                out.type = EventType::Command;
+                out.value = ID_HELP;
+                return true;
+            }
+            if (vk == 0) return false;
+            out.type = down ? EventType::KeyDown : EventType::KeyUp;
+            out.value = vk;
+            out.param = e.key.repeat;
+            return true;
+        }
+        case SDL_MOUSEMOTION:
+            out.type = EventType::MouseMove;
+            out.x = e.motion.x;
+            out.y = e.motion.y;
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int b = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
+                        : e.button.button == SDL_BUTTON_MIDDLE ? 4 : 0;
+            if (!b) return false;
+            out.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::ButtonDown : EventType::ButtonUp;
+            out.value = b;
+            out.x = e.button.x;
+            out.y = e.button.y;
+            return true;
+        }
+        case SDL_MOUSEWHEEL: {
+            const int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            if (steps == 0) return false;
+            out.type = EventType::Wheel;
+            out.value = steps * 120;
+            out.x = m_cursorX;
+            out.y = m_cursorY;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool SdlHost::PollEvent(HostEvent& event) {
+    if (TakePosted(event)) {
+        Track(event);
+        return true;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == m_impl->wakeEvent) {
+            if (TakePosted(event)) {
+                Track(event);
+                return true;
+            }
+            continue;
+        }
+        if (Translate(&e, event)) {
+            Track(event);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SdlHost::WaitEvent(HostEvent& event, int timeoutMs) {
+    if (PollEvent(event)) return true;
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, std::max(timeoutMs, 0))) return false;
+    if (e.type != m_impl->wakeEvent && Translate(&e, event)) {
+        Track(event);
+        return true;
+    }
+    return PollEvent(event);
+}
+
+void SdlHost::WarpCursor(int x, int y) {
+    if (!m_window) return;
+    // Logical coordinates to window pixels through the renderer's scale and offset.
+    float scaleX = 1, scaleY = 1;
+    SDL_Rect view{};
+    SDL_RenderGetScale(m_impl->renderer, &scaleX, &scaleY);
+    SDL_RenderGetViewport(m_impl->renderer, &view);
+    SDL_WarpMouseInWindow(Win(m_window), int((x + view.x) * scaleX), int((y + view.y) * scaleY));
+    m_cursorX = x;
+    m_cursorY = y;
+}
+
+void SdlHost::ClipCursor(const Rect* clientRect) {
+    if (!m_window) return;
+    if (!clientRect) {
+        SDL_SetWindowMouseRect(Win(m_window), nullptr);
+        return;
+    }
+    float scaleX = 1, scaleY = 1;
+    SDL_Rect view{};
+    SDL_RenderGetScale(m_impl->renderer, &scaleX, &scaleY);
+    SDL_RenderGetViewport(m_impl->renderer, &view);
+    SDL_Rect r{int((clientRect->left + view.x) * scaleX), int((clientRect->top + view.y) * scaleY),
+               int((clientRect->right - clientRect->left) * scaleX), int((clientRect->bottom - clientRect->top) * scaleY)};
+    SDL_SetWindowMouseRect(Win(m_window), &r);
+}
+
+void SdlHost::CaptureMouse(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+
+uint32_t SdlHost::CreateSystemCursor(SystemCursor kind) {
+    static const SDL_SystemCursor map[] = {
+        SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_IBEAM,    SDL_SYSTEM_CURSOR_WAIT,   SDL_SYSTEM_CURSOR_CROSSHAIR,
+        SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_SIZEWE,
+        SDL_SYSTEM_CURSOR_SIZENS,   SDL_SYSTEM_CURSOR_SIZEALL,  SDL_SYSTEM_CURSOR_NO,     SDL_SYSTEM_CURSOR_WAITARROW,
+    };
+    SDL_Cursor* c = SDL_CreateSystemCursor(map[int(kind)]);
+    if (!c) return 0;
+    m_impl->cursors[m_impl->nextCursor] = c;
+    return m_impl->nextCursor++;
+}
+
+uint32_t SdlHost::CreateCursor(const CursorImage& image) {
+    if (image.width <= 0 || image.height <= 0) return 0;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return 0;
+    SDL_Cursor* c = SDL_CreateColorCursor(s, image.hotX, image.hotY);
+    SDL_FreeSurface(s);
+    if (!c) return 0;
+    m_impl->cursors[m_impl->nextCursor] = c;
+    return m_impl->nextCursor++;
+}
+
+void SdlHost::FreeCursor(uint32_t handle) {
+    auto it = m_impl->cursors.find(handle);
+    if (it == m_impl->cursors.end()) return;
+    if (m_impl->shownCursor == handle) {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        m_impl->shownCursor = 0;
+    }
+    SDL_FreeCursor(it->second);
+    m_impl->cursors.erase(it);
+}
+
+void SdlHost::SetCursor(uint32_t handle) {
+    auto it = m_impl->cursors.find(handle);
+    if (it == m_impl->cursors.end()) return;
+    SDL_SetCursor(it->second);
+    m_impl->shownCursor = handle;
+}
+
+MessageBoxAnswer SdlHost::ShowMessageBox(const std::string& text, const std::string& caption,
+                                         MessageBoxButtons buttons, MessageBoxIcon icon) {
+    std::vector<SDL_MessageBoxButtonData> list;
+    switch (buttons) {
+        case MessageBoxButtons::Ok:
+            list = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"}};
+            break;
+        case MessageBoxButtons::OkCancel:
+            list = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "OK"},
+                    {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "キャンセル"}};
+            break;
+        case MessageBoxButtons::YesNo:
+            list = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 2, "はい"}, {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 3, "いいえ"}};
+            break;
+    }
+    const std::string utfText = ToDisplayText(text), utfCaption = ToDisplayText(caption);
+    SDL_MessageBoxData data{};
+    data.flags = icon == MessageBoxIcon::Stop ? SDL_MESSAGEBOX_ERROR
+               : icon == MessageBoxIcon::Exclamation ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+    data.window = Win(m_window);
+    data.title = utfCaption.c_str();
+    data.message = utfText.c_str();
+    data.numbuttons = int(list.size());
+    data.buttons = list.data();
+    int id = -1;
+    m_inMessageBox = true;
+    const int rc = SDL_ShowMessageBox(&data, &id);
+    // Focus changes the box caused are still queued; drop them while the flag holds.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    m_inMessageBox = false;
+    if (rc != 0 || id < 0) {
+        // No box could be shown (or it was closed): the safe answer.
+        return buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::No
+             : buttons == MessageBoxButtons::OkCancel ? MessageBoxAnswer::Cancel : MessageBoxAnswer::Ok;
+    }
+    return MessageBoxAnswer(id);
+}
+
+AudioDevice* SdlHost::GetAudioDevice() {
+    if (!m_audio) m_audio = CreateSdlAudioDevice();
+    return m_audio.get();
+}
+
+DisplayInfo SdlHost::GetDisplayInfo() const {
+    DisplayInfo info;
+    SDL_DisplayMode mode{};
+    const int display = m_window ? std::max(SDL_GetWindowDisplayIndex(Win(m_window)), 0) : 0;
+    if (SDL_GetDesktopDisplayMode(display, &mode) == 0)
+        info.desktop = {mode.w, mode.h, int(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate};
+    const int count = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < count; ++i)
+        if (SDL_GetDisplayMode(display, i, &mode) == 0)
+            info.modes.push_back({mode.w, mode.h, int(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate});
+    return info;
+}
+
+}  // namespace platform

@@ -1,0 +1,300 @@
+#include "resources/save_file.h"
+
+#include "resources/byte_reader.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/file.h"
+#include "platform/files/paths.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+CSaveFile theSaveFile;
+
+namespace {
+
+// A real save file is a few megabytes; anything far larger is not one.
+constexpr uint64_t kMaxSaveFileBytes = 256ull << 20;
+
+constexpr SaveSection kNoSection{0, 0, 0};
+
+}  // namespace
+
+uint32_t GetSaveDataOffset(bool dataStart) { return dataStart ? SAVE_DATA_START : 4; }
+
+CSaveFile::CSaveFile() : m_header(DefaultSaveFileHeader()) {
+    std::fill(std::begin(m_sections), std::end(m_sections), kNoSection);
+    std::fill(std::begin(m_extent), std::end(m_extent), 0u);
+}
+
+CSaveFile::~CSaveFile() { Close(); }
+
+void CSaveFile::CreateFresh() {
+    m_header = DefaultSaveFileHeader();
+    std::fill(std::begin(m_sections), std::end(m_sections), kNoSection);
+    std::fill(std::begin(m_extent), std::end(m_extent), 0u);
+    m_image.assign(SAVE_DATA_START, 0);
+}
+
+bool CSaveFile::Open(const std::string& path) {
+    Close();
+    m_path = path;
+    m_damage.clear();
+    m_pLock = platform::FileLock::Acquire(path + ".lock");
+    if (!m_pLock) return false;
+
+    std::vector<uint8_t> bytes;
+    if (auto file = platform::File::Open(path)) {
+        if (file->Size() > kMaxSaveFileBytes) {
+            m_pLock.reset();
+            return false;
+        }
+        bytes.resize(size_t(file->Size()));
+        if (file->Read(bytes.data(), bytes.size()) != bytes.size()) {
+            m_pLock.reset();
+            return false;
+        }
+    } else if (platform::IsPresent(path)) {
+        // Something that is not a regular file, or unreadable: never replaced.
+        m_pLock.reset();
+        return false;
+    }
+
+    m_bOpen = true;
+    if (bytes.empty() || bytes.size() < SAVE_DATA_START) {
+        if (!bytes.empty()) {
+            platform::ReplaceFileContent(path + ".bad", bytes.data(), bytes.size());
+            m_damage = "セーブファイルが壊れていたため、" + path + ".bad として残し、新しいセーブファイルを作りました。";
+        }
+        CreateFresh();
+        if (!Commit()) {
+            m_bOpen = false;
+            m_pLock.reset();
+            return false;
+        }
+        // The reserved bytes reach the disk as 0xFF with the next directory write.
+        std::memset(m_header.reserved, 0xFF, sizeof m_header.reserved);
+        return true;
+    }
+
+    m_image = std::move(bytes);
+    m_header = ParseSaveFileHeader(m_image.data());
+    for (int n = 0; n < SAVE_SECTION_COUNT; ++n) {
+        const uint8_t* e = &m_image[SAVE_HEADER_SIZE + SAVE_SECTION_ENTRY_SIZE * size_t(n)];
+        m_sections[n] = SaveSection{ReadLe32(e), ReadLe32(e + 4), ReadLe32(e + 8)};
+    }
+    CheckSections();
+    return true;
+}
+
+void CSaveFile::CheckSections() {
+    const uint64_t fileSize = m_image.size();
+    std::vector<int> order;
+    std::vector<int> dropped;
+    auto drop = [&](int n) {
+        m_sections[n] = kNoSection;
+        m_extent[n] = 0;
+        dropped.push_back(n);
+    };
+    for (int n = 0; n < SAVE_SECTION_COUNT; ++n) {
+        m_extent[n] = 0;
+        if (m_sections[n].offset == 0) continue;
+        // Data inside the header or past the end would let a write damage the
+        // directory or read nothing real.
+        if (m_sections[n].offset < SAVE_DATA_START || m_sections[n].offset > fileSize) {
+            drop(n);
+            continue;
+        }
+        order.push_back(n);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return m_sections[a].offset < m_sections[b].offset; });
+    for (size_t i = 0; i < order.size(); ++i) {
+        const int n = order[i];
+        const SaveSection& s = m_sections[n];
+        // Two sections cannot own the same bytes: the later entry goes.
+        if (i > 0 && m_sections[order[i - 1]].offset == s.offset && m_extent[order[i - 1]] > 0) {
+            drop(n);
+            continue;
+        }
+        uint64_t end = std::min<uint64_t>(uint64_t(s.offset) + s.size, fileSize);
+        for (size_t j = i + 1; j < order.size(); ++j) {
+            if (m_sections[order[j]].offset > s.offset) {
+                end = std::min<uint64_t>(end, m_sections[order[j]].offset);
+                break;
+            }
+        }
+        m_extent[n] = uint32_t(end - s.offset);
+    }
+    if (!dropped.empty()) {
+        std::sort(dropped.begin(), dropped.end());
+        std::string list;
+        for (int n : dropped) list += (list.empty() ? "" : ", ") + std::to_string(n);
+        platform::ReplaceFileContent(m_path + ".bad", m_image.data(), m_image.size());
+        m_damage = "セーブファイルの一部（セクション " + list + "）が壊れていたため読み込みませんでした。元のファイルは " +
+                   m_path + ".bad として残しました。";
+    }
+}
+
+void CSaveFile::Close() {
+    if (m_bOpen) WriteDirectory();
+    m_bOpen = false;
+    m_pLock.reset();
+    m_image.clear();
+    std::fill(std::begin(m_sections), std::end(m_sections), kNoSection);
+    std::fill(std::begin(m_extent), std::end(m_extent), 0u);
+}
+
+void CSaveFile::StoreDirectory() {
+    StoreSaveFileHeader(m_header, m_image.data());
+    for (int n = 0; n < SAVE_SECTION_COUNT; ++n) {
+        uint8_t* e = &m_image[SAVE_HEADER_SIZE + SAVE_SECTION_ENTRY_SIZE * size_t(n)];
+        std::memset(e, 0, SAVE_SECTION_ENTRY_SIZE);
+        WriteLe32(e, m_sections[n].offset);
+        WriteLe32(e + 4, m_sections[n].size);
+        WriteLe32(e + 8, m_sections[n].kind);
+    }
+}
+
+bool CSaveFile::Commit() {
+    StoreDirectory();
+    return platform::ReplaceFileContent(m_path, m_image.data(), m_image.size(), m_fault);
+}
+
+CSaveFile::Snapshot CSaveFile::TakeSnapshot() const {
+    Snapshot s{m_image, {}, {}};
+    std::copy(std::begin(m_sections), std::end(m_sections), s.sections);
+    std::copy(std::begin(m_extent), std::end(m_extent), s.extent);
+    return s;
+}
+
+void CSaveFile::Restore(Snapshot&& s) {
+    m_image = std::move(s.image);
+    std::copy(std::begin(s.sections), std::end(s.sections), m_sections);
+    std::copy(std::begin(s.extent), std::end(s.extent), m_extent);
+}
+
+bool CSaveFile::WriteDirectory() { return m_bOpen && Commit(); }
+
+const SaveSection& CSaveFile::Section(int n) const { return ValidSection(n) ? m_sections[n] : kNoSection; }
+
+bool CSaveFile::SectionExists(int n) const { return m_bOpen && ValidSection(n) && m_sections[n].offset != 0; }
+
+std::span<const uint8_t> CSaveFile::SectionData(int n) const {
+    if (!SectionExists(n)) return {};
+    return {m_image.data() + m_sections[n].offset, m_extent[n]};
+}
+
+std::span<uint8_t> CSaveFile::MutableSectionData(int n) {
+    if (!SectionExists(n)) return {};
+    return {m_image.data() + m_sections[n].offset, m_extent[n]};
+}
+
+bool CSaveFile::AppendSection(int n, uint32_t kind, uint32_t size) {
+    if (!m_bOpen || !ValidSection(n) || m_sections[n].offset != 0) return false;
+    if (m_image.size() + size > UINT32_MAX) return false;
+    try {
+        m_image.resize(m_image.size() + size, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_sections[n] = SaveSection{uint32_t(m_image.size() - size), size, kind};
+    m_extent[n] = size;
+    return true;
+}
+
+bool CSaveFile::GrowSection(int n, uint32_t newSize) {
+    if (!SectionExists(n)) return false;
+    SaveSection& s = m_sections[n];
+    if (m_extent[n] >= newSize) {
+        s.size = std::max(s.size, newSize);
+        return true;
+    }
+    const uint32_t delta = newSize - m_extent[n];
+    const uint32_t end = s.offset + m_extent[n];
+    if (m_image.size() + delta > UINT32_MAX) return false;
+    try {
+        m_image.insert(m_image.begin() + end, delta, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (int k = 0; k < SAVE_SECTION_COUNT; ++k)
+        if (k != n && m_sections[k].offset != 0 && m_sections[k].offset >= end) m_sections[k].offset += delta;
+    s.size = std::max(s.size, newSize);
+    m_extent[n] = newSize;
+    return true;
+}
+
+bool CSaveFile::WriteZeros(uint64_t offset, uint64_t count) {
+    if (!m_bOpen || offset > m_image.size() || count > m_image.size() - offset) return false;
+    std::fill_n(m_image.begin() + std::ptrdiff_t(offset), size_t(count), uint8_t(0));
+    return true;
+}
+
+bool CSaveFile::StoreSection(int n, uint32_t kind, std::span<const uint8_t> bytes) {
+    if (!m_bOpen || !ValidSection(n) || bytes.size() > UINT32_MAX) return false;
+    // A failed commit puts everything back, so memory and disk agree.
+    Snapshot before = TakeSnapshot();
+    const auto size = uint32_t(bytes.size());
+    const bool placed = SectionExists(n) ? GrowSection(n, size) : AppendSection(n, kind, size);
+    if (placed) {
+        if (size) std::memcpy(m_image.data() + m_sections[n].offset, bytes.data(), size);
+        if (Commit()) return true;
+    }
+    Restore(std::move(before));
+    return false;
+}
+
+uint16_t CSaveFile::GetGlobalFlagCount() const {
+    auto data = SectionData(SECTION_GLOBAL_FLAGS);
+    return data.size() >= 4 ? uint16_t(ReadLe32(data.data())) : 0;
+}
+
+uint16_t CSaveFile::GetGlobalVarCount() const {
+    auto data = SectionData(SECTION_GLOBAL_VARS);
+    return data.size() >= 4 ? uint16_t(ReadLe32(data.data())) : 0;
+}
+
+CSaveFile::GlobalAreaResult CSaveFile::OpenGlobalArea(uint32_t flagCount, uint32_t varCount, uint16_t& flags,
+                                                      uint16_t& vars) {
+    if (!m_bOpen) return GlobalAreaResult::Failed;
+    const bool haveFlags = SectionExists(SECTION_GLOBAL_FLAGS);
+    const bool haveVars = SectionExists(SECTION_GLOBAL_VARS);
+    if (haveFlags && haveVars) {
+        if (SectionData(SECTION_GLOBAL_FLAGS).size() < 4 || SectionData(SECTION_GLOBAL_VARS).size() < 4)
+            return GlobalAreaResult::Failed;
+        flags = GetGlobalFlagCount();
+        vars = GetGlobalVarCount();
+        return GlobalAreaResult::Read;
+    }
+    Snapshot before = TakeSnapshot();
+    // An existing section keeps what an earlier command stored in it; only the missing one is made.
+    bool ok = true;
+    if (!haveFlags) {
+        const uint32_t b = 4 * (((flagCount + 7) / 8 + 4) / 4) + 4;
+        ok = AppendSection(SECTION_GLOBAL_FLAGS, 0, b + 4);
+        if (ok) WriteLe32(MutableSectionData(SECTION_GLOBAL_FLAGS).data(), flagCount);
+    }
+    if (ok && !haveVars) {
+        ok = uint64_t(varCount) * 4 + 4 <= UINT32_MAX && AppendSection(SECTION_GLOBAL_VARS, 1, varCount * 4 + 4);
+        if (ok) WriteLe32(MutableSectionData(SECTION_GLOBAL_VARS).data(), varCount);
+    }
+    if (ok && Commit()) {
+        flags = GetGlobalFlagCount();
+        vars = GetGlobalVarCount();
+        return GlobalAreaResult::Created;
+    }
+    Restore(std::move(before));
+    return GlobalAreaResult::Failed;
+}
+
+bool CSaveFile::PrepareGlobalFlags(uint32_t minSize) {
+    if (!m_bOpen) return false;
+    if (SectionExists(SECTION_GLOBAL_FLAGS) && m_extent[SECTION_GLOBAL_FLAGS] >= minSize) return true;
+    Snapshot before = TakeSnapshot();
+    const bool placed = SectionExists(SECTION_GLOBAL_FLAGS) ? GrowSection(SECTION_GLOBAL_FLAGS, minSize)
+                                                            : AppendSection(SECTION_GLOBAL_FLAGS, 0, minSize);
+    if (placed && Commit()) return true;
+    Restore(std::move(before));
+    return false;
+}

@@ -1,0 +1,156 @@
+#include "app/game_app.h"
+#include "app/main_wnd.h"
+#include "app/virtual_keys.h"
+#include "platform/host.h"
+#include "resources/save_file.h"
+#include "scenario/scenario_engine.h"
+#include "scenario/var_array.h"
+
+namespace {
+
+uint32_t& W(int k) { return theApp.m_SysSettings[k]; }
+
+// Until the sound system reports its device, its existence stands for one.
+bool HasSoundDevice() { return theMainWnd && theMainWnd->m_pSound; }
+
+int Limit(int index) {
+    if (index == 0 || index == 1 || index == 8) return 2;
+    if (index == 14) return 3;
+    if (index == 17) return 255;
+    return 1;
+}
+
+bool KeyHeld(int vk) {
+    const platform::Host* host = platform::GetHost();
+    return host && host->IsKeyDown(vk);
+}
+
+}  // namespace
+
+bool CScenarioEngine::CmdSetSystemValue() {
+    const int index = FetchValue() & 0xff;
+    const int value = FetchValue() & 0xff;
+    Resume();
+    if (index < 20 && value > Limit(index)) return true;
+    ApplySystemValue(index, value);
+    return true;
+}
+
+void CScenarioEngine::ApplySystemValue(int index, int value) {
+    const bool device = HasSoundDevice();
+    switch (index) {
+    case 0:
+        if (value == 0) {
+            W(0) = W(1) = W(2) = 1;
+        } else if (value == 2) {
+            W(0) = W(1) = W(2) = 0;
+        } else {
+            W(0) = W(1) = 1;
+            W(2) = 0;
+            if (device && theApp.m_bVoiceOn) {
+                if (theLanguage == 0) {
+                    W(6) = 0;
+                    theApp.m_bVoiceOn = 1;
+                } else if (theLanguage <= 3) {
+                    theApp.m_bVoiceOn = 0;
+                    W(6) = 1;
+                }
+            } else {
+                theApp.m_bVoiceOn = 0;
+                W(6) = 1;
+            }
+        }
+        theApp.m_nVoiceMode = uint8_t(value);
+        break;
+    case 1:
+        if (theApp.m_nVoiceMode == 2) break;
+        if (value == 0 && device) {
+            W(6) = 0;
+            theApp.m_bVoiceOn = (W(1) || W(2)) ? 1 : 0;
+        } else {
+            W(6) = (W(0) || W(2)) ? 1 : 0;
+            theApp.m_bVoiceOn = (value == 1 || !device) ? 0 : ((W(1) || W(2)) ? 1 : 0);
+        }
+        break;
+    case 2: W(3) = value == 0; break;
+    case 3: W(7) = W(4) = device && value == 0 && !(!theApp.m_bVoiceOn && theApp.m_nVoiceMode == 2); break;
+    case 4: W(8) = W(5) = device && value == 0; break;
+    case 5: W(9) = device && value == 0; break;
+    case 6: W(4) = theApp.m_bVoiceOn && value == 0 ? W(7) != 0 : 0; break;
+    case 7: W(5) = theApp.m_bSoundOn && value == 0 ? W(8) != 0 : 0; break;
+    case 8:
+        // The voice on sound slot 32 stops with the sound system's wiring.
+        SetSkipMode(value != 1);
+        break;
+    case 9: W(10) = value == 0; break;
+    case 10: W(11) = value != 0; break;
+    case 12: SetAutoMode(value != 0); break;
+    case 14: SetReadSkipFlags(uint8_t(value)); break;
+    case 15:
+        if (theMainWnd) theMainWnd->m_bBacklogAllowed = value != 0;
+        break;
+    case 18: theApp.m_bSysMenusEnabled = value != 0; break;
+    case 19: theApp.m_bBacklogOn = value != 0; break;
+    case 20: m_bQuickSaveInWaits = value != 0; break;
+    case 21: theApp.m_bRightClickHidesText = value != 0; break;
+    case 22: theApp.m_bAutoSlotTitle = value != 0; break;
+    case 23: theApp.m_nFaceVariant = uint8_t(value); break;
+    default: break;
+    }
+}
+
+bool CScenarioEngine::CmdIfSystemValue() {
+    const uint8_t index = FetchByte();
+    const uint8_t value = FetchByte();
+    const uint16_t label = FetchWord();
+    Resume();
+    if (!TestSystemValue(index, value)) return true;
+    JumpToLabel(label);
+    return false;
+}
+
+bool CScenarioEngine::TestSystemValue(int index, int value) const {
+    const bool voiceOn = theApp.m_bVoiceOn != 0;
+    auto equalsOne = [value](uint32_t word) { return (word == 1) == (value == 0); };
+    switch (index) {
+    case 0: return theApp.m_nVoiceMode == value;
+    case 1:
+        if (value == 0) return W(6) == 0 && voiceOn;
+        if (value == 1) return W(6) != 0 && !voiceOn;
+        if (value == 2) return W(6) != 0 && voiceOn;
+        return false;
+    case 2: return equalsOne(W(3));
+    case 3: return equalsOne(W(7));
+    case 4: return equalsOne(W(8));
+    case 5: return equalsOne(W(9));
+    case 6: return equalsOne(W(4));
+    case 7: return equalsOne(W(5));
+    case 8: return IsSkipping(false) == (value == 0);
+    case 9: return HasSoundDevice() == (value == 0);
+    case 10: return value != 0;
+    case 11: return (theApp.m_bFullScreen != 0) == (value != 0);
+    case 12: return IsAutoMode() == (value == 0);
+    case 13: return false;
+    case 14: return GetReadSkipFlags() == value;
+    case 15: return theMainWnd && (theMainWnd->m_bBacklogAllowed != 0) == (value != 0);
+    case 17: return theApp.CheckVoiceFolder() == (value != 0);
+    case 20: return (theSaveFile.Header().optionB != 0) == (value != 0);
+    default: return false;
+    }
+}
+
+bool CScenarioEngine::CmdGetSystemState() {
+    const uint16_t var = FetchWord();
+    const uint8_t index = FetchByte();
+    Resume();
+    switch (index) {
+    case 0: m_pVars->Set(var, int32_t(m_dwLastTick - m_dwAutoDeadline) >= 0 ? 1 : 0); break;
+    case 5: m_pVars->Set(var, m_nVoiceState == 0 ? 1 : 0); break;
+    case 9: m_pVars->Set(var, theMainWnd && theMainWnd->IsAnimationPlaying() ? 1 : 0); break;
+    case 10: m_pVars->Set(var, (KeyHeld(VK_CONTROL) ? 1 : 0) + (KeyHeld(VK_SHIFT) ? 2 : 0)); break;
+    case 11: m_pVars->Set(var, theSaveFile.Header().effectSpeed); break;
+    case 12: m_pVars->Set(var, theSaveFile.Header().optionA != 0 ? 1 : 0); break;
+    default: break;
+    }
+    return true;
+}

@@ -1,0 +1,280 @@
+#pragma once
+// The interpreter of compiled scenarios. The main loop calls Tick once per idle
+// pass and, when it returns true, Step, which runs at most one instruction. A
+// command either resumes the engine at once or leaves its opcode as the state
+// word until whoever finishes the awaited work calls Resume.
+#include "scenario/instruction.h"
+#include "scenario/scenario_file.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CFileSet;
+class CVarArray;
+class CFlagArray;
+class CBitTable;
+class CReadMarkSet;
+struct CommandInfo;
+
+class CScenarioEngine {
+public:
+    // State word values besides the opcodes 0..255.
+    enum : int32_t {
+        ENGINE_RUNNING = -1,
+        ENGINE_START = -2,
+        WAIT_INPUT = -10,
+        WAIT_AUTO_VOICE = -11,
+        WAIT_AUTO = -12,
+        WAIT_CLICK = -13,
+        WAIT_TIMER = -14,
+    };
+    static constexpr size_t SUBROUTINE_STACK_SIZE = 1024;
+    static constexpr size_t SCENARIO_STACK_SIZE = 17;
+    // A scenario name with its extension fits the engine's 13-byte name field.
+    static constexpr size_t NAME_FIELD_SIZE = 13;
+    static constexpr size_t SLOT_INFO_LINE = 80;
+    static constexpr int SYSTEM_WINDOW_COUNT = 8;
+
+    CScenarioEngine();
+    ~CScenarioEngine();
+    CScenarioEngine(const CScenarioEngine&) = delete;
+    CScenarioEngine& operator=(const CScenarioEngine&) = delete;
+
+    void Destroy();
+    bool IsCreated() const { return m_bCreated; }
+    bool HasError() const { return m_dwError != 0; }
+
+    // Main loop.
+    bool Tick(uint32_t now);
+    bool Step();
+    int32_t GetState() const { return m_nState; }
+    void Resume() { m_nState = ENGINE_RUNNING; }
+    // Resumes only a wait in the expected state; any other resume is a stray
+    // one (a sound started by an animation ending during a choice) and is ignored.
+    bool ResumeFrom(int32_t expected);
+    bool IsReady() const { return m_bReady != 0; }
+    void SetReady(bool ready) { m_bReady = ready ? 1 : 0; }
+    void OnKeyUp(int, int, unsigned) {}
+
+    // Loading and control.
+    bool LoadScenario(std::string_view name);
+    bool Restart(std::string_view name);
+    bool CallScenario(std::string_view name);
+    void ResetStacks();
+    bool JumpToLabel(uint32_t label);
+    // The window's load and save commands run "LOADSYS" / "SAVESYS" before the next instruction.
+    void RequestSubScenario(std::string_view name);
+
+    // Operand fetchers over the current instruction; a read past its end gives
+    // zeros and stops the engine with an error once the handler returns.
+    uint8_t FetchByte();
+    uint16_t FetchWord();
+    uint32_t FetchDword();
+    int32_t FetchValue();
+    int32_t ResolveValue(uint32_t raw) const;
+    std::string FetchName();
+    std::string FetchString();
+    std::string FetchLine(size_t maxLength = 255);
+    // The rest of the instruction (text operands).
+    std::span<const uint8_t> FetchText();
+
+    // Slot information stored with the next save.
+    void SetSlotInfoLine1(std::string_view text);
+    void SetSlotInfoLine2(std::string_view text);
+    void SetSlotInfo(const uint8_t* block);
+    void GetCurrentSlotInfo(uint8_t* block) const;
+
+    void SetVariable(int index, int32_t value);
+    uint16_t GetGlobalFlagCount() const;
+    static bool IsExtension(std::string_view fileName, std::string_view extension);
+
+    // Skip, read skip and auto modes.
+    bool IsSkipping(bool strict) const;
+    void SetSkipMode(bool on);
+    void StopSkipByClick();
+    void SetCtrlSkip(bool on);
+    void SetShiftSkip(bool on);
+    bool IsReadSkipping(bool strict) const;
+    void SetReadSkip(bool on);
+    uint8_t GetReadSkipFlags() const;
+    void SetReadSkipFlags(uint8_t flags);
+    bool IsAutoMode() const { return m_bAutoMode != 0; }
+    void SetAutoMode(bool on) { m_bAutoMode = on ? 1 : 0; }
+    bool IsTextSpeedOn() const { return m_bTextSpeedOn != 0; }
+    bool IsSkipActive() const;
+
+    // Waits.
+    void EndWait();
+    void InterruptWait();
+    void FlushInput();
+    bool IsAdvanceRequested();
+    void SetAutoDeadline();
+    bool PollInputWait();
+    bool PollAutoWait(uint32_t now);
+    bool PollClickWait();
+    // The player's answer to a quit or quick-load question must not advance the scenario.
+    void HoldInput() { m_nInputHold = 1; }
+    int GetWaitCursor(int which) const { return m_waitCursors[size_t(which & 3)]; }
+
+    // The scenario's data, for the menus, the save code and tests.
+    CVarArray& Vars() { return *m_pVars; }
+    CFlagArray& Flags() { return *m_pFlags; }
+    CFlagArray& MessageFlags() { return *m_pMessageFlags; }
+    CBitTable& Marks() { return *m_pMarks; }
+    CReadMarkSet& ReadMarks() { return *m_pReadMarks; }
+    const std::string& ScenarioName() const { return m_strName; }
+    uint32_t ProgramOffset() const { return m_nPc; }
+    size_t SubroutineDepth() const { return m_subStack.size(); }
+    size_t ScenarioDepth() const { return m_scenarioStack.size(); }
+    uint32_t NestingLevel() const { return m_nNesting; }
+    uint32_t CurrentMessageId() const { return m_nMessageId; }
+    void SetCurrentMessageId(uint32_t id) { m_nMessageId = id; }
+    uint32_t GetLastTickTime() const { return m_dwLastTick; }
+    uint8_t GetVoiceState() const { return m_nVoiceState; }
+    void SetVoiceState(uint8_t state) { m_nVoiceState = state; }
+
+private:
+    using Handler = bool (CScenarioEngine::*)();
+    struct ScenarioReturn {
+        std::string name;
+        uint32_t offset;
+    };
+
+    // Shows the message (the hand icon for refusals) and stops the engine.
+    void Fail(const std::string& message, bool handIcon = false);
+    void ShowNotice(const std::string& message);
+    bool LoadFailed(const std::string& name);
+    bool JumpToOffset(uint32_t offset);
+    bool PushSubroutine(uint32_t returnOffset);
+    uint32_t ReturnPoint() const { return m_nStart + m_header.length; }
+    uint32_t TextLength() const { return m_header.length - m_header.headerSize; }
+    bool ReturnScenario();
+
+    // Dispatch: one registration per command group.
+    void BuildDispatch();
+    void RegisterFlowCommands();
+    void RegisterCalcCommands();
+    void RegisterWaitCommands();
+    void RegisterDecodeOnly();
+    bool CmdDecodeOnly();
+    bool CmdUnknown();
+
+    // Flow (scenario, labels, subroutines).
+    bool CmdEnd();
+    bool CmdJumpScenario();
+    bool CmdCallScenario();
+    bool CmdReturnScenario();
+    bool CmdGoto();
+    bool CmdGosub();
+    bool CmdReturn();
+    bool CmdOnGoto();
+    bool CmdOnGosub();
+    // Flags, variables, system values and global areas.
+    bool CmdSetFlagCount();
+    bool CmdSetFlag();
+    bool CmdSetFlagRange();
+    bool CmdIfFlag();
+    bool CmdCopyFlags();
+    bool CmdDefinePattern();
+    bool CmdIfPattern();
+    bool CmdSetSystemValue();
+    bool CmdSaveGlobalFlags();
+    bool CmdLoadGlobalFlags();
+    bool CmdIfSystemValue();
+    bool CmdSetVarCount();
+    bool CmdSetVar();
+    bool CmdIncVar();
+    bool CmdDecVar();
+    bool CmdCalcVar();
+    bool CmdFillVars();
+    bool CmdCopyVars();
+    bool CmdIfCompare();
+    bool CmdOpenGlobalArea();
+    bool CmdSaveGlobalRange();
+    bool CmdLoadGlobalRange();
+    bool CmdGetSystemState();
+    // Waits and read marks.
+    bool CmdWaitInput();
+    bool CmdSetWaitCursors();
+    bool CmdTestReadMark();
+    bool CmdSetReadMark();
+    bool CmdAllocMessageFlags();
+    bool CmdGetMessageFlag();
+    bool CmdWait();
+    bool CmdStartStopwatch();
+    bool CmdWaitStopwatch();
+    bool CmdGetStopwatch();
+    void StartTimer(int32_t ms);
+
+    void ApplySystemValue(int index, int value);
+    bool TestSystemValue(int index, int value) const;
+    void GlobalRange(bool save);
+
+    std::array<Handler, 256> m_dispatch{};
+
+    uint32_t m_dwError = 0;
+    int32_t m_nState = ENGINE_START;
+    uint8_t m_bReady = 1;
+    uint8_t m_bPcReplaced = 0;
+    bool m_bCreated = false;
+    std::unique_ptr<CFileSet> m_pFileSet;
+
+    // The current scenario: code, labels, name; the program counter and the
+    // instruction being executed as offsets into the code.
+    ScenarioImage m_image;
+    std::string m_strName;
+    uint32_t m_nPc = 0;
+    uint32_t m_nStart = 0;
+    InstructionHeader m_header;
+    OperandReader m_reader{{}};
+
+    uint32_t m_nNesting = 0;
+    std::array<uint8_t, SCENARIO_STACK_SIZE> m_debugFlags{};
+    std::vector<uint32_t> m_subStack;
+    std::vector<ScenarioReturn> m_scenarioStack;
+    uint8_t m_bPendingSub = 0;
+    std::string m_strPendingSub;
+
+    int32_t m_nStopwatchOffset = 0;
+    uint32_t m_dwStopwatchBase = 0;
+    uint32_t m_dwWaitDeadline = 0;
+    std::array<char, 2 * SLOT_INFO_LINE> m_slotInfo{};
+    uint8_t m_bTextSpeedOn = 1;
+
+    // Modes.
+    uint8_t m_bSkipMode = 0;
+    uint8_t m_bAutoMode = 0;
+    uint8_t m_bCtrlSkip = 0;
+    uint8_t m_nReadSkip = 0;
+    uint8_t m_bShiftHeld = 0;
+
+    std::unique_ptr<CVarArray> m_pVars;
+    std::unique_ptr<CFlagArray> m_pFlags;
+    std::unique_ptr<CBitTable> m_pMarks;
+    std::unique_ptr<CFlagArray> m_pMessageFlags;
+    std::unique_ptr<CReadMarkSet> m_pReadMarks;
+    uint32_t m_nPendingMark = 0;
+    uint8_t m_bMarkPending = 0;
+    uint32_t m_nMessageId = 0;
+    uint8_t m_nVoiceState = 0;
+
+    // Wait bookkeeping.
+    uint32_t m_dwLastTick = 0;
+    uint32_t m_dwAutoDeadline = 0;
+    uint32_t m_dwAutoStart = 0;
+    int32_t m_nInputHold = 0;
+    uint16_t m_nClickLatch = 0;
+    uint16_t m_nKeyLatch = 0;
+    uint16_t m_nSpareLatch = 0;
+    uint8_t m_bInterruptPending = 0;
+    std::array<int, 4> m_waitCursors{0, 0, 0, -1};
+    uint8_t m_bQuickSaveInWaits = 1;
+
+    uint16_t m_nGlobalFlags = 0;
+    uint16_t m_nGlobalVars = 0;
+};

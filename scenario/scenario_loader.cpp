@@ -1,0 +1,48 @@
+#include "scenario/scenario_engine.h"
+
+#include "resources/file_names.h"
+#include "resources/file_set.h"
+#include "scenario/read_mark_set.h"
+#include "scenario/scenario_cipher.h"
+
+#include <cstdio>
+
+bool CScenarioEngine::LoadFailed(const std::string& name) {
+    char text[300];
+    std::snprintf(text, sizeof text, "%s の読み込みに失敗しました。", name.c_str());
+    Fail(text);
+    return false;
+}
+
+bool CScenarioEngine::LoadScenario(std::string_view requested) {
+    if (m_nNesting < m_debugFlags.size()) m_debugFlags[m_nNesting] = 0;
+    std::string name(requested);
+    AppendDefaultExt(name, ".isf");
+    // The name field holds 13 bytes; a longer name would come back cut on the scenario return.
+    if (name.size() > NAME_FIELD_SIZE) return LoadFailed(name);
+
+    std::vector<uint8_t> file;
+    if (!m_pFileSet || !m_pFileSet->ReadWholeEntry(name, file)) return LoadFailed(name);
+
+    // Parsed apart from the running scenario, which stays until the new one is good.
+    ScenarioImage image;
+    switch (ParseScenarioFile(std::move(file), theScenarioCipher, name, image)) {
+    case ScenarioFileError::None: break;
+    case ScenarioFileError::Refused:
+        Fail("このシナリオは実行できません。", true);
+        return false;
+    case ScenarioFileError::DebugMode:
+        if (m_nNesting < m_debugFlags.size()) m_debugFlags[m_nNesting] = 1;
+        Fail("デバッグモードのシナリオは実行できません。", true);
+        return LoadFailed(name);
+    default: return LoadFailed(name);
+    }
+
+    m_image = std::move(image);
+    m_strName = name;
+    m_nPc = 0;
+    m_bPcReplaced = 1;
+    m_reader = OperandReader({});
+    if (m_pReadMarks) m_pReadMarks->Select(m_strName, m_image.messageCount);
+    return true;
+}

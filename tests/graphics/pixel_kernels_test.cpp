@@ -1,0 +1,143 @@
+#include "graphics/pixel_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Runs a kernel on both paths over the same input and returns both outputs.
+struct BothPaths {
+    std::vector<uint8_t> plain, simd;
+};
+
+BothPaths RunBoth(const std::vector<uint8_t>& dst, const std::function<void(uint8_t*)>& kernel) {
+    BothPaths out{dst, dst};
+    SetPlainPixelKernels(true);
+    kernel(out.plain.data());
+    SetPlainPixelKernels(false);
+    kernel(out.simd.data());
+    return out;
+}
+
+// 256 pixels whose bytes are all i, the destination values of one exhaustive row.
+std::vector<uint8_t> Ramp() {
+    std::vector<uint8_t> row(256 * 4);
+    for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(i / 4);
+    return row;
+}
+
+class PixelKernels : public testing::Test {
+protected:
+    void TearDown() override { SetPlainPixelKernels(false); }
+};
+
+TEST_F(PixelKernels, AlphaBlendMatchesTheFormulaOnBothPathsForEveryInput) {
+    ASSERT_FALSE(PlainPixelKernels()) << "no SIMD path to compare";
+    const auto ramp = Ramp();
+    std::vector<uint8_t> src(256 * 4), alpha(256);
+    for (int a = 0; a < 256; ++a) {
+        std::fill(alpha.begin(), alpha.end(), uint8_t(a));
+        for (int s = 0; s < 256; ++s) {
+            std::fill(src.begin(), src.end(), uint8_t(s));
+            const auto out = RunBoth(ramp, [&](uint8_t* d) { AlphaBlendRow(d, src.data(), alpha.data(), 256); });
+            for (int d = 0; d < 256; ++d) {
+                const int want = a == 0 ? d : (d * (256 - a) + s * a) >> 8;
+                for (int c = 0; c < 3; ++c) {
+                    if (out.plain[size_t(d) * 4 + c] != want || out.simd[size_t(d) * 4 + c] != want) {
+                        FAIL() << "a=" << a << " s=" << s << " d=" << d << " plain="
+                               << int(out.plain[size_t(d) * 4 + c]) << " simd=" << int(out.simd[size_t(d) * 4 + c]);
+                    }
+                }
+            }
+            ASSERT_EQ(out.plain, out.simd);
+        }
+    }
+}
+
+TEST_F(PixelKernels, BlendConstMatchesTheFormulaAndKeepsTheFourthByte) {
+    const auto ramp = Ramp();
+    std::vector<uint8_t> src(256 * 4);
+    for (int o = 0; o < 256; ++o) {
+        for (int s = 0; s < 256; ++s) {
+            std::fill(src.begin(), src.end(), uint8_t(s));
+            const auto out = RunBoth(ramp, [&](uint8_t* d) { BlendConstRow(d, src.data(), 256, uint8_t(o)); });
+            for (int d = 0; d < 256; ++d) {
+                const int want = std::min(255, ((s * o) >> 8) + ((d * (255 - o)) >> 8));
+                for (int c = 0; c < 3; ++c) {
+                    if (out.plain[size_t(d) * 4 + c] != want) FAIL() << "o=" << o << " s=" << s << " d=" << d;
+                }
+                if (out.plain[size_t(d) * 4 + 3] != d) FAIL() << "fourth byte changed";
+            }
+            ASSERT_EQ(out.plain, out.simd) << "o=" << o << " s=" << s;
+        }
+    }
+}
+
+TEST_F(PixelKernels, BlendWeightedMatchesTheFormulaForEveryAlphaAtSeveralOpacities) {
+    const auto ramp = Ramp();
+    std::vector<uint8_t> src(256 * 4), alpha(256);
+    for (int o = 0; o < 256; o += 3) {
+        for (int a = 0; a < 256; ++a) {
+            std::fill(alpha.begin(), alpha.end(), uint8_t(a));
+            const int e = a * o / 255;
+            for (int s = 0; s < 256; ++s) {
+                std::fill(src.begin(), src.end(), uint8_t(s));
+                const auto out = RunBoth(
+                    ramp, [&](uint8_t* d) { BlendWeightedRow(d, src.data(), alpha.data(), 256, uint8_t(o)); });
+                for (int d = 0; d < 256; ++d) {
+                    const int want = e == 0 ? d : (s * e + d * (255 - e)) >> 8;
+                    for (int c = 0; c < 3; ++c) {
+                        if (out.plain[size_t(d) * 4 + c] != want) FAIL() << "o=" << o << " a=" << a << " s=" << s;
+                    }
+                    if (out.plain[size_t(d) * 4 + 3] != (e == 0 ? d : 0)) FAIL() << "fourth byte";
+                }
+                ASSERT_EQ(out.plain, out.simd) << "o=" << o << " a=" << a << " s=" << s;
+            }
+        }
+    }
+}
+
+// Mixed alphas within a group of four and every tail length, at an unaligned start.
+TEST_F(PixelKernels, PathsAgreeOnMixedRowsOfEveryShortLength) {
+    std::vector<uint8_t> dst(4 * 40 + 1), src(4 * 40 + 1), alpha(41);
+    for (size_t i = 0; i < dst.size(); ++i) {
+        dst[i] = uint8_t(i * 37 + 11);
+        src[i] = uint8_t(i * 91 + 5);
+    }
+    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = uint8_t(i % 3 == 0 ? 0 : i * 53);
+    for (size_t n = 0; n <= 40; ++n) {
+        SCOPED_TRACE(n);
+        const std::vector<std::function<void(uint8_t*)>> kernels = {
+            [&](uint8_t* d) { AlphaBlendRow(d + 1, src.data() + 1, alpha.data() + 1, n); },
+            [&](uint8_t* d) { OrRow(d + 1, src.data() + 1, n); },
+            [&](uint8_t* d) { FillRow(d + 1, 0x80402010u, n); },
+            [&](uint8_t* d) { XorRow(d + 1, 0x01FF7F33u, n); },
+            [&](uint8_t* d) { BlendConstRow(d + 1, src.data() + 1, n, 77); },
+            [&](uint8_t* d) { BlendWeightedRow(d + 1, src.data() + 1, alpha.data() + 1, n, 200); },
+        };
+        for (const auto& kernel : kernels) {
+            const auto out = RunBoth(dst, kernel);
+            EXPECT_EQ(out.plain, out.simd);
+            // Nothing beyond the n pixels is written.
+            EXPECT_EQ(out.simd[0], dst[0]);
+            EXPECT_TRUE(std::equal(out.simd.begin() + 1 + std::ptrdiff_t(n * 4), out.simd.end(),
+                                   dst.begin() + 1 + std::ptrdiff_t(n * 4)));
+        }
+    }
+}
+
+TEST_F(PixelKernels, OrFillAndXorFollowTheirBitRules) {
+    std::vector<uint8_t> d = {0x0F, 0xF0, 0x00, 0x55, 1, 2, 3, 4};
+    const std::vector<uint8_t> s = {0xF0, 0x0F, 0x00, 0xAA, 0, 0, 0, 0};
+    OrRow(d.data(), s.data(), 2);
+    EXPECT_EQ(d, (std::vector<uint8_t>{0xFF, 0xFF, 0x00, 0xFF, 1, 2, 3, 4}));
+    XorRow(d.data(), 0x000000FFu, 2);
+    EXPECT_EQ(d, (std::vector<uint8_t>{0x00, 0xFF, 0x00, 0xFF, 0xFE, 2, 3, 4}));
+    FillRow(d.data(), 0x11223344u, 2);
+    EXPECT_EQ(d, (std::vector<uint8_t>{0x44, 0x33, 0x22, 0x11, 0x44, 0x33, 0x22, 0x11}));
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+#include "resources/save_file.h"
+
+#include "resources/byte_reader.h"
+#include "tools/packs/save_writer.h"
+#include "tools/testgame/temp_game.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace {
+
+std::vector<uint8_t> Fill(size_t n, uint8_t seed) {
+    std::vector<uint8_t> v(n);
+    std::iota(v.begin(), v.end(), seed);
+    return v;
+}
+
+std::vector<uint8_t> Data(const CSaveFile& file, int n) {
+    auto span = file.SectionData(n);
+    return {span.begin(), span.end()};
+}
+
+uint32_t Le32(const std::vector<uint8_t>& bytes, size_t at) { return ReadLe32(&bytes[at]); }
+
+}  // namespace
+
+TEST(SaveFile, ANewFileHoldsTheDefaultHeader) {
+    tools::TempGame game;
+    const std::string path = game.Path("QUELB.SAV");
+    CSaveFile file;
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_TRUE(file.DamageReport().empty());
+    std::vector<uint8_t> want(7440, 0);
+    WriteLe32(&want[0], 7440);
+    WriteLe32(&want[4], 64);
+    want[2888] = 13;
+    want[2891] = 1;
+    for (int i = 3088; i <= 3342; ++i) want[size_t(i)] = 3;
+    EXPECT_EQ(game.ReadFile("QUELB.SAV"), want);
+    // The reserved bytes become 0xFF with the next directory write.
+    ASSERT_TRUE(file.WriteDirectory());
+    for (int i = 8; i <= 2887; ++i) want[size_t(i)] = 0xFF;
+    EXPECT_EQ(game.ReadFile("QUELB.SAV"), want);
+    EXPECT_EQ(GetSaveDataOffset(true), 7440u);
+    EXPECT_EQ(GetSaveDataOffset(false), 4u);
+}
+
+TEST(SaveFile, SettingsSurviveAReopen) {
+    tools::TempGame game;
+    const std::string path = game.Path("QUELB.SAV");
+    {
+        CSaveFile file;
+        ASSERT_TRUE(file.Open(path));
+        file.Header().effectSpeed = 40;
+        file.Header().voice[7] = 0;
+        ASSERT_TRUE(file.WriteDirectory());
+    }
+    CSaveFile file;
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_EQ(file.Header().effectSpeed, 40);
+    EXPECT_EQ(file.Header().voice[7], 0);
+    EXPECT_EQ(file.Header().voice[8], 3);
+}
+
+TEST(SaveFile, SectionsAreAppendedAndGrown) {
+    tools::TempGame game;
+    CSaveFile file;
+    ASSERT_TRUE(file.Open(game.Path("QUELB.SAV")));
+    const auto a = Fill(50, 1), b = Fill(30, 100), c = Fill(20, 200);
+    ASSERT_TRUE(file.StoreSection(3, 6, a));
+    ASSERT_TRUE(file.StoreSection(63, 2, b));
+    ASSERT_TRUE(file.StoreSection(10, 13, c));
+    EXPECT_EQ(file.Section(3).offset, 7440u);
+    EXPECT_EQ(file.Section(63).offset, 7490u);
+    EXPECT_EQ(file.Section(10).offset, 7520u);
+    EXPECT_EQ(file.Section(10).kind, 13u);
+    EXPECT_EQ(file.FileSize(), 7540u);
+
+    // Growing the first by 100 moves the others' data and offsets up by 100.
+    ASSERT_TRUE(file.GrowSection(3, 150));
+    EXPECT_EQ(file.Section(3).offset, 7440u);
+    EXPECT_EQ(file.Section(3).size, 150u);
+    EXPECT_EQ(file.Section(63).offset, 7590u);
+    EXPECT_EQ(file.Section(10).offset, 7620u);
+    EXPECT_EQ(Data(file, 63), b);
+    EXPECT_EQ(Data(file, 10), c);
+    // Growing to a smaller or equal size changes nothing.
+    ASSERT_TRUE(file.GrowSection(3, 150));
+    ASSERT_TRUE(file.GrowSection(3, 10));
+    EXPECT_EQ(file.Section(3).size, 150u);
+    EXPECT_EQ(file.FileSize(), 7640u);
+    ASSERT_TRUE(file.WriteDirectory());
+
+    // Rewriting a slot with more bytes keeps its offset; a smaller one keeps the size.
+    const auto bigger = Fill(170, 7);
+    ASSERT_TRUE(file.StoreSection(3, 6, bigger));
+    EXPECT_EQ(file.Section(3).offset, 7440u);
+    EXPECT_EQ(file.Section(63).offset, 7610u);
+    const auto smaller = Fill(5, 9);
+    ASSERT_TRUE(file.StoreSection(63, 2, smaller));
+    EXPECT_EQ(file.Section(63).size, 30u);
+
+    const auto bytes = game.ReadFile("QUELB.SAV");
+    EXPECT_EQ(bytes.size(), 7660u);
+    EXPECT_EQ(Le32(bytes, 3344 + 64 * 3), 7440u);
+    EXPECT_EQ(Le32(bytes, 3344 + 64 * 3 + 4), 170u);
+    EXPECT_EQ(Le32(bytes, 3344 + 64 * 63), 7610u);
+    EXPECT_EQ(Le32(bytes, 3344 + 64 * 63 + 8), 2u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 7640, bytes.end()), c);
+    EXPECT_FALSE(file.SectionExists(62));
+}
+
+TEST(SaveFile, AFailedCommitLeavesTheOldFileAndReportsIt) {
+    tools::TempGame game;
+    const std::string path = game.Path("QUELB.SAV");
+    const auto before = Fill(100, 1), after = Fill(90000, 2);
+    {
+        CSaveFile file;
+        ASSERT_TRUE(file.Open(path));
+        ASSERT_TRUE(file.StoreSection(0, 3, before));
+        ASSERT_TRUE(file.StoreSection(1, 4, before));
+    }
+    const auto oldBytes = game.ReadFile("QUELB.SAV");
+    // The commit's steps: create, two writes (90 KB), sync, rename.
+    for (int failAt = 0; failAt < 5; ++failAt) {
+        SCOPED_TRACE(failAt);
+        CSaveFile file;
+        ASSERT_TRUE(file.Open(path));
+        int step = 0;
+        file.SetCommitFault([&](int) { return step++ == failAt; });
+        EXPECT_FALSE(file.StoreSection(0, 3, after));
+        // Memory agrees with the disk: the slot still holds the old save.
+        EXPECT_EQ(Data(file, 0), before);
+        EXPECT_EQ(file.Section(1).offset, 7540u);
+        file.SetCommitFault({});
+        file.Close();
+        EXPECT_EQ(game.ReadFile("QUELB.SAV"), oldBytes);
+    }
+    CSaveFile file;
+    ASSERT_TRUE(file.Open(path));
+    ASSERT_TRUE(file.StoreSection(0, 3, after));
+    file.Close();
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_EQ(Data(file, 0), after);
+    EXPECT_EQ(Data(file, 1), before);
+}
+
+TEST(SaveFile, ASecondOpenOfTheSameFileIsRefused) {
+    tools::TempGame game;
+    CSaveFile first, second;
+    ASSERT_TRUE(first.Open(game.Path("QUELB.SAV")));
+    EXPECT_FALSE(second.Open(game.Path("QUELB.SAV")));
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_FALSE(second.WriteDirectory());
+    EXPECT_FALSE(second.StoreSection(0, 3, Fill(4, 0)));
+    EXPECT_TRUE(second.SectionData(0).empty());
+    first.Close();
+    EXPECT_TRUE(second.Open(game.Path("QUELB.SAV")));
+}
+
+TEST(SaveFile, AShortFileIsKeptAndAFreshOneStarted) {
+    for (size_t length : {size_t(1), size_t(3344), size_t(7439)}) {
+        SCOPED_TRACE(length);
+        tools::TempGame game;
+        tools::SaveFileSpec spec;
+        spec.truncateTo = length;
+        const auto damaged = tools::WriteSaveFile(spec);
+        game.AddFile("QUELB.SAV", damaged);
+        CSaveFile file;
+        ASSERT_TRUE(file.Open(game.Path("QUELB.SAV")));
+        EXPECT_FALSE(file.DamageReport().empty());
+        EXPECT_EQ(game.ReadFile("QUELB.SAV.bad"), damaged);
+        EXPECT_EQ(game.ReadFile("QUELB.SAV").size(), 7440u);
+        EXPECT_EQ(file.Header().autoAdvance, 13);
+    }
+}
+
+TEST(SaveFile, DamagedSectionsAreLeftOutAndTheFileKept) {
+    tools::TempGame game;
+    tools::SaveFileSpec spec;
+    spec.sections = {
+        {0, Fill(40, 1), std::nullopt, std::nullopt, std::nullopt},   // 7440..7480, good
+        {1, Fill(8, 2), 100u, std::nullopt, std::nullopt},            // inside the header
+        {2, Fill(8, 3), 7440u, std::nullopt, std::nullopt},           // the same bytes as slot 0
+        {5, {}, 99999u, 8u, std::nullopt},                            // past the end
+        {6, Fill(20, 4), std::nullopt, 5000u, std::nullopt},          // size past the end: cut, kept
+    };
+    const auto bytes = tools::WriteSaveFile(spec);
+    game.AddFile("QUELB.SAV", bytes);
+    CSaveFile file;
+    ASSERT_TRUE(file.Open(game.Path("QUELB.SAV")));
+    EXPECT_NE(file.DamageReport().find("1, 2, 5"), std::string::npos) << file.DamageReport();
+    EXPECT_EQ(game.ReadFile("QUELB.SAV.bad"), bytes);
+    EXPECT_TRUE(file.SectionExists(0));
+    EXPECT_FALSE(file.SectionExists(1));
+    EXPECT_FALSE(file.SectionExists(2));
+    EXPECT_FALSE(file.SectionExists(5));
+    EXPECT_EQ(Data(file, 0).size(), 40u);
+    EXPECT_EQ(Data(file, 6), Fill(20, 4));
+    // Writing a section never reaches into the header or the neighbours.
+    auto slot0 = file.MutableSectionData(0);
+    EXPECT_EQ(slot0.size(), 40u);
+}
+
+TEST(SaveFile, AnOverlongGlobalFlagSectionDoesNotSwallowLaterSlots) {
+    // Files made by the original game record section 60 with the size of all 60 slots.
+    tools::TempGame game;
+    tools::SaveFileSpec spec;
+    std::vector<uint8_t> flags(12, 0);
+    flags[0] = 8;
+    flags[4] = 0x5A;
+    spec.sections = {{60, flags, std::nullopt, 60u * 40000u, std::nullopt},
+                     {4, Fill(30, 1), std::nullopt, std::nullopt, std::nullopt}};
+    game.AddFile("QUELB.SAV", tools::WriteSaveFile(spec));
+    CSaveFile file;
+    ASSERT_TRUE(file.Open(game.Path("QUELB.SAV")));
+    EXPECT_TRUE(file.DamageReport().empty());
+    EXPECT_EQ(file.GetGlobalFlagCount(), 8);
+    EXPECT_EQ(Data(file, 60), flags);
+    EXPECT_EQ(Data(file, 4), Fill(30, 1));
+    // The recorded size stays as the game wrote it.
+    ASSERT_TRUE(file.WriteDirectory());
+    EXPECT_EQ(Le32(game.ReadFile("QUELB.SAV"), 3344 + 64 * 60 + 4), 60u * 40000u);
+    // Growing it past what it owns moves slot 4 instead of overwriting it.
+    ASSERT_TRUE(file.PrepareGlobalFlags(20));
+    EXPECT_EQ(Data(file, 4), Fill(30, 1));
+    EXPECT_EQ(file.Section(4).offset, 7440u + 20u);
+}
+
+TEST(SaveFile, GlobalAreaCreatesOnlyWhatIsMissing) {
+    struct Case { uint32_t flags, vars, flagSize; };
+    const Case cases[] = {{0, 0, 12}, {32, 3, 16}, {100, 10, 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        tools::TempGame game;
+        CSaveFile file;
+        ASSERT_TRUE(file.Open(game.Path("QUELB.SAV")));
+        ASSERT_TRUE(file.StoreSection(0, 3, Fill(10, 0)));
+        uint16_t f = 0, v = 0;
+        ASSERT_EQ(file.OpenGlobalArea(c.flags, c.vars, f, v), CSaveFile::GlobalAreaResult::Created);
+        EXPECT_EQ(f, c.flags);
+        EXPECT_EQ(v, c.vars);
+        // Both at the end of the file, after the slot: B = 4 x floor((ceil(F / 8) + 4) / 4) + 4.
+        EXPECT_EQ(file.Section(60).offset, 7450u);
+        EXPECT_EQ(file.Section(60).size, c.flagSize);
+        EXPECT_EQ(file.Section(60).kind, 0u);
+        EXPECT_EQ(file.Section(61).offset, 7450u + c.flagSize);
+        EXPECT_EQ(file.Section(61).size, 4 * c.vars + 4);
+        EXPECT_EQ(file.Section(61).kind, 1u);
+        EXPECT_EQ(file.OpenGlobalArea(1, 1, f, v), CSaveFile::GlobalAreaResult::Read);
+        EXPECT_EQ(f, c.flags);
+        EXPECT_EQ(v, c.vars);
+    }
+    // Flags stored before the area was opened keep their section.
+    tools::TempGame game;
+    CSaveFile file;
+    ASSERT_TRUE(file.Open(game.Path("QUELB.SAV")));
+    ASSERT_TRUE(file.PrepareGlobalFlags(5));
+    auto flags = file.MutableSectionData(60);
+    WriteLe32(flags.data(), 3);
+    flags[4] = 0x05;
+    uint16_t f = 0, v = 0;
+    ASSERT_EQ(file.OpenGlobalArea(64, 4, f, v), CSaveFile::GlobalAreaResult::Created);
+    EXPECT_EQ(f, 3);
+    EXPECT_EQ(v, 4);
+    EXPECT_EQ(file.SectionData(60)[4], 0x05);
+    EXPECT_EQ(file.Section(60).offset, 7440u);
+}
+
+TEST(SaveFile, GlobalFlagsAreAppendedWhereTheyOverwriteNothing) {
+    tools::TempGame game;
+    CSaveFile file;
+    ASSERT_TRUE(file.Open(game.Path("QUELB.SAV")));
+    const auto slot = Fill(300, 1);
+    ASSERT_TRUE(file.StoreSection(0, 3, slot));
+    ASSERT_TRUE(file.PrepareGlobalFlags(6));
+    EXPECT_EQ(file.Section(60).offset, 7740u);
+    EXPECT_EQ(Data(file, 0), slot);
+    file.Close();
+    ASSERT_TRUE(file.Open(game.Path("QUELB.SAV")));
+    EXPECT_EQ(file.Section(60).size, 6u);
+    EXPECT_EQ(file.GetGlobalVarCount(), 0);
+}
