@@ -71,8 +71,10 @@ std::string GetSetupFilePath() {
 
 bool IsMmxAvailable() { return platform::HasSse2(); }
 
-std::string ResolveGamePath(const std::string& windowsName) {
-    std::string folder = theApp.m_strGameDir.empty() ? "." : theApp.m_strGameDir;
+std::string ResolveGamePath(const std::string& windowsName) { return ResolveGamePath(theApp.m_strGameDir, windowsName); }
+
+std::string ResolveGamePath(const std::string& gameDir, const std::string& windowsName) {
+    std::string folder = gameDir.empty() ? "." : gameDir;
     std::string rest = windowsName;
     if (!rest.empty() && rest[0] == '/') {
         // An absolute folder from the settings store: a Linux path up to its

@@ -147,5 +147,9 @@ std::string GetSetupFilePath();
 std::string GetStartUpInfo(const char* key, const char* defaultValue, size_t size, const std::string& file);
 // Whether the processor has the vector extensions the blends' fast paths use.
 bool IsMmxAvailable();
-// A game-relative Windows-style name ("..\\" never escapes) as a Linux path, or empty.
+// A Windows-style name relative to the game folder (or a folder prefix from
+// the settings store followed by such a name) as a Linux path; empty when the
+// name would leave its folder.
+std::string ResolveGamePath(const std::string& gameDir, const std::string& windowsName);
+// The same in theApp's game folder.
 std::string ResolveGamePath(const std::string& windowsName);

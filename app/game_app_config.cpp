@@ -170,6 +170,6 @@ void CGameApp::SaveConfig() {
 }
 
 bool CGameApp::CheckVoiceFolder() const {
-    const std::string path = ResolveGamePath(m_strDataDir + m_strVoiceSet);
+    const std::string path = ResolveGamePath(m_strGameDir, m_strDataDir + m_strVoiceSet);
     return !path.empty() && platform::IsPresent(path);
 }

@@ -117,9 +117,7 @@ void CMainWnd::OpenFileSets() {
 }
 
 void CMainWnd::OpenSaveFile() {
-    char path[260];
-    GetSaveFilePath(path, sizeof path);
-    const std::string linuxPath = ResolveGamePath(path);
+    const std::string linuxPath = ResolveGamePath(GetSaveFilePath());
     if (!linuxPath.empty()) theSaveFile.Open(linuxPath);
 }
 
@@ -129,13 +127,15 @@ void CMainWnd::CreateCursors() {
     m_pCursorMgr->SetNormal(-2);
 }
 
+std::string CMainWnd::GetSaveFilePath() const { return theApp.m_strSaveDir + "QUELB.SAV"; }
+
 int CMainWnd::GetSaveFilePath(char* buffer, size_t size) const {
     if (!buffer || size == 0) return 0;
     std::memset(buffer, 0, size);
-    const std::string path = theApp.m_strSaveDir + "QUELB.SAV";
-    const size_t n = std::min(path.size(), size - 1);
-    std::memcpy(buffer, path.data(), n);
-    return int(n);
+    const std::string path = GetSaveFilePath();
+    if (path.size() > size - 1) return 0;
+    std::memcpy(buffer, path.data(), path.size());
+    return int(path.size());
 }
 
 void CMainWnd::DestroyWindow() {

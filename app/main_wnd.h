@@ -77,11 +77,11 @@ public:
     void OnDestroy();
 
     // Per-pass work (the main loop).
-    void OnFrameTick(uint32_t frames, uint32_t now);
-    bool StepAnimation(uint32_t now);
-    void UpdateFrame(uint32_t now);
+    virtual void OnFrameTick(uint32_t frames, uint32_t now);
+    virtual bool StepAnimation(uint32_t now);
+    virtual void UpdateFrame(uint32_t now);
     // Whether a frame animation is loaded and started on the stage.
-    bool IsAnimationPlaying() const;
+    virtual bool IsAnimationPlaying() const;
     // The engine's wait poll and one instruction; false when the engine stopped on an error.
     bool RunEngineStep(uint32_t now);
     // True when the last pass found nothing to do, so the loop may wait for an event.
@@ -107,7 +107,11 @@ public:
     // The help command: open the setup file's HELP document with the desktop's viewer.
     void OpenHelp();
 
+    // The save file's path: the save folder followed by "QUELB.SAV". A path that
+    // does not fit the buffer is not cut short (that would name another file):
+    // the buffer stays empty and 0 is returned.
     int GetSaveFilePath(char* buffer, size_t size) const;
+    std::string GetSaveFilePath() const;
 
     // Window state and bookkeeping.
     uint8_t m_bCreated = 0;

@@ -2,3 +2,4 @@
 tm_fuzz_target(image_kkp LIBS tm_graphics tm_tools_images)
 tm_fuzz_target(image_png LIBS tm_graphics tm_tools_images)
 tm_fuzz_target(image_kkd LIBS tm_graphics tm_tools_images)
+tm_fuzz_target(draw_op_blob LIBS tm_graphics)

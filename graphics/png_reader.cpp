@@ -18,6 +18,7 @@ struct PngDecode {
     PngCursor cursor;
     std::unique_ptr<CSurface> surface;
     std::vector<png_bytep> rows;
+    bool ok = false;
 };
 
 [[noreturn]] void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -83,8 +84,7 @@ std::unique_ptr<CSurface> CImageReader::LoadPng(const uint8_t* data, size_t size
     const auto state = std::make_unique<PngDecode>();
     state->cursor = {data, size};
     png_set_read_fn(png, &state->cursor, PngReadCallback);
-    bool ok = false;
-    if (setjmp(png_jmpbuf(png)) == 0) ok = Decode(png, info, state.get());
+    if (setjmp(png_jmpbuf(png)) == 0) state->ok = Decode(png, info, state.get());
     png_destroy_read_struct(&png, &info, nullptr);
-    return ok ? std::move(state->surface) : nullptr;
+    return state->ok ? std::move(state->surface) : nullptr;
 }

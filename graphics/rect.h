@@ -2,11 +2,16 @@
 #include <algorithm>
 #include <cstdint>
 
+// Coordinates come from game data, so sums and differences are taken in 64 bits and clamped.
+inline constexpr int32_t ClampToInt32(int64_t v) {
+    return int32_t(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
+
 // Rectangles are left, top, right, bottom with right and bottom exclusive.
 struct Rect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
-    int32_t Width() const { return right - left; }
-    int32_t Height() const { return bottom - top; }
+    int32_t Width() const { return ClampToInt32(int64_t(right) - left); }
+    int32_t Height() const { return ClampToInt32(int64_t(bottom) - top); }
     bool IsEmpty() const { return right <= left || bottom <= top; }
     bool operator==(const Rect&) const = default;
 };
@@ -29,8 +34,9 @@ inline Rect IntersectRects(const Rect& a, const Rect& b) {
     return r.IsEmpty() ? Rect{} : r;
 }
 
-inline Rect OffsetRect(Rect r, int32_t dx, int32_t dy) {
-    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+inline Rect OffsetRect(Rect r, int64_t dx, int64_t dy) {
+    return {ClampToInt32(r.left + dx), ClampToInt32(r.top + dy), ClampToInt32(r.right + dx),
+            ClampToInt32(r.bottom + dy)};
 }
 
 // GDI colour values keep red in the low byte.

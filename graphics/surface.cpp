@@ -46,6 +46,16 @@ bool CSurface::Create32Bit(int32_t width, int32_t height, bool hasAlpha) {
     return true;
 }
 
+bool CSurface::CreateView(uint8_t* bits, int32_t width, int32_t height) {
+    if (IsCreated() || !bits || !SizeAllowed(width, height)) return false;
+    m_nWidth = width;
+    m_nHeight = height;
+    m_nStride = size_t(width) * 4;
+    m_pBits = bits;
+    m_nBitsPerPixel = 32;
+    return true;
+}
+
 bool CSurface::Create8Bit(int32_t width, int32_t height, const uint8_t* palette) {
     if (IsCreated() || !SizeAllowed(width, height)) return false;
     try {
@@ -83,14 +93,17 @@ void CSurface::SetCells(const SurfaceCell* cells, size_t count) {
 void CSurface::ClipRects(Point& destPoint, const CSurface& source, Rect& sourceRect) const {
     const Rect r = NormalizeRect(sourceRect);
     Rect a = IntersectRects(r, source.Bounds());
-    Point p{destPoint.x + (a.left - r.left), destPoint.y + (a.top - r.top)};
-    const Rect b = IntersectRects({p.x, p.y, p.x + a.Width(), p.y + a.Height()}, Bounds());
-    a.left += b.left - p.x;
-    a.top += b.top - p.y;
-    const int32_t width = std::min(a.right - a.left, b.Width());
-    const int32_t height = std::min(a.bottom - a.top, b.Height());
+    const int64_t px = int64_t(destPoint.x) + (int64_t(a.left) - r.left);
+    const int64_t py = int64_t(destPoint.y) + (int64_t(a.top) - r.top);
+    const Rect b = IntersectRects({ClampToInt32(px), ClampToInt32(py), ClampToInt32(px + a.Width()),
+                                   ClampToInt32(py + a.Height())},
+                                  Bounds());
+    a.left = ClampToInt32(a.left + (int64_t(b.left) - px));
+    a.top = ClampToInt32(a.top + (int64_t(b.top) - py));
+    const int32_t width = int32_t(std::max<int64_t>(0, std::min<int64_t>(int64_t(a.right) - a.left, b.Width())));
+    const int32_t height = int32_t(std::max<int64_t>(0, std::min<int64_t>(int64_t(a.bottom) - a.top, b.Height())));
     destPoint = {b.left, b.top};
-    sourceRect = {a.left, a.top, a.left + width, a.top + height};
+    sourceRect = {a.left, a.top, ClampToInt32(int64_t(a.left) + width), ClampToInt32(int64_t(a.top) + height)};
 }
 
 bool CSurface::BothCarryAlpha(const CSurface& source) const {

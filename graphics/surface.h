@@ -32,6 +32,8 @@ public:
     // palette: 256 entries of blue, green, red, reserved.
     bool Create8Bit(int32_t width, int32_t height, const uint8_t* palette);
     bool CreateAlphaPlane(int32_t width, int32_t height, bool zeroFill);
+    // A 32-bit surface over pixels it does not own (the window's picture), stride width x 4.
+    bool CreateView(uint8_t* bits, int32_t width, int32_t height);
 
     void Clear(uint8_t r, uint8_t g, uint8_t b);
     void FillRect(Rect& rect, ColorRef colour);

@@ -54,7 +54,7 @@ void CSurface::AlphaBlend(int32_t destX, int32_t destY, int32_t width, int32_t h
     // A source without an alpha plane has nothing to blend by.
     if (!source || m_nBitsPerPixel != 32 || source->m_nBitsPerPixel != 32 || !source->m_pAlpha) return;
     Point at{destX, destY};
-    Rect from{srcX, srcY, srcX + width, srcY + height};
+    Rect from{srcX, srcY, ClampToInt32(int64_t(srcX) + width), ClampToInt32(int64_t(srcY) + height)};
     ClipRects(at, *source, from);
     if (from.IsEmpty()) return;
     if (source == this) {

@@ -13,10 +13,10 @@ struct Span {
 std::vector<Span> Spans(int32_t origin, int32_t m, int32_t n, int32_t lo, int32_t hi) {
     std::vector<Span> spans(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
-        int32_t a = origin + int32_t(int64_t(i) * m / n);
-        int32_t b = origin + int32_t(int64_t(i + 1) * m / n);
+        const int64_t a = origin + int64_t(i) * m / n;
+        int64_t b = origin + int64_t(i + 1) * m / n;
         if (b <= a) b = a + 1;
-        spans[size_t(i)] = {std::max(a, lo), std::min(b, hi)};
+        spans[size_t(i)] = {int32_t(std::clamp<int64_t>(a, lo, hi)), int32_t(std::clamp<int64_t>(b, lo, hi))};
     }
     return spans;
 }

@@ -9,15 +9,13 @@ namespace {
 
 class RealClock : public ClockSource {
 public:
+    // Milliseconds of the monotonic clock (time since boot), cut to 32 bits as
+    // a multimedia timer's are.
     uint32_t NowMs() override {
-        const auto since = std::chrono::steady_clock::now() - m_base;
-        // Start at 1 so that 0 can keep meaning "never" for callers.
-        return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()) + 1;
+        const auto since = std::chrono::steady_clock::now().time_since_epoch();
+        return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
     }
     void SleepMs(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-private:
-    std::chrono::steady_clock::time_point m_base = std::chrono::steady_clock::now();
 };
 
 RealClock& Real() {

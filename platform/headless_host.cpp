@@ -6,7 +6,13 @@
 
 namespace platform {
 
-HeadlessHost::HeadlessHost() : m_start(m_clock.NowMs()), m_frame(size_t(WIDTH) * HEIGHT, 0) {
+namespace {
+// The virtual clock starts where a machine's would after a while, so that
+// time 0 keeps meaning "never" for the game.
+constexpr uint32_t VIRTUAL_START_MS = 100000;
+}  // namespace
+
+HeadlessHost::HeadlessHost() : m_clock(VIRTUAL_START_MS), m_start(m_clock.NowMs()), m_frame(size_t(WIDTH) * HEIGHT, 0) {
     m_display.desktop = {1920, 1080, 32, 60};
     m_display.modes = {{1920, 1080, 32, 60}, {1024, 768, 32, 60}, {800, 600, 32, 60}, {640, 480, 32, 60}};
     SetClockSource(&m_clock);
@@ -85,8 +91,17 @@ bool HeadlessHost::NextDue(HostEvent& event) {
 }
 
 void HeadlessHost::CatchUpSound() {
-    if (!m_audio.IsOpen()) return;
+    if (!m_audio.IsOpen()) {
+        m_soundOpen = false;
+        return;
+    }
     const uint64_t due = uint64_t(Elapsed()) * m_audio.Mixer().OutputRate() / 1000;
+    if (!m_soundOpen) {
+        // The output starts when it is opened, not when the host did.
+        m_soundOpen = true;
+        m_soundFrames = due;
+        return;
+    }
     if (due <= m_soundFrames) return;
     auto block = m_audio.Step(size_t(due - m_soundFrames));
     m_soundFrames = due;

@@ -88,6 +88,7 @@ private:
     std::vector<int16_t> m_sound;
     uint64_t m_soundFrames = 0;
     bool m_recordSound = false;
+    bool m_soundOpen = false;
     uint32_t m_start;
     std::deque<TimedEvent> m_script;
     std::deque<MessageBoxAnswer> m_answers;

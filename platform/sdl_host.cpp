@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <map>
 
 #include "platform/sdl_keys.h"
@@ -12,6 +14,7 @@ namespace {
 
 constexpr int ID_HELP = 32776;
 constexpr int ID_SCREEN_MODE = 32804;
+constexpr Uint32 PUMP_INTERVAL_MS = 4;
 
 SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
 
@@ -26,6 +29,7 @@ struct SdlHost::Impl {
     uint32_t shownCursor = 0;
     SDL_Rect clip{};
     bool clipped = false;
+    Uint32 lastPump = 0;
 };
 
 SdlHost::SdlHost() : m_impl(std::make_unique<Impl>()), m_frame(size_t(WIDTH) * HEIGHT, 0) {}
@@ -262,8 +266,15 @@ bool SdlHost::PollEvent(HostEvent& event) {
         Track(event);
         return true;
     }
+    // Pumping asks the display server; every few milliseconds is enough for
+    // input and keeps an idle wait for a click cheap.
+    const Uint32 ticks = SDL_GetTicks();
+    if (ticks - m_impl->lastPump >= PUMP_INTERVAL_MS) {
+        SDL_PumpEvents();
+        m_impl->lastPump = ticks;
+    }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if (e.type == m_impl->wakeEvent) {
             if (TakePosted(event)) {
                 Track(event);
@@ -280,9 +291,20 @@ bool SdlHost::PollEvent(HostEvent& event) {
 }
 
 bool SdlHost::WaitEvent(HostEvent& event, int timeoutMs) {
-    if (PollEvent(event)) return true;
+    if (TakePosted(event)) {
+        Track(event);
+        return true;
+    }
+    // The idle loop comes here a thousand times a second: a plain sleep and one
+    // pump cost far less than the event wait's own machinery.
+    if (timeoutMs <= 2) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(timeoutMs, 0)));
+        return PollEvent(event);
+    }
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, std::max(timeoutMs, 0))) return false;
+    const int got = SDL_WaitEventTimeout(&e, std::max(timeoutMs, 0));
+    m_impl->lastPump = SDL_GetTicks();
+    if (!got) return false;
     if (e.type != m_impl->wakeEvent && Translate(&e, event)) {
         Track(event);
         return true;

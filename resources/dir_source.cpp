@@ -22,7 +22,7 @@ std::optional<std::string> CDirSource::Find(std::string_view name) const {
 std::unique_ptr<CFileStream> CDirSource::OpenEntry(std::string_view name) const {
     auto path = Find(name);
     if (!path) return nullptr;
-    auto file = platform::File::Open(*path);
+    auto file = platform::File::Open(*path, m_nAccess > 0);
     // GetSize is 32 bits: a file of 4 GiB or more is no game file.
     if (!file || file->Size() > UINT32_MAX) return nullptr;
     const auto size = uint32_t(file->Size());

@@ -82,6 +82,14 @@ bool CFileSet::Open(const std::string& basePath, int cacheCount, int access) {
     return true;
 }
 
+bool CFileSet::Open(const std::string& folder, std::string_view baseName, int cacheCount, int access) {
+    if (!platform::IsPlainFileName(baseName)) {
+        Close();
+        return false;
+    }
+    return Open(platform::JoinPath(folder, std::string(baseName)), cacheCount, access);
+}
+
 void CFileSet::Close() {
     Release();
     for (auto& part : m_parts)

@@ -28,6 +28,9 @@ public:
     // basePath is a Linux path: the folder, then the set's base name ("/game/KKD").
     // The base name and its numbered parts are matched without regard to case.
     bool Open(const std::string& basePath, int cacheCount, int access);
+    // The same for a base name that comes from game data (a scenario switching a
+    // set): it must be one plain name, so it never leaves the folder.
+    bool Open(const std::string& folder, std::string_view baseName, int cacheCount, int access);
     void Close();
     bool IsOpen() const { return !m_parts.empty(); }
 

@@ -44,7 +44,7 @@ CPackArchive::~CPackArchive() = default;
 
 bool CPackArchive::Open(const std::string& path, int access) {
     Close();
-    m_pFile = platform::File::Open(path);
+    m_pFile = platform::File::Open(path, access > 0);
     if (!m_pFile || !ReadDirectory(*m_pFile, m_full)) {
         Close();
         return false;
@@ -86,7 +86,7 @@ std::unique_ptr<CFileStream> CPackArchive::OpenHandle(std::string_view name) {
     if (!entry) return nullptr;
     m_pCurrent = entry;
     m_nPos = 0;
-    return MakeFileStream(platform::File::Open(m_path), entry->offset, entry->size);
+    return MakeFileStream(platform::File::Open(m_path, m_nAccess > 0), entry->offset, entry->size);
 }
 
 void CPackArchive::Seek(uint32_t offset) {

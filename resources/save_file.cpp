@@ -192,7 +192,7 @@ std::span<uint8_t> CSaveFile::MutableSectionData(int n) {
 
 bool CSaveFile::AppendSection(int n, uint32_t kind, uint32_t size) {
     if (!m_bOpen || !ValidSection(n) || m_sections[n].offset != 0) return false;
-    if (m_image.size() + size > UINT32_MAX) return false;
+    if (m_image.size() + size > kMaxSaveFileBytes) return false;
     try {
         m_image.resize(m_image.size() + size, 0);
     } catch (const std::bad_alloc&) {
@@ -212,7 +212,8 @@ bool CSaveFile::GrowSection(int n, uint32_t newSize) {
     }
     const uint32_t delta = newSize - m_extent[n];
     const uint32_t end = s.offset + m_extent[n];
-    if (m_image.size() + delta > UINT32_MAX) return false;
+    // Never past what Open reads back.
+    if (m_image.size() + delta > kMaxSaveFileBytes) return false;
     try {
         m_image.insert(m_image.begin() + end, delta, 0);
     } catch (const std::bad_alloc&) {

@@ -5,18 +5,27 @@
 
 void CScenarioEngine::BuildDispatch() {
     m_dispatch.fill(&CScenarioEngine::CmdUnknown);
-    RegisterDecodeOnly();
+    // Groups whose subsystems are not wired yet: decoded and resumed. Each
+    // subsystem's registration replaces its group's line; the ignored
+    // commands stay decode-only for good.
+    RegisterDecodeOnly(CommandGroup::Message);
+    RegisterDecodeOnly(CommandGroup::Stage);
+    RegisterDecodeOnly(CommandGroup::Cursor);
+    RegisterDecodeOnly(CommandGroup::Sound);
+    RegisterDecodeOnly(CommandGroup::System);
+    RegisterDecodeOnly(CommandGroup::Ignored);
+    // Wired groups.
     RegisterFlowCommands();
     RegisterCalcCommands();
     RegisterWaitCommands();
+    RegisterExternalCommands();
 }
 
-// Commands of the message windows, the stage, the cursor set, menus, sound and
-// the ignored ones: their operands are decoded (value operands resolved, so
-// random ones advance the shared sequence) and the engine goes on. Each
-// subsystem's wiring replaces its group's entries.
-void CScenarioEngine::RegisterDecodeOnly() {
-    for (const CommandInfo& command : AllCommands()) m_dispatch[command.opcode] = &CScenarioEngine::CmdDecodeOnly;
+// The operands are decoded (value operands resolved, so random ones advance
+// the shared sequence) and the engine goes on.
+void CScenarioEngine::RegisterDecodeOnly(CommandGroup group) {
+    for (const CommandInfo& command : AllCommands())
+        if (command.group == group) m_dispatch[command.opcode] = &CScenarioEngine::CmdDecodeOnly;
 }
 
 bool CScenarioEngine::CmdDecodeOnly() {

@@ -39,7 +39,11 @@ void CScenarioEngine::RegisterWaitCommands() {
     m_dispatch[0xfa] = &CScenarioEngine::CmdStartStopwatch;
     m_dispatch[0xfb] = &CScenarioEngine::CmdWaitStopwatch;
     m_dispatch[0xfc] = &CScenarioEngine::CmdGetStopwatch;
+    m_dispatch[0xff] = &CScenarioEngine::CmdHalt;
 }
+
+// The engine stays busy for good: nothing resumes state 0xff.
+bool CScenarioEngine::CmdHalt() { return true; }
 
 void CScenarioEngine::EndWait() {
     m_bInterruptPending = 0;

@@ -4,11 +4,14 @@
 #include "app/game_app.h"
 #include "app/main_wnd.h"
 #include "app/message_box.h"
+#include "platform/files/paths.h"
+#include "platform/process.h"
 #include "resources/file_set.h"
 #include "resources/save_file.h"
 #include "scenario/bit_table.h"
 #include "scenario/flag_array.h"
 #include "scenario/read_mark_set.h"
+#include "scenario/scenario_cipher.h"
 #include "scenario/var_array.h"
 
 #include <algorithm>
@@ -32,6 +35,8 @@ CScenarioEngine::CScenarioEngine() {
     m_pMessageFlags = std::make_unique<CFlagArray>();
     m_pReadMarks = std::make_unique<CReadMarkSet>();
 
+    if (!UseConfiguredKey()) return;
+
     const std::string base = theApp.m_strScenarioSet;
     m_pFileSet = std::make_unique<CFileSet>();
     const std::string basePath = ResolveGamePath(theApp.m_strSaveDir + base);
@@ -47,6 +52,21 @@ CScenarioEngine::CScenarioEngine() {
 
 CScenarioEngine::~CScenarioEngine() { Destroy(); }
 
+bool CScenarioEngine::UseConfiguredKey() {
+    // The setup file may name a key file of the descrambler's constants; without one the built-in key stays.
+    const std::string folder = theApp.m_strGameDir.empty() ? "." : theApp.m_strGameDir;
+    const auto setup = platform::ResolvePath(folder, GetSetupFilePath());
+    const std::string keyFile = setup ? GetStartUpInfo("SCENARIOKEY", "", 260, *setup) : std::string();
+    if (keyFile.empty()) return true;
+    std::string error;
+    const auto path = platform::ResolvePath(folder, keyFile);
+    if (path && theScenarioCipher.LoadKeyFile(*path, &error)) return true;
+    char text[400];
+    std::snprintf(text, sizeof text, "%s の読み込みに失敗しました。", keyFile.c_str());
+    Fail(text);
+    return false;
+}
+
 void CScenarioEngine::Destroy() {
     m_pFileSet.reset();
     m_image = {};
@@ -55,13 +75,13 @@ void CScenarioEngine::Destroy() {
 }
 
 void CScenarioEngine::ShowNotice(const std::string& message) {
-    if (theMainWnd && theMainWnd->HasWindow()) theMainWnd->ShowMessage(message, MB_OK);
+    if (theMainWnd) theMainWnd->ShowMessage(message, MB_OK);
     else std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 void CScenarioEngine::Fail(const std::string& message, bool handIcon) {
     m_dwError = 1;
-    if (theMainWnd && theMainWnd->HasWindow()) theMainWnd->ShowMessage(message, handIcon ? MB_ICONSTOP : MB_OK);
+    if (theMainWnd) theMainWnd->ShowMessage(message, handIcon ? MB_ICONSTOP : MB_OK);
     else std::fprintf(stderr, "%s\n", message.c_str());
 }
 
@@ -90,12 +110,13 @@ bool CScenarioEngine::Tick(uint32_t now) {
     case WAIT_AUTO_VOICE: return PollAutoWait(now);
     case WAIT_INPUT: return PollInputWait();
     case ENGINE_START:
-        if (m_bCreated) LoadReadMarks(*m_pReadMarks, theSaveFile);
+        if (m_bCreated) LoadReadMarks();
         // A start scenario that fails to load leaves the error flag for Step to report.
         LoadScenario(theApp.m_strStartScenario);
         m_nState = ENGINE_RUNNING;
         return true;
     case ENGINE_RUNNING: return true;
+    case 0x09: return PollProgram();
     default: return false;
     }
 }
@@ -226,6 +247,10 @@ void CScenarioEngine::SetSlotInfoLine2(std::string_view text) {
 void CScenarioEngine::SetSlotInfo(const uint8_t* block) { std::memcpy(m_slotInfo.data(), block, m_slotInfo.size()); }
 
 void CScenarioEngine::GetCurrentSlotInfo(uint8_t* block) const { std::memcpy(block, m_slotInfo.data(), m_slotInfo.size()); }
+
+bool CScenarioEngine::LoadReadMarks() { return ::LoadReadMarks(*m_pReadMarks, theSaveFile); }
+
+bool CScenarioEngine::SaveReadMarks() { return ::SaveReadMarks(*m_pReadMarks, theSaveFile); }
 
 void CScenarioEngine::SetVariable(int index, int32_t value) { m_pVars->Set(index, value); }
 

@@ -15,11 +15,15 @@
 #include <vector>
 
 class CFileSet;
+namespace platform {
+class Process;
+}
 class CVarArray;
 class CFlagArray;
 class CBitTable;
 class CReadMarkSet;
 struct CommandInfo;
+enum class CommandGroup : uint8_t;
 
 class CScenarioEngine {
 public:
@@ -89,6 +93,10 @@ public:
     void SetSlotInfo(const uint8_t* block);
     void GetCurrentSlotInfo(uint8_t* block) const;
 
+    // The read marks in the save file: read when the engine starts, written when the window is destroyed.
+    bool LoadReadMarks();
+    bool SaveReadMarks();
+
     void SetVariable(int index, int32_t value);
     uint16_t GetGlobalFlagCount() const;
     static bool IsExtension(std::string_view fileName, std::string_view extension);
@@ -149,6 +157,7 @@ private:
     void Fail(const std::string& message, bool handIcon = false);
     void ShowNotice(const std::string& message);
     bool LoadFailed(const std::string& name);
+    bool UseConfiguredKey();
     bool JumpToOffset(uint32_t offset);
     bool PushSubroutine(uint32_t returnOffset);
     uint32_t ReturnPoint() const { return m_nStart + m_header.length; }
@@ -160,9 +169,15 @@ private:
     void RegisterFlowCommands();
     void RegisterCalcCommands();
     void RegisterWaitCommands();
-    void RegisterDecodeOnly();
+    void RegisterDecodeOnly(CommandGroup group);
+    void RegisterExternalCommands();
     bool CmdDecodeOnly();
     bool CmdUnknown();
+
+    // External program and document.
+    bool CmdRunProgram();
+    bool CmdShellOpen();
+    bool PollProgram();
 
     // Flow (scenario, labels, subroutines).
     bool CmdEnd();
@@ -209,6 +224,7 @@ private:
     bool CmdStartStopwatch();
     bool CmdWaitStopwatch();
     bool CmdGetStopwatch();
+    bool CmdHalt();
     void StartTimer(int32_t ms);
 
     void ApplySystemValue(int index, int value);
@@ -223,6 +239,8 @@ private:
     uint8_t m_bPcReplaced = 0;
     bool m_bCreated = false;
     std::unique_ptr<CFileSet> m_pFileSet;
+    // The program command 0x09 started, until it ends.
+    std::unique_ptr<platform::Process> m_pProgram;
 
     // The current scenario: code, labels, name; the program counter and the
     // instruction being executed as offsets into the code.

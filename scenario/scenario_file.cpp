@@ -50,7 +50,8 @@ ScenarioFileError ParseScenarioFile(std::vector<uint8_t> file, CScenarioCipher& 
     if (tag == ISF_TAG_DEBUG) return ScenarioFileError::DebugMode;
     if (!RestoreTransform(tag, key, std::span<uint8_t>(file).subspan(ISF_HEADER_SIZE)))
         return ScenarioFileError::UnknownTag;
-    if (codeOffset < ISF_HEADER_SIZE || codeOffset > file.size() || (codeOffset - ISF_HEADER_SIZE) % 4 != 0)
+    if (codeOffset < ISF_HEADER_SIZE || codeOffset > file.size() || (codeOffset - ISF_HEADER_SIZE) % 4 != 0 ||
+        messageCount > ISF_MAX_MESSAGE_COUNT)
         return ScenarioFileError::BadHeader;
 
     ScenarioImage image;

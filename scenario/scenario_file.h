@@ -20,6 +20,9 @@ enum IsfTag : uint16_t {
 
 constexpr size_t ISF_HEADER_SIZE = 12;
 constexpr size_t ISF_MIN_FILE_SIZE = 10;
+// The read marks take one bit per message; a count beyond this would make one
+// file claim up to 512 MB of them.
+constexpr uint32_t ISF_MAX_MESSAGE_COUNT = 1u << 24;
 
 enum class ScenarioFileError {
     None,
@@ -27,7 +30,8 @@ enum class ScenarioFileError {
     Refused,      // the descrambler refused it
     DebugMode,    // ISF_TAG_DEBUG
     UnknownTag,
-    BadHeader,    // code offset below 12, beyond the file, or a label table not of whole entries
+    BadHeader,    // code offset below 12, beyond the file, a label table not of whole entries,
+                  // or a message count beyond ISF_MAX_MESSAGE_COUNT
     BadLabel,     // a label beyond the code
 };
 

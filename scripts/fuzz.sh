@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 name=$1
 seconds=${2:-60}
-build=build-fuzz
+build=${TM_FUZZ_BUILD_DIR:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTM_FUZZ=ON -DTM_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "fuzz_$name" "replay_$name"
 corpus="$build/corpus/$name"

@@ -75,9 +75,6 @@ public:
     // One wake of the fade thread; tests on a clock of their own call it after
     // moving the clock. Gives whether the next wake is a 40 ms timeout.
     bool StepFade();
-    // Returns once every refill signalled so far has been served.
-    void WaitForRefills();
-
     int GetFadeState() const;
     int GetCurrentDeck() const;
     int32_t GetDeckVolume(int deck) const;
@@ -96,10 +93,15 @@ private:
     size_t Fill(BgmDeck& deck, uint8_t* out, size_t n);
     size_t FillPcm(BgmDeck& deck, uint8_t* out, size_t n);
     size_t FillOgg(BgmDeck& deck, uint8_t* out, size_t n);
-    void FillRegion(int deck, size_t offset, size_t n);
+    // Fills a region of the deck's buffer from its segments; gives the bytes of data
+    // (the rest is silence). Sets the end mark where a track that does not loop ends.
+    size_t FillRegion(int deck, size_t offset, size_t n);
     bool ReopenOgg(BgmSegment& seg);
     // bgm_stream_threads.cpp
     void OnNotify(int deck, size_t quarter);
+    // Returns once every refill signalled so far has been served; the mixer's
+    // settle, so an output stepped by hand never mixes a quarter before its refill.
+    void WaitForRefills();
     void NotifyThreadProc();
     void FadeThreadProc();
     bool FadeOutStep(int deck);

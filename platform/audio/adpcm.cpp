@@ -23,6 +23,10 @@ constexpr int MS_STEP_ADJUST[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768,
 
 inline int16_t Le16(const uint8_t* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
 
+// The reference decoders keep the MS ADPCM state in 32-bit integers that wrap;
+// a step that keeps growing through a hostile block must wrap the same way.
+inline int32_t Wrap32(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
+
 // One channel of one IMA block: the header sample, then n - 1 nibbles taken from
 // 4-byte groups that alternate between the channels.
 void ImaChannel(const uint8_t* block, unsigned ch, unsigned chans, uint32_t n, int16_t* out) {
@@ -96,7 +100,7 @@ std::optional<std::vector<int16_t>> DecodeMsAdpcm(const uint8_t* data, size_t si
         uint32_t n = b < whole ? layout.samplesPerBlock : restSamples;
         if (n == 0) break;
         const uint8_t* ip = data + b * layout.blockAlign;
-        int c0[2], c1[2], step[2];
+        int32_t c0[2], c1[2], step[2];
         for (unsigned ch = 0; ch < chans; ++ch) {
             size_t pred = *ip++;
             if (pred >= pairs) pred = 0;
@@ -111,11 +115,12 @@ std::optional<std::vector<int16_t>> DecodeMsAdpcm(const uint8_t* data, size_t si
         int16_t* end = at + size_t(n) * chans;
         unsigned ch = 0;
         auto decode = [&](int code) {
-            int s = step[ch];
-            step[ch] = std::max((MS_STEP_ADJUST[code] * s) >> 8, 16);
-            int predict = (op[-int(chans)] * c0[ch] + op[-2 * int(chans)] * c1[ch]) >> 8;
-            int signedCode = code - ((code & 8) << 1);
-            *op++ = int16_t(std::clamp(signedCode * s + predict, -32768, 32767));
+            const int32_t s = step[ch];
+            step[ch] = std::max(Wrap32(int64_t(MS_STEP_ADJUST[code]) * s) >> 8, 16);
+            const int32_t predict =
+                Wrap32(int64_t(op[-int(chans)]) * c0[ch] + int64_t(op[-2 * int(chans)]) * c1[ch]) >> 8;
+            const int signedCode = code - ((code & 8) << 1);
+            *op++ = int16_t(std::clamp(Wrap32(int64_t(signedCode) * s + predict), -32768, 32767));
             ch = (ch + 1) % chans;
         };
         while (op < end) {

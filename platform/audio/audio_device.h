@@ -32,7 +32,8 @@ std::unique_ptr<AudioDevice> CreateSdlAudioDevice(uint16_t blockFrames = 512);
 // or, with a path, records it as a 16-bit stereo WAVE file (finished at Close).
 std::unique_ptr<AudioDevice> CreateNullAudioDevice(const std::string& recordPath = {});
 
-// An output that mixes only when stepped: tests read what was mixed, sample by sample.
+// An output that mixes only when stepped: tests (and the headless host) read what
+// was mixed, sample by sample. Step it from the thread that drives the sound.
 class ManualAudioDevice : public AudioDevice {
 public:
     bool Open(uint32_t rate) override;

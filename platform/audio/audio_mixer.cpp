@@ -25,6 +25,7 @@ struct AudioMixer::Buffer {
     size_t endMark = NO_MARK;  // frame index, frames means "at the wrap"
     std::vector<uint64_t> notifyFrames;
     std::shared_ptr<Notify> notify;
+    std::shared_ptr<Settler> settle;
 };
 
 float AttenuationToGain(int32_t hundredthsDb) {
@@ -172,7 +173,7 @@ bool AudioMixer::SetEndMark(AudioBufferId id, std::optional<size_t> byteOffset) 
     return true;
 }
 
-bool AudioMixer::SetNotifications(AudioBufferId id, std::vector<size_t> byteOffsets, Notify notify) {
+bool AudioMixer::SetNotifications(AudioBufferId id, std::vector<size_t> byteOffsets, Notify notify, Settler settle) {
     std::lock_guard wait(m_notifyLock);
     std::lock_guard lock(m_lock);
     Buffer* b = Find(id);
@@ -183,17 +184,26 @@ bool AudioMixer::SetNotifications(AudioBufferId id, std::vector<size_t> byteOffs
         b->notifyFrames.push_back(off / b->format.BlockAlign());
     }
     b->notify = notify ? std::make_shared<Notify>(std::move(notify)) : nullptr;
+    b->settle = settle ? std::make_shared<Settler>(std::move(settle)) : nullptr;
     return true;
 }
+
+void AudioMixer::Settle() {
+    std::lock_guard notifying(m_notifyLock);
+    std::vector<std::shared_ptr<Settler>> settles;
+    {
+        std::lock_guard lock(m_lock);
+        for (auto& [id, b] : m_buffers)
+            if (b->settle) settles.push_back(b->settle);
+    }
+    for (const auto& settle : settles) (*settle)();
+}
+
+void AudioMixer::WaitForNotifications() { std::lock_guard wait(m_notifyLock); }
 
 void AudioMixer::SetApplicationActive(bool active) {
     std::lock_guard lock(m_lock);
     m_active = active;
-}
-
-bool AudioMixer::IsApplicationActive() const {
-    std::lock_guard lock(m_lock);
-    return m_active;
 }
 
 void AudioMixer::SetLineLevel(AudioLine line, uint32_t level) {
@@ -300,7 +310,7 @@ void AudioMixer::MixBuffer(Buffer& b, float* acc, size_t frames, std::vector<Pen
     b.frac = uint32_t(pos);
 }
 
-void AudioMixer::Render(int16_t* stereo, size_t frames) {
+size_t AudioMixer::Render(int16_t* stereo, size_t frames) {
     std::lock_guard notifying(m_notifyLock);
     {
         std::lock_guard lock(m_lock);
@@ -312,6 +322,7 @@ void AudioMixer::Render(int16_t* stereo, size_t frames) {
             stereo[i] = int16_t(std::clamp(std::lround(m_acc[i]), -32768L, 32767L));
     }
     for (const Pending& p : m_fired) (*p.notify)(p.index);
+    return m_fired.size();
 }
 
 }  // namespace platform

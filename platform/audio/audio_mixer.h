@@ -43,6 +43,7 @@ public:
     // of the notification position the cursor reached. It may call the mixer,
     // but not Release or SetNotifications (they wait for it).
     using Notify = std::function<void(size_t index)>;
+    using Settler = std::function<void()>;
 
     AudioMixer();
     ~AudioMixer();
@@ -71,19 +72,26 @@ public:
     // The buffer stops when its cursor reaches this byte offset, looping or not;
     // nullopt removes the mark. An offset of 0 or the size stops at the wrap.
     bool SetEndMark(AudioBufferId id, std::optional<size_t> byteOffset);
-    // Positions (byte offsets) whose reaching by the cursor calls notify.
-    bool SetNotifications(AudioBufferId id, std::vector<size_t> byteOffsets, Notify notify);
+    // Positions (byte offsets) whose reaching by the cursor calls notify. settle,
+    // when given, returns once the work the notifications asked for is done.
+    bool SetNotifications(AudioBufferId id, std::vector<size_t> byteOffsets, Notify notify, Settler settle = {});
+    // Runs every buffer's settle function. An output that mixes on its caller's
+    // thread calls it between blocks, so what it mixes never depends on how fast
+    // another thread answered a notification.
+    void Settle();
+    // Returns once no notification is running: after a Stop, none of that buffer comes any more.
+    void WaitForNotifications();
 
     void SetApplicationActive(bool active);
-    bool IsApplicationActive() const;
     void SetLineLevel(AudioLine line, uint32_t level);
     uint32_t GetLineLevel(AudioLine line) const;
 
     // The output side: called by the outputs only.
     void SetOutputRate(uint32_t rate);
     uint32_t OutputRate() const;
-    // Mixes frames of interleaved 16-bit stereo at the output rate.
-    void Render(int16_t* stereo, size_t frames);
+    // Mixes frames of interleaved 16-bit stereo at the output rate; gives the
+    // number of notifications it called.
+    size_t Render(int16_t* stereo, size_t frames);
 
 private:
     struct Buffer;

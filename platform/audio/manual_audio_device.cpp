@@ -1,5 +1,7 @@
 #include "platform/audio/audio_device.h"
 
+#include <algorithm>
+
 namespace platform {
 
 bool ManualAudioDevice::Open(uint32_t rate) {
@@ -12,7 +14,13 @@ bool ManualAudioDevice::Open(uint32_t rate) {
 std::vector<int16_t> ManualAudioDevice::Step(size_t frames) {
     std::vector<int16_t> out(frames * 2, 0);
     if (!m_open) return out;
-    m_mixer.Render(out.data(), frames);
+    // In blocks as a sound card asks for them, each answered notification settled
+    // before the next block, so the result is the same on every run.
+    constexpr size_t BLOCK = 512;
+    for (size_t at = 0; at < frames; at += BLOCK) {
+        const size_t n = std::min(BLOCK, frames - at);
+        if (m_mixer.Render(out.data() + 2 * at, n) > 0) m_mixer.Settle();
+    }
     m_frames += frames;
     return out;
 }

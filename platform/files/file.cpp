@@ -7,7 +7,7 @@
 
 namespace platform {
 
-std::unique_ptr<File> File::Open(const std::string& path) {
+std::unique_ptr<File> File::Open(const std::string& path, bool sequential) {
     // O_NONBLOCK so that opening a FIFO returns at once; the type test refuses it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
@@ -18,6 +18,7 @@ std::unique_ptr<File> File::Open(const std::string& path) {
     }
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    posix_fadvise(fd, 0, 0, sequential ? POSIX_FADV_SEQUENTIAL : POSIX_FADV_RANDOM);
     return std::unique_ptr<File>(new File(fd, uint64_t(st.st_size)));
 }
 

@@ -13,7 +13,8 @@ namespace platform {
 class File {
 public:
     // Nullptr when the path is missing, not a regular file, or unreadable.
-    static std::unique_ptr<File> Open(const std::string& path);
+    // sequential hints that the file will be read front to back (music streams).
+    static std::unique_ptr<File> Open(const std::string& path, bool sequential = false);
     ~File();
     File(const File&) = delete;
     File& operator=(const File&) = delete;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -73,6 +74,9 @@ TEST(Surface, ClipRectsTable) {
         {{-1, 0}, {4, 0, 9, 5}, {0, 0}, {5, 0, 6, 5}},         // both sides clip
         {{0, 0}, {6, 0, 8, 5}, {0, 0}, {0, 0, 0, 5}},          // wholly outside the source
         {{10, 0}, {0, 0, 6, 5}, {0, 0}, {0, 0, 0, 0}},         // wholly outside the destination
+        {{0, 0}, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {0, 0}, {}},  // extremes from game data
+        {{INT32_MIN, INT32_MAX}, {0, 0, 6, 5}, {0, 0}, {}},
+        {{-5, -5}, {INT32_MAX, 0, INT32_MIN, 5}, {0, 0}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y << " " << c.r.left << "," << c.r.top << ","

@@ -95,6 +95,21 @@ TEST(MsAdpcm, MatchesSoxBitForBit) {
     }
 }
 
+TEST(MsAdpcm, StepThatGrowsWithoutBoundWrapsLikeSox) {
+    if (!HaveSox()) GTEST_SKIP() << "sox is not installed";
+    // Code 8 multiplies the step by 3 each sample: it leaves 32 bits within a block.
+    std::vector<uint8_t> block(2048, 0x88);
+    block[0] = 1;                      // predictor pair 1
+    block[1] = 0x00, block[2] = 0x40;  // step 16384
+    auto wave = sounds::MakeMsAdpcmWave(1, 22050, 2048, block, 4084);
+    auto want = SoxDecode(wave, "ms_growing");
+    ASSERT_TRUE(want);
+    auto got = DecodeMsAdpcm(block.data(), block.size(), {1, 2048, uint16_t(MsSamplesPerBlock(1, 2048))},
+                             sounds::MsStandardCoefs());
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, *want);
+}
+
 TEST(Adpcm, EncodedToneDecodesCloseToTheTone) {
     auto tone = sounds::Sine(22050, 1, 4000, 300, 0.5);
     auto ima = sounds::EncodeImaAdpcm(tone, 1, 256);

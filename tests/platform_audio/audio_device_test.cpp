@@ -59,8 +59,12 @@ TEST(NullAudioDevice, KeepsRealTimeAndRecordsWhatItMixed) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
     EXPECT_EQ(ReadLe32(&bytes[24]), 22050u);
     EXPECT_EQ(ReadLe32(&bytes[40]), bytes.size() - 44);
-    EXPECT_EQ(int16_t(ReadLe16(&bytes[44])), 1234);
-    EXPECT_EQ(int16_t(ReadLe16(&bytes[46])), 1234);
+    // Mixing starts at Open, before the sound does: silence, then the sound to the end.
+    size_t at = 44;
+    while (at < bytes.size() && ReadLe16(&bytes[at]) == 0) at += 2;
+    ASSERT_LT(at, bytes.size());
+    EXPECT_EQ((at - 44) % 4, 0u);
+    for (; at + 1 < bytes.size(); at += 2) ASSERT_EQ(int16_t(ReadLe16(&bytes[at])), 1234) << at;
 }
 
 }  // namespace

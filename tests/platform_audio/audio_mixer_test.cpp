@@ -146,6 +146,18 @@ TEST_F(MixerFixture, NotificationsAndEndMark) {
     ASSERT_TRUE(mixer.SetEndMark(id, std::nullopt));
 }
 
+TEST_F(MixerFixture, ManualOutputSettlesAfterEachBlockThatNotified) {
+    AudioBufferId id = MakeBuffer({44100, 1, 16}, Constant16(4000, 1, 0, 0));
+    std::vector<int> log;  // 1 a notification, 2 a settle
+    ASSERT_TRUE(mixer.SetNotifications(
+        id, {600 * 2, 3000 * 2}, [&](size_t) { log.push_back(1); }, [&] { log.push_back(2); }));
+    mixer.Play(id, false);
+    device.Step(2048);  // blocks of 512: frame 600 falls in the second
+    EXPECT_EQ(log, (std::vector<int>{1, 2}));
+    device.Step(2048);
+    EXPECT_EQ(log, (std::vector<int>{1, 2, 1, 2}));
+}
+
 TEST_F(MixerFixture, InactiveApplicationMutesAllButStickyBuffers) {
     AudioBufferId plain = MakeBuffer({44100, 1, 16}, Constant16(1000, 1, 100, 0));
     AudioBufferId sticky = MakeBuffer({44100, 1, 16}, Constant16(1000, 1, 1000, 0), true);

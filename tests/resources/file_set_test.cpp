@@ -164,6 +164,20 @@ TEST(FileSet, BaseNameIsMatchedWithoutRegardToCase) {
     EXPECT_EQ(Entry(set, "B"), "b");
 }
 
+TEST(FileSet, BaseNamesFromGameDataStayInTheFolder) {
+    tools::TempGame game;
+    game.AddFolderPart("game/SE", {{"A.WAV", Bytes("a")}});
+    game.AddFolderPart("OUTSIDE", {{"A.WAV", Bytes("x")}});
+    CFileSet set;
+    EXPECT_TRUE(set.Open(game.Path("game"), "se", 3, 0));
+    EXPECT_EQ(Entry(set, "A.WAV"), "a");
+    for (const char* bad : {"../OUTSIDE", "..\\OUTSIDE", "/tmp", "", ".."}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(set.Open(game.Path("game"), bad, 3, 0));
+        EXPECT_FALSE(set.IsOpen());
+    }
+}
+
 TEST(ImageFileSet, KindFromTheName) {
     EXPECT_EQ(CImageFileSet::KindOfName("BG.kkp"), ImageKind::Kkp);
     EXPECT_EQ(CImageFileSet::KindOfName("a.b.PNG"), ImageKind::Png);

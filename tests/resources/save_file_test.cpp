@@ -282,3 +282,14 @@ TEST(SaveFile, GlobalFlagsAreAppendedWhereTheyOverwriteNothing) {
     EXPECT_EQ(file.Section(60).size, 6u);
     EXPECT_EQ(file.GetGlobalVarCount(), 0);
 }
+
+TEST(SaveFile, NeverGrowsPastWhatItCanReadBack) {
+    tools::TempGame game;
+    CSaveFile file;
+    ASSERT_TRUE(file.Open(game.Path("QUELB.SAV")));
+    ASSERT_TRUE(file.StoreSection(0, 3, Fill(8, 0)));
+    EXPECT_FALSE(file.GrowSection(0, 0xFFFFFFF0u));
+    EXPECT_FALSE(file.AppendSection(1, 4, 0xFFFFFFF0u));
+    EXPECT_EQ(file.FileSize(), 7448u);
+    EXPECT_EQ(file.Section(0).size, 8u);
+}

@@ -179,6 +179,12 @@ TEST(ScenarioFile, RefusesBadFiles) {
         {Header(40, ISF_TAG_XOR, 20), ScenarioFileError::BadHeader, "code offset beyond the file"},
         {Header(14, ISF_TAG_XOR, 20), ScenarioFileError::BadHeader, "label table of 2 bytes"},
         {Header(16, ISF_TAG_NOT, 20), ScenarioFileError::BadLabel, "label beyond the code"},
+        {[] {
+             auto f = Header(12, ISF_TAG_XOR, 20);
+             f[11] = 0x02;  // 2^25 messages
+             return f;
+         }(),
+         ScenarioFileError::BadHeader, "message count beyond 2^24"},
     };
     for (const Case& c : cases) {
         ScenarioImage image;

@@ -3,6 +3,9 @@
 //   tm_pack plain OUT SRC_DIR     a plain pack of every file in SRC_DIR
 //   tm_pack folder OUT SRC_DIR [NAME...|--first]   a folder part: a copy of the files
 //                                (all, the named, or only the first in name order)
+//   tm_pack demo STAGING GAME_DIR  the demo's sets: KKD as a sorted pack with a folder
+//                                part KKD1 holding its first image, DATA as a plain pack,
+//                                ISF, SE, VOICE, WMSC and MIDI as folders
 // A missing SRC_DIR gives an empty pack or folder.
 #include "tools/packs/pack_writer.h"
 
@@ -19,7 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<tools::PackFile> LoadFiles(const fs::path& dir) {
+// Pack names hold at most 12 bytes; folders take any name.
+std::vector<tools::PackFile> LoadFiles(const fs::path& dir, bool forPack) {
     std::vector<tools::PackFile> files;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return files;
@@ -31,7 +35,7 @@ std::vector<tools::PackFile> LoadFiles(const fs::path& dir) {
         std::ifstream in(path, std::ios::binary);
         files.push_back({path.filename().string(),
                          std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
-        if (files.back().name.size() > 12) {
+        if (forPack && files.back().name.size() > 12) {
             std::fprintf(stderr, "tm_pack: %s: a pack name holds at most 12 characters\n", path.c_str());
             std::exit(1);
         }
@@ -45,8 +49,43 @@ bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     return bool(out);
 }
 
+bool WritePackOf(tools::PackFormat format, const fs::path& out, const fs::path& src) {
+    std::error_code ec;
+    fs::remove_all(out, ec);
+    if (WriteBytes(out, tools::WritePack(format, LoadFiles(src, true)))) return true;
+    std::fprintf(stderr, "tm_pack: cannot write %s\n", out.c_str());
+    return false;
+}
+
+// Copies the files (all, or only the first in name order) into a fresh folder.
+bool WriteFolder(const fs::path& out, const fs::path& src, bool firstOnly, const std::vector<std::string>& only) {
+    std::error_code ec;
+    fs::remove_all(out, ec);
+    fs::create_directories(out);
+    const auto files = LoadFiles(src, false);
+    for (size_t k = 0; k < files.size(); ++k) {
+        const auto& file = files[k];
+        bool wanted = firstOnly ? k == 0 : only.empty() || std::find(only.begin(), only.end(), file.name) != only.end();
+        if (wanted && !WriteBytes(out / file.name, file.data)) {
+            std::fprintf(stderr, "tm_pack: cannot write %s\n", (out / file.name).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PackDemo(const fs::path& staging, const fs::path& game) {
+    fs::create_directories(game);
+    bool ok = WritePackOf(tools::PackFormat::Sm2, game / "KKD", staging / "KKD");
+    ok = ok && WriteFolder(game / "KKD1", staging / "KKD", true, {});
+    ok = ok && WritePackOf(tools::PackFormat::Plain, game / "DATA", staging / "DATA");
+    for (const char* set : {"ISF", "SE", "VOICE", "WMSC", "MIDI"})
+        ok = ok && WriteFolder(game / set, staging / set, false, {});
+    return ok;
+}
+
 int Usage() {
-    std::fprintf(stderr, "usage: tm_pack sm2|plain OUT SRC_DIR | tm_pack folder OUT SRC_DIR [NAME...|--first]\n");
+    std::fprintf(stderr, "usage: tm_pack sm2|plain OUT SRC_DIR | tm_pack folder OUT SRC_DIR [NAME...|--first] | tm_pack demo STAGING GAME_DIR\n");
     return 2;
 }
 
@@ -56,30 +95,14 @@ int main(int argc, char** argv) {
     if (argc < 4) return Usage();
     const std::string mode = argv[1];
     const fs::path out = argv[2], src = argv[3];
-    std::error_code ec;
-    fs::remove_all(out, ec);
-    if (mode == "sm2" || mode == "plain") {
-        const auto format = mode == "sm2" ? tools::PackFormat::Sm2 : tools::PackFormat::Plain;
-        if (!WriteBytes(out, tools::WritePack(format, LoadFiles(src)))) {
-            std::fprintf(stderr, "tm_pack: cannot write %s\n", out.c_str());
-            return 1;
-        }
-        return 0;
-    }
+    if (mode == "sm2" || mode == "plain")
+        return WritePackOf(mode == "sm2" ? tools::PackFormat::Sm2 : tools::PackFormat::Plain, out, src) ? 0 : 1;
     if (mode == "folder") {
-        fs::create_directories(out);
         const bool firstOnly = argc == 5 && std::string(argv[4]) == "--first";
-        const auto files = LoadFiles(src);
-        for (size_t k = 0; k < files.size(); ++k) {
-            const auto& file = files[k];
-            bool wanted = argc == 4 || (firstOnly && k == 0);
-            for (int i = 4; i < argc && !firstOnly; ++i) wanted = wanted || file.name == argv[i];
-            if (wanted && !WriteBytes(out / file.name, file.data)) {
-                std::fprintf(stderr, "tm_pack: cannot write %s\n", (out / file.name).c_str());
-                return 1;
-            }
-        }
-        return 0;
+        std::vector<std::string> only;
+        for (int i = 4; i < argc && !firstOnly; ++i) only.push_back(argv[i]);
+        return WriteFolder(out, src, firstOnly, only) ? 0 : 1;
     }
+    if (mode == "demo" && argc == 4) return PackDemo(out, src) ? 0 : 1;
     return Usage();
 }

@@ -1,12 +1,13 @@
 // tm_scenario_asm: assembles scenario texts into compiled files, or prints a
 // compiled file in the text form.
-//   tm_scenario_asm [--key-file FILE] -o OUTDIR NAME.txt...   writes OUTDIR/NAME.isf
+//   tm_scenario_asm [--key-file FILE] -o OUTDIR name.txt...   writes OUTDIR/NAME.isf
 //   tm_scenario_asm [--key-file FILE] -d FILE.isf             prints the text form
 #include "platform/files/file.h"
 #include "scenario/scenario_cipher.h"
 #include "tools/scenario/assembler.h"
 #include "tools/scenario/disassembler.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -85,7 +86,9 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        const auto out = std::filesystem::path(outDir) / (std::filesystem::path(input).stem().string() + ".isf");
+        std::string stem = std::filesystem::path(input).stem().string();
+        for (char& c : stem) c = char(std::toupper(static_cast<unsigned char>(c)));
+        const auto out = std::filesystem::path(outDir) / (stem + ".isf");
         std::ofstream stream(out, std::ios::binary);
         stream.write(reinterpret_cast<const char*>(file->data()), std::streamsize(file->size()));
         if (!stream) {

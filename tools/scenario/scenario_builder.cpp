@@ -49,10 +49,10 @@ Instr& Instr::Length(uint32_t length) {
 
 Instr& ScenarioBuilder::Add(uint8_t opcode) {
     Piece p;
-    p.instruction.emplace();
-    p.instruction->m_opcode = opcode;
+    p.isInstruction = true;
+    p.instruction.m_opcode = opcode;
     m_pieces.push_back(std::move(p));
-    return *m_pieces.back().instruction;
+    return m_pieces.back().instruction;
 }
 
 ScenarioBuilder& ScenarioBuilder::Mark(const std::string& name) {
@@ -82,8 +82,8 @@ std::optional<std::vector<uint8_t>> ScenarioBuilder::Code(std::vector<uint32_t>&
     for (const Piece& p : m_pieces) {
         if (!p.mark.empty()) offsets[p.mark] = uint32_t(code.size());
         code += p.raw;
-        if (!p.instruction) continue;
-        const Instruction& in = *p.instruction;
+        if (!p.isInstruction) continue;
+        const Instruction& in = p.instruction;
         std::string operands = in.m_operands;
         for (const auto& [at, name] : in.m_labelRefs) {
             auto found = m_labelNumbers.find(name);

@@ -66,7 +66,8 @@ public:
 
 private:
     struct Piece {
-        std::optional<Instruction> instruction;
+        bool isInstruction = false;
+        Instruction instruction;
         std::string raw;
         std::string mark;
     };

@@ -83,3 +83,40 @@ std::vector<uint8_t> EncodeOggVorbis(const std::vector<int16_t>& samples, uint16
 }
 
 }  // namespace sounds
+
+namespace sounds {
+
+namespace {
+
+uint32_t OggCrc(const uint8_t* p, size_t n) {
+    uint32_t crc = 0;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= uint32_t(p[i]) << 24;
+        for (int b = 0; b < 8; ++b) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
+
+}  // namespace
+
+bool SetLastGranule(std::vector<uint8_t>& ogg, int64_t granule) {
+    size_t at = 0, last = SIZE_MAX, lastSize = 0;
+    while (at + 27 <= ogg.size() && std::equal(ogg.begin() + long(at), ogg.begin() + long(at) + 4, "OggS")) {
+        const size_t segs = ogg[at + 26];
+        if (at + 27 + segs > ogg.size()) return false;
+        size_t body = 0;
+        for (size_t i = 0; i < segs; ++i) body += ogg[at + 27 + i];
+        last = at;
+        lastSize = 27 + segs + body;
+        at += lastSize;
+    }
+    if (last == SIZE_MAX || last + lastSize > ogg.size()) return false;
+    uint8_t* page = ogg.data() + last;
+    for (int i = 0; i < 8; ++i) page[6 + i] = uint8_t(uint64_t(granule) >> (8 * i));
+    for (int i = 0; i < 4; ++i) page[22 + i] = 0;
+    const uint32_t crc = OggCrc(page, lastSize);
+    for (int i = 0; i < 4; ++i) page[22 + i] = uint8_t(crc >> (8 * i));
+    return true;
+}
+
+}  // namespace sounds

@@ -11,3 +11,11 @@ std::vector<uint8_t> EncodeOggVorbis(const std::vector<int16_t>& samples, uint16
                                      float quality = 0.3f);
 
 }  // namespace sounds
+
+namespace sounds {
+
+// Rewrites the granule position of the last page (its checksum too), so that
+// the stream's header claims another length than its packets decode to.
+bool SetLastGranule(std::vector<uint8_t>& ogg, int64_t granule);
+
+}  // namespace sounds

@@ -1,0 +1,101 @@
+// The stage's frame-sized work beside a memcpy of one 800x600 frame: presenting
+// (slot to work surface to window), the slot blends, and transitions run with d = 0.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "graphics/screen.h"
+#include "graphics/stage_window.h"
+#include "graphics/surface_blend.h"
+
+namespace {
+
+class NullWindow : public CStageWindow {
+public:
+    void Repaint(const Rect*) override {}
+    uint32_t* WindowPixels() override { return m_Pixels.data(); }
+    void ShowWindowRect(const Rect&) override {}
+    bool IsAdvanceRequested() override { return false; }
+    bool IsClosing() override { return false; }
+    bool IsStrictSkipping() override { return false; }
+    int EffectSpeed() override { return 100; }  // every duration becomes 0
+    void ResumeEngine() override {}
+    std::unique_ptr<CSurface> LoadImageFile(const char*, bool) override { return nullptr; }
+
+private:
+    std::vector<uint32_t> m_Pixels = std::vector<uint32_t>(800 * 600);
+};
+
+void Noise(CSurface& s, unsigned seed) {
+    std::mt19937 rng(seed);
+    for (size_t i = 0; i < s.Stride() * size_t(s.Height()); ++i) s.Bits()[i] = uint8_t(rng());
+}
+
+struct Stage {
+    NullWindow window;
+    CScreen screen{&window};
+    Stage() {
+        screen.Init();
+        screen.CreateSlot(5, 800, 600);
+        Noise(*screen.GetSlot(0), 1);
+        Noise(*screen.GetSlot(5), 2);
+        screen.ShowSlot(0, 0, 0);
+    }
+};
+
+constexpr int64_t kFrame = 800 * 600 * 4;
+
+void BM_PresentFrame(benchmark::State& state) {
+    Stage stage;
+    for (auto _ : state) {
+        stage.screen.Present({0, 0, 800, 600}, {0, 0});
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kFrame);
+}
+BENCHMARK(BM_PresentFrame);
+
+void BM_BlendSlotFrame(benchmark::State& state) {
+    Stage stage;
+    for (auto _ : state) {
+        Point at{};
+        Rect r{0, 0, 800, 600};
+        BlendSurface(*stage.screen.GetSlot(0), at, *stage.screen.GetSlot(5), r, 128);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kFrame);
+}
+BENCHMARK(BM_BlendSlotFrame);
+
+void BM_BlendSlotAlphaFrame(benchmark::State& state) {
+    Stage stage;
+    CSurface sprite;
+    sprite.Create32Bit(800, 600, true);
+    sprite.CreateAlphaPlane(800, 600, false);
+    Noise(sprite, 3);
+    std::mt19937 rng(4);
+    for (int i = 0; i < 800 * 600; ++i) sprite.AlphaPlane()[i] = uint8_t(rng());
+    for (auto _ : state) {
+        Point at{};
+        Rect r{0, 0, 800, 600};
+        BlendSurfaceAlpha(*stage.screen.GetSlot(0), at, sprite, r, 200);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kFrame);
+}
+BENCHMARK(BM_BlendSlotAlphaFrame);
+
+// Arg: transition type (0 dissolve, 5 sandy wipe right, 7 sandy wipe down).
+void BM_TransitionFrame(benchmark::State& state) {
+    Stage stage;
+    for (auto _ : state) {
+        stage.screen.Transition(5, 0, 0, 800, 600, 0, 0, 1000, 0, 0, 0, 0, int32_t(state.range(0)));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kFrame);
+}
+BENCHMARK(BM_TransitionFrame)->Arg(0)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/draw_op_log.h"
+#include "graphics/surface.h"
+#include "graphics/surface_blend.h"
+
+namespace {
+
+// Groups nest when slots are copied into slots again and again; deeper records are replayed flat.
+constexpr int MAX_GROUP_DEPTH = 8;
+
+bool IsDrawing(uint32_t kind) { return kind == DRAWOP_IMAGE || kind == DRAWOP_FILL || kind == DRAWOP_FILLRECT; }
+
+uint8_t Red(uint32_t c) { return uint8_t(c); }
+uint8_t Green(uint32_t c) { return uint8_t(c >> 8); }
+uint8_t Blue(uint32_t c) { return uint8_t(c >> 16); }
+bool IsBlack(uint32_t c) { return (c & 0x00FFFFFF) == 0; }
+
+void SetAlpha(CSurface& s, const Rect& rect, uint8_t value) {
+    const Rect r = IntersectRects(rect, s.Bounds());
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        std::memset(s.AlphaPlane() + size_t(y) * size_t(s.Width()) + size_t(r.left), value, size_t(r.Width()));
+    }
+}
+
+// A fill's picture: the record's size in its colour, without alpha (so blits use the OR rule).
+std::unique_ptr<CSurface> FillSource(const DrawOpRecord& r) {
+    auto s = std::make_unique<CSurface>();
+    if (!s->Create32Bit(r.dest.Width(), r.dest.Height(), false)) return nullptr;
+    s->Clear(Red(r.colour), Green(r.colour), Blue(r.colour));
+    return s;
+}
+
+// Draws a source rectangle at a point by a group operation. On a group's temporary surface
+// the alpha plane follows what the group's source slot showed.
+void Compose(CSurface& target, bool temporary, const CSurface& source, Rect from, Point at, uint32_t op,
+             uint8_t opacity, bool opaqueFill) {
+    switch (op) {
+        case DRAWOP_DIRECT:
+        case DRAWOP_TRANSITION:
+        case DRAWOP_COPY: {
+            if (!temporary) {
+                target.Copy(at, source, from);
+                break;
+            }
+            if (source.HasAlphaFlag() && source.AlphaPlane()) {
+                target.CopyWithAlpha(at, source, from);
+                break;
+            }
+            const Rect covered = target.Copy(at, source, from);
+            SetAlpha(target, covered, opaqueFill ? 255 : 0);
+            break;
+        }
+        case DRAWOP_BLIT: target.DrawTransparent(at, source, from); break;
+        case DRAWOP_BLEND: BlendSurface(target, at, source, from, opacity); break;
+        case DRAWOP_BLENDALPHA: BlendSurfaceAlpha(target, at, source, from, opacity); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+bool CDrawOpLog::Replay(const uint8_t* blob, size_t size) {
+    std::vector<DrawOpRecord> records;
+    if (!m_pStage || !ParseBlob(blob, size, records)) return false;
+    m_Records.assign(records.begin(), records.end());
+    m_bDisabled = 1;
+    for (uint32_t i = 0; i < DRAWOP_SLOT_COUNT; ++i) m_pStage->RecreateSlot(i, 0, 0);
+    for (const auto& r : records) {
+        if (r.kind == DRAWOP_CREATE && r.dest.Width() > 0 && r.dest.Height() > 0) {
+            m_pStage->RecreateSlot(r.slot, r.dest.Width(), r.dest.Height());
+        }
+    }
+    // Slots 0 and 1 exist from start-up without records, so a replayed log recreates them before
+    // drawing what was drawn into them.
+    for (uint32_t i = 0; i < 2; ++i) {
+        if (!m_pStage->SlotSurface(i)) m_pStage->RecreateSlot(i, 800, 600);
+    }
+    for (auto it = records.cbegin(); it != records.cend();) it = ReplayGroup(it->slot, nullptr, it, records.cend(), 0);
+    m_bDisabled = 0;
+    m_pStage->RepaintAll();
+    return true;
+}
+
+CDrawOpLog::RecordIter CDrawOpLog::ReplayGroup(uint32_t slot, CSurface* temp, RecordIter at, RecordIter end,
+                                               int depth) {
+    const DrawOpRecord& first = *at;
+    const size_t n = std::max<uint32_t>(first.groupSize, 1);
+    const RecordIter groupEnd = at + std::ptrdiff_t(std::min<size_t>(n, size_t(end - at)));
+    if (!IsDrawing(first.kind)) return at + 1;
+    // A derived opacity of 0 changed nothing live, so it draws nothing here.
+    if (first.Opacity() == 0) return groupEnd;
+    if (n <= 1 || depth >= MAX_GROUP_DEPTH) {
+        ReplayRecord(slot, temp, first);
+        return at + 1;
+    }
+    CSurface* target = temp ? temp : m_pStage->SlotSurface(slot);
+    if (!target) return groupEnd;
+
+    // The group is composed once on a surface with an alpha plane, then drawn by its operation.
+    CSurface group;
+    if (!group.Create32Bit(target->Width(), target->Height(), true) ||
+        !group.CreateAlphaPlane(target->Width(), target->Height(), true)) {
+        return groupEnd;
+    }
+    DrawOpRecord placed = first;
+    placed.groupOp = DRAWOP_DIRECT;
+    placed.colour |= 0xFF000000u;
+    ReplayRecord(slot, &group, placed);
+    for (RecordIter p = at + 1; p < groupEnd;) p = ReplayGroup(slot, &group, p, groupEnd, depth + 1);
+    Compose(*target, temp != nullptr, group, first.dest, {first.dest.left, first.dest.top}, first.groupOp,
+            first.Opacity(), true);
+    return groupEnd;
+}
+
+void CDrawOpLog::ReplayRecord(uint32_t slot, CSurface* temp, const DrawOpRecord& record) {
+    if (record.groupOp == DRAWOP_DIRECT && !temp) {
+        CSurface* target = m_pStage->SlotSurface(slot);
+        if (record.kind == DRAWOP_IMAGE) {
+            m_pStage->LoadSlotImage(slot, record.name);
+        } else if (!target) {
+            return;
+        } else if (record.kind == DRAWOP_FILL) {
+            target->Clear(Red(record.colour), Green(record.colour), Blue(record.colour));
+        } else {
+            Rect r = record.dest;
+            target->FillRectRGB(r, Red(record.colour), Green(record.colour), Blue(record.colour));
+        }
+        return;
+    }
+    CSurface* target = temp ? temp : m_pStage->SlotSurface(slot);
+    if (!target) return;
+    // Direct records inside a group are placed at their destination rectangles.
+    const Point at{record.dest.left, record.dest.top};
+    if (record.kind == DRAWOP_IMAGE) {
+        const auto image = m_pStage->ReadImage(record.name);
+        if (image) Compose(*target, temp != nullptr, *image, record.src, at, record.groupOp, record.Opacity(), true);
+        return;
+    }
+    const auto fill = FillSource(record);
+    if (!fill) return;
+    Compose(*target, temp != nullptr, *fill, fill->Bounds(), at, record.groupOp, record.Opacity(),
+            !IsBlack(record.colour));
+}

@@ -1,0 +1,168 @@
+#pragma once
+// The stage: 128 numbered slots, the shown slot and its view offset, the work
+// surface on which the shown picture is composed, painting into the window,
+// snapshots and thumbnails, the drawing log, and the transitions.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "graphics/draw_op_log.h"
+#include "graphics/rect.h"
+#include "graphics/surface.h"
+
+class CStageWindow;
+
+inline constexpr uint32_t SCREEN_SLOT_COUNT = 128;
+inline constexpr int32_t SCREEN_WIDTH = 800;
+inline constexpr int32_t SCREEN_HEIGHT = 600;
+extern const Rect theScreenRect;
+
+inline constexpr int32_t THUMB_WIDTH = 112;
+inline constexpr int32_t THUMB_HEIGHT = 84;
+inline constexpr size_t THUMB_BYTES = size_t(THUMB_WIDTH) * THUMB_HEIGHT * 3;
+
+enum TransitionType {
+    TRANS_DISSOLVE = 0,
+    TRANS_WIPE_RIGHT = 1,
+    TRANS_WIPE_LEFT = 2,
+    TRANS_WIPE_DOWN = 3,
+    TRANS_WIPE_UP = 4,
+    TRANS_SANDWIPE_RIGHT = 5,
+    TRANS_SANDWIPE_LEFT = 6,
+    TRANS_SANDWIPE_DOWN = 7,
+    TRANS_SANDWIPE_UP = 8,
+    TRANS_MOSAIC_IN = 9,
+    TRANS_MOSAIC_OUT = 10,
+    TRANS_MOSAIC_IN_CENTER = 11,
+    TRANS_MOSAIC_OUT_CENTER = 12,
+    TRANS_BLINDS_ROWS = 13,
+    TRANS_BLINDS_COLUMNS = 14,
+    TRANS_BLOCKS_ROWS = 15,
+    TRANS_BLOCKS_COLUMNS = 16,
+    TRANS_CROSSFADE = 17,
+    TRANS_SLIDE_H = 22,
+    TRANS_SPLIT_H = 23,
+    TRANS_SLIDE_V = 24,
+    TRANS_SPLIT_V = 25,
+    TRANS_STRIPES_A = 26,
+    TRANS_STRIPES_B = 27,
+};
+
+class CScreen : private CDrawOpStage {
+public:
+    explicit CScreen(CStageWindow* window);
+    virtual ~CScreen();
+    CScreen(const CScreen&) = delete;
+    CScreen& operator=(const CScreen&) = delete;
+
+    // Slots 0 and 1 and the work surface, 800x600 and black; false when one cannot be made.
+    bool Init();
+
+    bool CreateSlot(int32_t slot, int32_t w, int32_t h);
+    bool LoadImage(int32_t slot, const char* name);
+    void FillSlot(int32_t slot, uint8_t r, uint8_t g, uint8_t b);
+    void FillSlotRect(int32_t slot, uint8_t r, uint8_t g, uint8_t b, int32_t x, int32_t y, int32_t w, int32_t h,
+                      bool xorFill);
+    void CopySlot(int32_t src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dst, int32_t dx, int32_t dy);
+    void BlitSlot(int32_t src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dst, int32_t dx, int32_t dy);
+    void BlendSlot(int32_t src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dst, int32_t dx, int32_t dy,
+                   int32_t opacity);
+    void BlendSlotAlpha(int32_t src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dst, int32_t dx, int32_t dy,
+                        int32_t opacity);
+    bool StretchSlot(int32_t mode, int32_t src, const Rect& srcRect, int32_t dst, const Rect& dstRect);
+    void ShowSlot(int32_t slot, int32_t x, int32_t y);
+    void HideDisplay();
+    // The 112x84 thumbnail of a save slot (3 bytes a pixel, blue first, rows from the top).
+    bool LoadThumbnail(const uint8_t* thumbnail, size_t size, int32_t slot, int32_t x, int32_t y);
+
+    CSurface* GetDisplaySurface();
+    CSurface* GetSlot(int32_t slot);
+    Rect CopyToSlot(int32_t dst, Point destPoint, const CSurface& source, Rect sourceRect);
+    void CopyWithAlphaToSlot(int32_t dst, Point destPoint, const CSurface& source, Rect sourceRect);
+    // thumbName: an image to show instead of the slot (empty for none); slot -1 is the shown slot.
+    void MakeThumbnail(uint8_t* buffer, int32_t slot, const char* thumbName);
+    std::unique_ptr<CSurface> Snapshot();
+
+    // Paints the window: the shown slot through the view offset (null: the whole window).
+    void OnPaint(const Rect* updateRect);
+    void Present(const Rect& sourceRect, Point destPoint);
+    // What the window shows under rect (window coordinates), without the message windows,
+    // drawn into another surface at destPoint.
+    void PaintRectTo(const Rect& rect, CSurface& target, Point destPoint);
+
+    std::vector<uint8_t> SaveDrawLog() const { return m_DrawLog.Serialize(); }
+    bool ReplayDrawLog(const uint8_t* blob, size_t size) { return m_DrawLog.Replay(blob, size); }
+    const CDrawOpLog& DrawLog() const { return m_DrawLog; }
+
+    void Transition(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dx, int32_t dy,
+                    int32_t duration, int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t type);
+
+    bool IsDisplayOn() const { return m_bDisplayOn != 0; }
+    uint32_t DisplayedSlot() const { return m_nDisplayedSlot; }
+    Point ViewOffset() const { return m_ptView; }
+    bool InTransition() const { return m_bTransition != 0; }
+    CSurface* WorkSurface() { return m_pWork.get(); }
+
+private:
+    // CDrawOpStage, for the log.
+    CSurface* SlotSurface(uint32_t slot) override;
+    bool RecreateSlot(uint32_t slot, int32_t w, int32_t h) override;
+    bool LoadSlotImage(uint32_t slot, const char* name) override;
+    std::unique_ptr<CSurface> ReadImage(const char* name) override;
+    void RepaintAll() override;
+
+    // Slot numbers: the strict form takes 0..127 only, the wrapping form reduces modulo 128.
+    static bool StrictSlot(int32_t slot, uint32_t& out);
+    static bool WrappedSlot(int32_t slot, uint32_t& out);
+    // Puts an image into a slot by the loading rules; false leaves the slot as it was.
+    bool PlaceImage(uint32_t slot, std::unique_ptr<CSurface> image);
+    // Repaints a rectangle of a slot when it is the shown one.
+    void RepaintSlotRect(uint32_t slot, const Rect& rect);
+    // The window's picture as a surface, for drawing straight into the window.
+    CSurface& WindowSurface();
+    void ShowWindow(const Rect& windowRect);
+
+    // Transitions.
+    void PresentTransRect(const Rect& slotRect);
+    void WaitUntil(uint32_t deadline);
+    void CopyTransPixel(int32_t x, int32_t y) {
+        const uint8_t* s = m_pTransSourceBits + size_t(y) * m_nTransSourcePitch;
+        uint8_t* d = m_pTransDestBits + size_t(y) * m_nTransDestPitch + size_t(x) * 4;
+        // An 8-bit source pixel is read as its 4-byte palette record.
+        const uint8_t* p = m_nTransSourceBytes == 1 ? m_pTransPalette + size_t(s[x]) * 4 : s + size_t(x) * 4;
+        d[0] = p[0];
+        d[1] = p[1];
+        d[2] = p[2];
+        d[3] = p[3];
+    }
+    void CopyTransRect(const Rect& rel);
+    void Dissolve(int32_t d);
+    void WipeHorizontal(int32_t d, bool forward);
+    void WipeVertical(int32_t d, bool forward);
+    void SandWipe(int32_t d, bool forward, bool columns);
+    void DrawMosaicLevel(int32_t b, bool centre);
+    void MosaicIn(int32_t d, bool centre);
+    void MosaicOut(int32_t d, bool centre);
+
+    CStageWindow* m_pWindow;
+    CDrawOpLog m_DrawLog;
+    uint32_t m_bDisplayOn = 0;
+    uint32_t m_nDisplayedSlot = 0;
+    Point m_ptView{};
+
+    // The running transition.
+    int32_t m_nTransSlot = 0;
+    Rect m_rcTransSource{};
+    Point m_ptTransDest{};
+    int32_t m_nTransWidth = 0, m_nTransHeight = 0;
+    const uint8_t* m_pTransSourceBits = nullptr;
+    uint8_t* m_pTransDestBits = nullptr;
+    const uint8_t* m_pTransPalette = nullptr;
+    size_t m_nTransSourcePitch = 0, m_nTransDestPitch = 0;
+    uint8_t m_nTransSourceBytes = 4;
+
+    std::unique_ptr<CSurface> m_pSlots[SCREEN_SLOT_COUNT];
+    std::unique_ptr<CSurface> m_pWork;
+    CSurface m_WindowView;
+    uint8_t m_bTransition = 0;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// What the stage needs from the main window, the input latches, the engine and
+// the save header. The main window implements it, so graphics code never
+// reaches into the application.
+#include <cstdint>
+#include <memory>
+
+#include "graphics/rect.h"
+
+class CSurface;
+
+class CStageWindow {
+public:
+    virtual ~CStageWindow() = default;
+    // Invalidates a rectangle in window coordinates (null: the whole window) and paints it at once.
+    virtual void Repaint(const Rect* rect) = 0;
+    // The 800x600 picture the window shows: blue, green, red, X; top-down.
+    virtual uint32_t* WindowPixels() = 0;
+    // Puts a rectangle of the window picture on the screen now.
+    virtual void ShowWindowRect(const Rect& rect) = 0;
+    virtual bool IsAdvanceRequested() = 0;
+    virtual bool IsClosing() = 0;
+    // Strict skip or strict read skip: transitions then take no time.
+    virtual bool IsStrictSkipping() = 0;
+    // The effect speed of the save header, 0..100.
+    virtual int EffectSpeed() = 0;
+    virtual void ResumeEngine() = 0;
+    // Reads a colour image through the image set; the missing-file message unless quiet.
+    virtual std::unique_ptr<CSurface> LoadImageFile(const char* name, bool quiet) = 0;
+    // Called at every wait inside a transition (the per-pass update where a command asks for it).
+    virtual void OnTransitionWait() {}
+};

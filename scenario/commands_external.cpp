@@ -1,0 +1,70 @@
+#include "app/game_app.h"
+#include "app/main_wnd.h"
+#include "app/message_box.h"
+#include "platform/files/paths.h"
+#include "platform/process.h"
+#include "scenario/scenario_engine.h"
+
+#include <cstdio>
+
+// The scenario may start a program that ships with the game and open a
+// document; neither lets a name from game data choose what runs: a program is
+// one plain file name in the game folder, started with an argument vector,
+// and the engine waits for it in its own state, polled by Tick.
+
+void CScenarioEngine::RegisterExternalCommands() {
+    m_dispatch[0x09] = &CScenarioEngine::CmdRunProgram;
+    m_dispatch[0x0a] = &CScenarioEngine::CmdShellOpen;
+}
+
+bool CScenarioEngine::CmdRunProgram() {
+    const std::string name = FetchName() + ".EXE";
+    std::optional<std::string> path;
+    if (platform::IsPlainFileName(name)) path = platform::ResolvePath(theApp.m_strGameDir.empty() ? "." : theApp.m_strGameDir, name);
+    std::optional<platform::Process> process;
+    if (path) {
+        char handle[16];
+        std::snprintf(handle, sizeof handle, "0x%08X", 0u);
+        process = platform::Process::Start(
+            *path, {name, "/PARA", std::to_string(theApp.m_ptWindowPos.x), std::to_string(theApp.m_ptWindowPos.y),
+                    theApp.m_bFullScreen ? "1" : "0", std::to_string(theApp.m_bSoundOn), std::to_string(theApp.m_nSeVolume),
+                    std::to_string(theApp.m_bMusicOn), std::to_string(theApp.m_nBgmVolume), handle});
+    }
+    if (!process) {
+        char text[300];
+        std::snprintf(text, sizeof text, "%s を実行することができませんでした。", path ? path->c_str() : name.c_str());
+        if (theMainWnd) theMainWnd->ShowMessage(text, MB_ICONSTOP);
+        Resume();
+        return true;
+    }
+    m_pProgram = std::make_unique<platform::Process>(std::move(*process));
+    return true;
+}
+
+bool CScenarioEngine::PollProgram() {
+    if (!m_pProgram || m_pProgram->Poll()) {
+        m_pProgram.reset();
+        Resume();
+        return true;
+    }
+    return false;
+}
+
+bool CScenarioEngine::CmdShellOpen() {
+    const std::string document = FetchLine(255);
+    Resume();
+    const bool url = document.rfind("http://", 0) == 0 || document.rfind("https://", 0) == 0;
+    bool opened = false;
+    if (url) {
+        opened = platform::OpenDocument(document);
+    } else if (auto path = platform::ResolvePath(ResolveGamePath(theApp.m_strDataDir), document)) {
+        // Only a file inside the data folder: ResolvePath refuses absolute names and "..".
+        opened = platform::IsRegularFile(*path) && platform::OpenDocument(*path);
+    }
+    if (!opened) {
+        char text[300];
+        std::snprintf(text, sizeof text, "%s を開くことができませんでした。", document.c_str());
+        if (theMainWnd) theMainWnd->ShowMessage(text, MB_ICONSTOP);
+    }
+    return true;
+}

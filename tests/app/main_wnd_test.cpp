@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "app/message_box.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+using MainWndTest = AppFixture;
+
+TEST_F(MainWndTest, MissingImageSetFailsCreation) {
+    tools::TempGame empty;
+    theApp.m_strGameDir = empty.Dir();
+    EXPECT_FALSE(Create(new CMainWnd));
+    ASSERT_EQ(m_host.MessageLog().size(), 1u);
+    EXPECT_EQ(m_host.MessageLog()[0], "[] 連結ファイル KKD が使用できません。 -> OK");
+    EXPECT_FALSE(m_host.HasWindow());
+}
+
+TEST_F(MainWndTest, CreatesTheWindowAndClosesAtOnceWithoutAConfirmationMenu) {
+    ASSERT_TRUE(Create(new CMainWnd));
+    EXPECT_TRUE(m_host.HasWindow());
+    EXPECT_EQ(m_host.m_title, "AppFixture");
+    EXPECT_GE(m_host.PresentCount(), 1) << "the first picture is shown";
+    EXPECT_EQ(theFrameTimer.m_dwNow, 0u) << "the clock is reset last";
+    Deliver(platform::EventType::Close);
+    EXPECT_TRUE(theMainWnd->m_bClosing);
+    EXPECT_FALSE(theMainWnd->HasWindow());
+    EXPECT_FALSE(m_host.HasWindow());
+}
+
+TEST_F(MainWndTest, SoundProblemsAskWhetherToGoOn) {
+    ASSERT_TRUE(Create(new CMainWnd));
+    EXPECT_TRUE(theMainWnd->ConfirmSoundProblem(0, 0));
+    EXPECT_TRUE(m_host.MessageLog().empty());
+
+    theApp.m_bVoiceOn = theApp.m_bSoundOn = 1;
+    theApp.m_bMusicOn = 0;
+    m_host.QueueAnswer(platform::MessageBoxAnswer::No);
+    EXPECT_FALSE(theMainWnd->ConfirmSoundProblem(0x32, 0x1234001F));
+    ASSERT_EQ(m_host.MessageLog().size(), 1u);
+    EXPECT_EQ(m_host.MessageLog()[0],
+              "[警告] この環境ではDirectSoundの使用ができないため、音声、効果音が再生できません。続行しますか？ "
+              "( CODE = 3:1f ) -> No");
+    EXPECT_EQ(theApp.m_bVoiceOn, 0u);
+    EXPECT_EQ(theApp.m_bSoundOn, 0u);
+    EXPECT_EQ(theApp.m_bMusicOn, 1u);
+
+    m_host.QueueAnswer(platform::MessageBoxAnswer::Yes);
+    EXPECT_TRUE(theMainWnd->ConfirmSoundProblem(0x01, 7));
+    EXPECT_NE(m_host.MessageLog()[1].find("ADPCM形式"), std::string::npos);
+    EXPECT_NE(m_host.MessageLog()[1].find("( CODE = 0:7 )"), std::string::npos);
+    EXPECT_EQ(theMainWnd->m_bInMessageBox, 0);
+}
+
+TEST_F(MainWndTest, SavePathIsNeverCutShort) {
+    CMainWnd wnd;
+    const std::string saved = theApp.m_strSaveDir;
+    char buffer[260];
+    const struct {
+        size_t folderLength;
+        int want;
+    } cases[] = {{250, 259}, {251, 0}, {2, 11}};  // 250 + 9 = 259 fits; one more would be cut
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folderLength);
+        theApp.m_strSaveDir = std::string(c.folderLength - 1, 'd') + "\\";
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(wnd.GetSaveFilePath(buffer, sizeof buffer), c.want);
+        EXPECT_EQ(std::string(buffer), c.want ? theApp.m_strSaveDir + "QUELB.SAV" : "");
+        EXPECT_EQ(wnd.GetSaveFilePath(), theApp.m_strSaveDir + "QUELB.SAV");
+    }
+    theApp.m_strSaveDir = saved;
+}
+
+TEST_F(MainWndTest, DeactivationMinimisesOnlyInFullScreenWithoutAMessageBox) {
+    ASSERT_TRUE(Create(new CMainWnd));
+    const struct {
+        bool full, inBox, wantMinimised;
+    } cases[] = {{false, false, false}, {true, true, false}, {true, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.full << c.inBox);
+        theApp.m_bFullScreen = c.full;
+        theMainWnd->m_bInMessageBox = c.inBox;
+        Deliver(platform::EventType::AppActivate, 0);
+        EXPECT_EQ(m_host.IsMinimized(), c.wantMinimised);
+        EXPECT_EQ(theMainWnd->m_bActive, 0);
+        EXPECT_EQ(theMainWnd->m_bHandleDeactivate, 1);
+        EXPECT_EQ(theFrameTimer.m_bPaused, 1);
+        m_host.Restore();
+        Deliver(platform::EventType::AppActivate, 1);
+        Deliver(platform::EventType::WindowActivate, 1);
+        EXPECT_EQ(theMainWnd->m_bActive, 1);
+        EXPECT_EQ(theMainWnd->m_bActivatePending, 0);
+        EXPECT_EQ(theFrameTimer.m_bPaused, 0);
+    }
+}
+
+TEST_F(MainWndTest, ScreenModeSwitchReturnsToTheWindowPosition) {
+    theApp.m_ptWindowPos = {123, 45};
+    ASSERT_TRUE(Create(new CMainWnd));
+    int x = 0, y = 0;
+    m_host.GetWindowPosition(x, y);
+    EXPECT_EQ(x, 123);
+    EXPECT_EQ(y, 45);
+    Deliver(platform::EventType::Command, CMainWnd::ID_SCREEN_MODE);
+    EXPECT_TRUE(m_host.IsFullScreen());
+    EXPECT_EQ(theApp.m_bFullScreen, 1);
+    Deliver(platform::EventType::Move, 0, 0, 0);  // moves in full screen are not the window position
+    Deliver(platform::EventType::Command, CMainWnd::ID_SCREEN_MODE);
+    EXPECT_FALSE(m_host.IsFullScreen());
+    m_host.GetWindowPosition(x, y);
+    EXPECT_EQ(x, 123);
+    EXPECT_EQ(y, 45);
+    Deliver(platform::EventType::Move, 0, 200, 100);
+    EXPECT_EQ(theApp.m_ptWindowPos.x, 200);
+}
+
+TEST_F(MainWndTest, ARefusedInstanceRaisesTheRunningWindow) {
+    ASSERT_TRUE(Create(new CMainWnd));
+    ASSERT_FALSE(theApp.CheckSingleInstance("Raise me", true));
+    CGameApp second;
+    EXPECT_TRUE(second.CheckSingleInstance("Raise me", true));
+    platform::HostEvent e;
+    for (int i = 0; i < 200 && !m_host.IsRaised(); ++i) {
+        while (m_host.PollEvent(e)) theMainWnd->HandleEvent(e);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(m_host.IsRaised());
+    theApp.CloseInstanceLock();
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/process.h"
+#include "platform/settings_store.h"
+#include "tools/testgame/temp_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", m_home.Path("config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", m_home.Dir().c_str(), 1);
+        // A copy of the demo, so each test has its own save file and lock.
+        fs::copy(TM_DEMO_DIR, m_game.Dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) fs::remove(m_game.Path(stray));
+    }
+    void TearDown() override {
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+    // Runs the program with args (the game folder last) and returns its exit code; stderr goes to a file.
+    int Run(std::vector<std::string> args) {
+        args.insert(args.begin(), "tessaramune");
+        args.push_back(m_game.Dir());
+        auto p = platform::Process::Start("/bin/sh", Shell(args));
+        return p ? p->Wait() : -1;
+    }
+    std::vector<std::string> Shell(const std::vector<std::string>& args) {
+        // sh -c 'exec "$0" "$@" 2>FILE' PROGRAM ARGS... keeps every argument one word.
+        std::vector<std::string> v = {"sh", "-c", "exec \"$0\" \"$@\" 2>\"$TM_STDERR\"", TM_PROGRAM};
+        v.insert(v.end(), args.begin() + 1, args.end());
+        setenv("TM_STDERR", m_home.Path("stderr.txt").c_str(), 1);
+        return v;
+    }
+    std::string Stderr() {
+        std::ifstream in(m_home.Path("stderr.txt"));
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    tools::TempGame m_home, m_game;
+};
+
+TEST_F(ProgramTest, HeadlessRunWritesTheFinalFrameAndTheSound) {
+    m_home.AddFile("input.txt", std::string_view("500 click 400 300\n900 key RETURN\n1500 wheel -120\n"));
+    ASSERT_EQ(Run({"--headless", "--input", m_home.Path("input.txt"), "--run-for", "2000", "--screenshot",
+                   m_home.Path("frame.png"), "--sound-out", m_home.Path("sound.wav")}),
+              0)
+        << Stderr();
+    const auto png = m_home.ReadFile("frame.png");
+    ASSERT_GE(png.size(), 8u);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    const auto wav = m_home.ReadFile("sound.wav");
+    ASSERT_GE(wav.size(), 44u);
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+}
+
+TEST_F(ProgramTest, ScriptedCloseEndsTheRunLongBeforeItsTimeLimit) {
+    m_home.AddFile("input.txt", std::string_view("300 close\n"));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run({"--headless", "--input", m_home.Path("input.txt"), "--run-for", "2000000000"}), 0) << Stderr();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+TEST_F(ProgramTest, MistakesOnTheCommandLineAreReported) {
+    m_home.AddFile("bad.txt", std::string_view("100 dance\n"));
+    EXPECT_EQ(Run({"--headless", "--input", m_home.Path("bad.txt")}), 2);
+    EXPECT_NE(Stderr().find("line 1: 100 dance"), std::string::npos) << Stderr();
+    EXPECT_EQ(Run({"--run-for", "10"}), 2);
+}
+
+TEST_F(ProgramTest, AGameWithASettingsKeyNeedsItsInstallation) {
+    std::ofstream(m_game.Path("QUELB.SUF"), std::ios::app) << "COMPANY=Tessaramune Test\r\nKEY=Demo\r\n";
+    EXPECT_EQ(Run({"--headless", "--run-for", "100"}), 1);
+    EXPECT_NE(Stderr().find("レジストリ情報が正しくありません。再インストールしてください。"), std::string::npos) << Stderr();
+    EXPECT_FALSE(fs::exists(platform::SettingsKey::StoreFolder())) << "a refused start writes nothing";
+
+    EXPECT_EQ(Run({"--install"}), 0) << Stderr();
+    EXPECT_EQ(Run({"--headless", "--run-for", "100"}), 0) << Stderr();
+    std::optional<platform::SettingsKey> key;
+    ASSERT_EQ(platform::SettingsKey::Open("SOFTWARE\\Tessaramune Test\\Demo", key), platform::SettingsStatus::Ok);
+    std::vector<uint8_t> setup, pos;
+    EXPECT_EQ(key->ReadBinary("UserSetup", setup, 256), platform::SettingsStatus::Ok);
+    EXPECT_EQ(setup.size(), 10u);
+    EXPECT_EQ(key->ReadBinary("WndPos", pos, 256), platform::SettingsStatus::Ok);
+    EXPECT_EQ(pos.size(), 8u);
+}
+
+TEST_F(ProgramTest, ASecondInstanceIsRefused) {
+    setenv("TM_STDERR", m_home.Path("first.txt").c_str(), 1);
+    auto first = platform::Process::Start(TM_PROGRAM, {"tessaramune", "--headless", "--run-for", "2000000000", m_game.Dir()});
+    ASSERT_TRUE(first);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_FALSE(first->Poll()) << "the first run is still going";
+    EXPECT_EQ(Run({"--headless", "--run-for", "100"}), 1);
+    EXPECT_FALSE(first->Poll());
+    kill(first->Pid(), SIGKILL);
+    first->Wait();
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Plays the demo in a real SDL window (needs an X server: scripts/test.sh runs
+# this under Xvfb), compares a screenshot of the window with the headless
+# frame of the same game, closes the window and checks the settings written back.
+#   window_smoke.sh PROGRAM DEMO_DIR
+set -euo pipefail
+program=$1
+demo=$2
+if [ -z "${DISPLAY:-}" ]; then
+  echo "window_smoke: no X display" >&2
+  exit 1
+fi
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work
+mkdir -p "$work/game"
+cp -r "$demo"/. "$work/game"
+rm -f "$work/game/QUELB.SAV" "$work/game/QUELB.SAV.lock"
+printf 'COMPANY=Tessaramune Smoke\r\nKEY=Demo\r\n' >> "$work/game/QUELB.SUF"
+"$program" --install "$work/game" >/dev/null
+
+# What the window should show: the headless frame at the same moment.
+"$program" --headless --run-for 1500 --screenshot "$work/headless.png" "$work/game"
+
+"$program" "$work/game" &
+pid=$!
+wid=""
+for _ in $(seq 1 100); do
+  wid=$(xdotool search --class tessaramune 2>/dev/null | tail -1 || true)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || { echo "window_smoke: no window appeared" >&2; exit 1; }
+sleep 1.5
+geometry=$(xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$geometry" = "800x600" ] || { echo "window_smoke: client area is $geometry" >&2; exit 1; }
+import -window "$wid" "$work/window.png"
+differing=$(compare -metric AE "$work/window.png" "$work/headless.png" null: 2>&1 || true)
+[ "$differing" = "0" ] || { echo "window_smoke: $differing pixels differ from the headless frame" >&2; exit 1; }
+
+# SDL turns SIGTERM into a quit request: the program's normal close path.
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || { echo "window_smoke: exit status $status" >&2; exit 1; }
+key=$(ls "$XDG_CONFIG_HOME"/tessaramune/*.key)
+grep -q '^usersetup=bin:' "$key" || { echo "window_smoke: UserSetup not written back" >&2; exit 1; }
+grep -q '^wndpos=bin:' "$key" || { echo "window_smoke: WndPos not written back" >&2; exit 1; }
+echo "window_smoke: ok"

@@ -1,0 +1,106 @@
+#include "platform/headless_host.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+
+#include <thread>
+
+namespace {
+
+using platform::EventType;
+using platform::HostEvent;
+
+HostEvent Make(EventType type, int value = 0, int x = 0, int y = 0) {
+    HostEvent e;
+    e.type = type;
+    e.value = value;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+TEST(HeadlessHost, VirtualClockMovesOnlyWhenWaiting) {
+    platform::HeadlessHost host;
+    const uint32_t start = platform::NowMs();
+    host.AddEvent(40, Make(EventType::KeyDown, 0x0D));
+    HostEvent e;
+    EXPECT_FALSE(host.PollEvent(e));
+    EXPECT_EQ(platform::NowMs(), start);
+    // A wait stops at the next scripted event rather than overshooting it.
+    EXPECT_FALSE(host.WaitEvent(e, 25));
+    EXPECT_EQ(host.Elapsed(), 25u);
+    ASSERT_TRUE(host.WaitEvent(e, 100));
+    EXPECT_EQ(host.Elapsed(), 40u);
+    EXPECT_EQ(e.type, EventType::KeyDown);
+    platform::SleepMs(7);
+    EXPECT_EQ(host.Elapsed(), 47u);
+}
+
+TEST(HeadlessHost, KeyStateFollowsEventOrder) {
+    platform::HeadlessHost host;
+    // A tap whose down and up fall in the same pass is still seen down while its down event is handled.
+    host.AddEvent(0, Make(EventType::ButtonDown, 1, 10, 20));
+    host.AddEvent(0, Make(EventType::ButtonUp, 1, 10, 20));
+    HostEvent e;
+    ASSERT_TRUE(host.PollEvent(e));
+    EXPECT_TRUE(host.IsPrimaryButtonDown());
+    ASSERT_TRUE(host.PollEvent(e));
+    EXPECT_FALSE(host.IsPrimaryButtonDown());
+    int x = 0, y = 0;
+    EXPECT_TRUE(host.GetCursorPos(x, y));
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+
+    // Swapped buttons: the physical right button is the primary one.
+    host.SetButtonsSwapped(true);
+    host.AddEvent(0, Make(EventType::ButtonDown, 2, 900, 20));
+    ASSERT_TRUE(host.PollEvent(e));
+    EXPECT_TRUE(host.IsPrimaryButtonDown());
+    EXPECT_FALSE(host.IsSecondaryButtonDown());
+    EXPECT_FALSE(host.GetCursorPos(x, y));  // outside the 800x600 client area
+
+    // Deactivation forgets what was held.
+    host.AddEvent(0, Make(EventType::AppActivate, 0));
+    ASSERT_TRUE(host.PollEvent(e));
+    EXPECT_FALSE(host.IsPrimaryButtonDown());
+}
+
+TEST(HeadlessHost, PostedEventsComeFirstAndFromAnyThread) {
+    platform::HeadlessHost host;
+    host.AddEvent(0, Make(EventType::KeyDown, 'A'));
+    std::thread([&] { host.PostEvent(Make(EventType::Command, 32776)); }).join();
+    HostEvent e;
+    ASSERT_TRUE(host.PollEvent(e));
+    EXPECT_EQ(e.type, EventType::Command);
+    ASSERT_TRUE(host.PollEvent(e));
+    EXPECT_EQ(e.type, EventType::KeyDown);
+}
+
+TEST(HeadlessHost, MessageBoxesAreAnsweredFromTheListAndLogged) {
+    platform::HeadlessHost host;
+    host.QueueAnswer(platform::MessageBoxAnswer::No);
+    using B = platform::MessageBoxButtons;
+    using I = platform::MessageBoxIcon;
+    EXPECT_EQ(host.ShowMessageBox("続行しますか？", "警告", B::YesNo, I::Exclamation), platform::MessageBoxAnswer::No);
+    EXPECT_EQ(host.ShowMessageBox("again", "警告", B::YesNo, I::Exclamation), platform::MessageBoxAnswer::Yes);
+    EXPECT_EQ(host.ShowMessageBox("\x83\x65", "", B::Ok, I::Stop), platform::MessageBoxAnswer::Ok);
+    ASSERT_EQ(host.MessageLog().size(), 3u);
+    EXPECT_EQ(host.MessageLog()[0], "[警告] 続行しますか？ -> No");
+    EXPECT_EQ(host.MessageLog()[2], "[] テ -> OK");  // Shift-JIS text shown as UTF-8
+}
+
+TEST(HeadlessHost, PresentCopiesOnlyTheRectangle) {
+    platform::HeadlessHost host;
+    std::vector<uint32_t> picture(800 * 600, 0x00112233);
+    host.Present(picture.data(), {10, 20, 12, 21});
+    host.Present(picture.data(), {790, 590, 900, 700});  // clipped to the frame
+    const auto& f = host.Frame();
+    EXPECT_EQ(f[20 * 800 + 10], 0x00112233u);
+    EXPECT_EQ(f[20 * 800 + 11], 0x00112233u);
+    EXPECT_EQ(f[20 * 800 + 12], 0u);
+    EXPECT_EQ(f[21 * 800 + 10], 0u);
+    EXPECT_EQ(f[599 * 800 + 799], 0x00112233u);
+}
+
+}  // namespace
