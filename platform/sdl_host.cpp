@@ -186,7 +186,11 @@ bool SdlHost::Translate(const void* raw, HostEvent& out) {
                     if (m_inMessageBox) return false;
                     out.type = EventType::AppActivate;
                     out.value = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-                    if (out.value) PostEvent(HostEvent{EventType::WindowActivate, 1, 0, 0, 0, {}});
+                    if (out.value) {
+                        // The input method stays off while the game is active.
+                        SDL_StopTextInput();
+                        PostEvent(HostEvent{EventType::WindowActivate, 1, 0, 0, 0, {}});
+                    }
                     return true;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     out.type = EventType::Size;

@@ -72,6 +72,18 @@ size_t DecodeAll(const ScenarioImage& image) {
     return operands;
 }
 
+// The plainest walk: headers only, summing the opcodes.
+size_t WalkHeaders(const std::vector<uint8_t>& code) {
+    size_t pos = 0, sum = 0;
+    while (pos + 2 <= code.size()) {
+        const size_t length = code[pos + 1] & 0x80 ? size_t(code[pos + 1] & 0x7f) << 8 | code[pos + 2] : code[pos + 1];
+        if (length < 2) break;
+        sum += code[pos];
+        pos += length;
+    }
+    return sum;
+}
+
 void BM_EnginePasses(benchmark::State& state) {
     Environment& env = Env();
     env.game.AddFile("ISF/START.isf", Assemble(kLoop));
@@ -94,6 +106,15 @@ void BM_DecodeLoopBaseline(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 7);
 }
 BENCHMARK(BM_DecodeLoopBaseline);
+
+void BM_HeaderWalkLoopBaseline(benchmark::State& state) {
+    ScenarioImage image;
+    CScenarioCipher cipher;
+    ParseScenarioFile(Assemble(kLoop), cipher, "START.isf", image);
+    for (auto _ : state) benchmark::DoNotOptimize(WalkHeaders(image.code));
+    state.SetItemsProcessed(state.iterations() * 7);
+}
+BENCHMARK(BM_HeaderWalkLoopBaseline);
 
 void BM_SkipTenThousandMessages(benchmark::State& state) {
     Environment& env = Env();
@@ -125,5 +146,13 @@ void BM_SkipDecodeBaseline(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(DecodeAll(image));
 }
 BENCHMARK(BM_SkipDecodeBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_SkipHeaderWalkBaseline(benchmark::State& state) {
+    ScenarioImage image;
+    CScenarioCipher cipher;
+    ParseScenarioFile(Assemble(Messages(10000)), cipher, "SKIP.isf", image);
+    for (auto _ : state) benchmark::DoNotOptimize(WalkHeaders(image.code));
+}
+BENCHMARK(BM_SkipHeaderWalkBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -44,6 +44,19 @@ TEST_F(Stage, DrawingOnTheShownSlotRepaintsExactlyTheCoveredRectThroughTheView) 
     EXPECT_TRUE(m_Window.m_Repaints.empty()) << "showing the shown slot again repaints nothing";
 }
 
+TEST_F(Stage, ASmallShownSlotLeavesTheRestOfTheWindowAsItWas) {
+    ASSERT_TRUE(m_Screen.CreateSlot(3, 40, 30));
+    m_Screen.FillSlot(3, 1, 2, 3);
+    m_Screen.ShowSlot(3, 0, 0);
+    EXPECT_EQ(m_Window.Pixel(39, 29), 0x010203u);
+    EXPECT_EQ(m_Window.Pixel(40, 29), 0x00ABCDEFu);
+    // An XOR fill is drawn but cannot be logged.
+    const size_t records = m_Screen.DrawLog().Records().size();
+    m_Screen.FillSlotRect(3, 0xFF, 0, 0, 0, 0, 2, 2, true);
+    EXPECT_EQ(m_Window.Pixel(0, 0), 0xFE0203u);
+    EXPECT_EQ(m_Screen.DrawLog().Records().size(), records);
+}
+
 TEST_F(Stage, LoadedImagesFollowTheSlotSizeRules) {
     m_Window.m_Images["SMALL.kkp"] = [] { return NumberedSurface(640, 480, 9); };
     m_Window.m_Images["BIG.kkp"] = [] { return NumberedSurface(1024, 768, 3); };

@@ -194,6 +194,18 @@ TEST_F(Transitions, MosaicsShowTheirLevelsWithCornerSampling) {
     EXPECT_EQ(corners[5], PixelOf(*b, 4 + 32, 2 + 29)) << "one block: its centre, the row clamped to the last";
 }
 
+TEST_F(Transitions, BothSidesAreClippedBeforeThePixelsAreAddressed) {
+    m_Window.m_nEffectSpeed = 100;
+    // Source x from -10 (10 columns missing), destination running past the right edge at 50 + 30.
+    m_Screen.Transition(5, -10, 0, 40, 20, 40, 30, 100, 0, 0, 0, 0, TRANS_SANDWIPE_DOWN);
+    const auto b = NumberedSurface(W, H, 150), a = NumberedSurface(W, H, 10);
+    EXPECT_EQ(PixelOf(Shown(), 50, 30), PixelOf(*b, 0, 0));
+    EXPECT_EQ(PixelOf(Shown(), 63, 47), PixelOf(*b, 13, 17));
+    EXPECT_EQ(PixelOf(Shown(), 49, 30), PixelOf(*a, 49, 30));
+    const auto records = m_Screen.DrawLog().SlotRecords(2);
+    EXPECT_EQ(records.back().dest, (Rect{50, 30, 64, 48})) << "the log clips the same way";
+}
+
 TEST_F(Transitions, AnInstantCrossfadeIsACopy) {
     m_Window.m_nEffectSpeed = 100;
     Run(TRANS_CROSSFADE, 500);

@@ -348,3 +348,51 @@ TEST(Engine, SetupFileCanNameTheKeyFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Engine, NamesThatFillTheFieldLoad) {
+    // "ABCDEFGHI.isf" is 13 bytes: it fits the field whole, and the return finds it again.
+    EngineHarness h;
+    h.AddSource("START.isf", "set_var_count 9\ncall_scenario \"ABCDEFGHI\"\nset_var 2, 1\nend\n");
+    h.AddSource("ABCDEFGHI.isf", "set_var 1, 1\nreturn_scenario\n");
+    auto& e = h.Start();
+    h.Run();
+    ASSERT_FALSE(e.HasError()) << h.Messages();
+    EXPECT_EQ(e.Vars().Get(1), 1);
+    EXPECT_EQ(e.Vars().Get(2), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Engine, IsExtensionIgnoresCase) {
+    struct Case {
+        const char* name;
+        const char* ext;
+        bool expected;
+    } cases[] = {
+        {"BGM01.OGG", "ogg", true}, {"bgm01.ogg", ".OGG", true}, {"a.ogg.wav", "ogg", false},
+        {"noext", "ogg", false},    {"a.og", "ogg", false},      {"a.", "", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CScenarioEngine::IsExtension(c.name, c.ext), c.expected) << c.name << " " << c.ext;
+}
+
+TEST(Engine, StrayResumesAreIgnored) {
+    EngineHarness h;
+    h.AddSource("START.isf", "set_var_count 9\nwait_input 0, 0\nset_var 1, 1\nhalt\n");
+    auto& e = h.Start();
+    h.Run();
+    ASSERT_EQ(e.GetState(), CScenarioEngine::WAIT_CLICK);
+    EXPECT_FALSE(e.ResumeFrom(0xff));
+    EXPECT_EQ(e.GetState(), CScenarioEngine::WAIT_CLICK);
+    EXPECT_TRUE(e.ResumeFrom(CScenarioEngine::WAIT_CLICK));
+    h.Run();
+    EXPECT_EQ(e.Vars().Get(1), 1);
+    // The halt command keeps the engine busy for good.
+    for (int i = 0; i < 5; ++i) h.Pass();
+    EXPECT_EQ(e.GetState(), 0xff);
+}
+
+}  // namespace
