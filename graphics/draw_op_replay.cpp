@@ -9,6 +9,8 @@ namespace {
 
 // Groups nest when slots are copied into slots again and again; deeper records are replayed flat.
 constexpr int MAX_GROUP_DEPTH = 8;
+// All slots a save may recreate together (a full stage of 800x600 slots is 61 million pixels).
+constexpr uint64_t MAX_REPLAY_PIXELS = uint64_t(128) << 20;
 
 bool IsDrawing(uint32_t kind) { return kind == DRAWOP_IMAGE || kind == DRAWOP_FILL || kind == DRAWOP_FILLRECT; }
 
@@ -67,10 +69,12 @@ bool CDrawOpLog::Replay(const uint8_t* blob, size_t size) {
     m_Records.assign(records.begin(), records.end());
     m_bDisabled = 1;
     for (uint32_t i = 0; i < DRAWOP_SLOT_COUNT; ++i) m_pStage->RecreateSlot(i, 0, 0);
+    uint64_t pixels = 0;
     for (const auto& r : records) {
-        if (r.kind == DRAWOP_CREATE && r.dest.Width() > 0 && r.dest.Height() > 0) {
-            m_pStage->RecreateSlot(r.slot, r.dest.Width(), r.dest.Height());
-        }
+        if (r.kind != DRAWOP_CREATE || r.dest.Width() <= 0 || r.dest.Height() <= 0) continue;
+        const uint64_t size = uint64_t(r.dest.Width()) * uint64_t(r.dest.Height());
+        if (size > MAX_REPLAY_PIXELS - pixels) continue;
+        if (m_pStage->RecreateSlot(r.slot, r.dest.Width(), r.dest.Height())) pixels += size;
     }
     // Slots 0 and 1 exist from start-up without records, so a replayed log recreates them before
     // drawing what was drawn into them.

@@ -72,12 +72,25 @@ inline void AlphaBlend4(uint8_t* d, const uint8_t* s, uint32_t a4) {
     _mm_storeu_si128(dp, _mm_or_si128(_mm_srli_epi16(even, 8), _mm_and_si128(odd, high)));
 }
 
+// With a = 255 the formula is (d + 255 s) >> 8 = s + floor((d - s) / 256): s, less one where d < s.
+inline void OpaqueBlend4(uint8_t* d, const uint8_t* s) {
+    __m128i* dp = reinterpret_cast<__m128i*>(d);
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i below = _mm_min_epu8(_mm_subs_epu8(sv, _mm_loadu_si128(dp)), _mm_set1_epi8(1));
+    _mm_storeu_si128(dp, _mm_sub_epi8(sv, below));
+}
+
 void Sse2AlphaBlend(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t n) {
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         uint64_t a8;
         std::memcpy(&a8, alpha + i, 8);
         if (a8 == 0) continue;
+        if (a8 == ~uint64_t(0)) {
+            OpaqueBlend4(d + i * 4, s + i * 4);
+            OpaqueBlend4(d + i * 4 + 16, s + i * 4 + 16);
+            continue;
+        }
         AlphaBlend4(d + i * 4, s + i * 4, uint32_t(a8));
         AlphaBlend4(d + i * 4 + 16, s + i * 4 + 16, uint32_t(a8 >> 32));
     }

@@ -34,13 +34,15 @@ void BM_MixVoices(benchmark::State& state) {
     device.Open(44100);
     AddVoices(device.Mixer(), int(state.range(0)));
     std::vector<int16_t> out(BLOCK * 2);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         device.Mixer().Render(out.data(), BLOCK);
         benchmark::DoNotOptimize(out.data());
     }
     // One block is 512 / 44100 s of sound; the share of a core is time spent / time played.
-    state.counters["core_percent"] = benchmark::Counter(
-        double(BLOCK) / 44100.0 / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double played = double(state.iterations()) * double(BLOCK) / 44100.0;
+    state.counters["core_percent"] = 100.0 * spent / played;
 }
 BENCHMARK(BM_MixVoices)->Arg(1)->Arg(8)->Arg(32)->Arg(41);
 

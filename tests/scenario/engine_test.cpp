@@ -1,5 +1,7 @@
 // The interpreter's guards: stacks, labels, instruction bounds, loading.
 #include "app/game_app.h"
+#include "app/virtual_keys.h"
+#include "resources/save_file.h"
 #include "platform/files/file.h"
 #include "scenario/cipher_key.h"
 #include "scenario/command_table.h"
@@ -393,6 +395,70 @@ TEST(Engine, StrayResumesAreIgnored) {
     // The halt command keeps the engine busy for good.
     for (int i = 0; i < 5; ++i) h.Pass();
     EXPECT_EQ(e.GetState(), 0xff);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Engine, FalseComparisonReadsNothingMore) {
+    // What follows a false comparison may be anything, even cut short.
+    ScenarioBuilder b;
+    b.Add(0x47).Lit(1).B(0).Lit(2).B(7);
+    b.Add(0x41).W(1).Lit(1);
+    b.Add(0x00);
+    EngineHarness h;
+    h.AddScenario("START.isf", b.File({}));
+    auto& e = h.Start();
+    h.Run();
+    ASSERT_FALSE(e.HasError()) << h.Messages();
+    EXPECT_EQ(e.Vars().Get(1), 1);
+}
+
+TEST(Engine, SystemStateSeesCtrlAndShift) {
+    EngineHarness h;
+    h.AddSource("START.isf", "set_var_count 9\nwait_input 0, 0\nget_system_state 1, 10\nend\n");
+    auto& e = h.Start();
+    h.Run();
+    h.Send(platform::EventType::KeyDown, VK_CONTROL);
+    h.Send(platform::EventType::KeyDown, VK_SHIFT);
+    e.Resume();
+    h.Run();
+    EXPECT_EQ(e.Vars().Get(1), 3);
+}
+
+TEST(Engine, GlobalRangesAreCutToTheArea) {
+    // Area of 8 flags: saving 10 flags from area index 5 stores flags 0..2 into area bits 5..7.
+    EngineHarness h;
+    h.AddSource("START.isf",
+                "set_flag_count 99\nopen_global_area 8, 4\nset_flag_range 0, 3, 1\n"
+                "save_global_range 5, 0, 10, 0\nset_flag_range 0, 3, 0\n"
+                "load_global_range 5, 20, 10, 0\nload_global_range 0, 40, 5, 0\n"
+                "set_var_count 9\nset_var 1, 77\nsave_global_range 2, 1, 1, 1\nset_var 1, 0\n"
+                "load_global_range 2, 3, 1, 1\nend\n");
+    auto& e = h.Start();
+    h.Run();
+    ASSERT_FALSE(e.HasError()) << h.Messages();
+    for (int n = 20; n <= 22; ++n) EXPECT_TRUE(e.Flags().Get(n)) << n;
+    EXPECT_FALSE(e.Flags().Get(23));
+    for (int n = 40; n <= 44; ++n) EXPECT_FALSE(e.Flags().Get(n)) << n;
+    EXPECT_EQ(e.Vars().Get(3), 77);
+    EXPECT_EQ(theSaveFile.GetGlobalFlagCount(), 8);
+    EXPECT_EQ(theSaveFile.GetGlobalVarCount(), 4);
+}
+
+TEST(Engine, GlobalFlagsSurviveTheEngine) {
+    EngineHarness h;
+    h.AddSource("START.isf", "set_flag_count 99\nset_flag 7, 1\nset_flag 30, 1\nsave_global_flags 0, 31\nend\n");
+    h.Start();
+    h.Run();
+    h.AddSource("START.isf", "set_flag_count 99\nload_global_flags 0, 31\nend\n");
+    auto& again = h.Start();
+    h.Run();
+    ASSERT_FALSE(again.HasError()) << h.Messages();
+    EXPECT_TRUE(again.Flags().Get(7));
+    EXPECT_TRUE(again.Flags().Get(30));
+    EXPECT_FALSE(again.Flags().Get(8));
 }
 
 }  // namespace

@@ -225,6 +225,19 @@ TEST_F(BgmFixture, OpeningDuringACrossFadeKeepsThePreparedTrack) {
     EXPECT_EQ(Run(8)[4], 4000);
 }
 
+TEST_F(BgmFixture, StoppingTheCurrentDeckKeepsThePreparedTrack) {
+    Create(44100);
+    files["OLD.wav"] = PcmTrack(44100, 2, std::vector<int16_t>(44100 * 2, 1500));
+    files["NEW.wav"] = PcmTrack(44100, 2, std::vector<int16_t>(44100 * 2, 2500));
+    ASSERT_TRUE(bgm.OpenTrack("", "OLD.wav"));
+    bgm.Play(0, true);
+    ASSERT_TRUE(bgm.OpenTrack("", "NEW.wav"));
+    bgm.StopCurrentDeck();
+    EXPECT_FALSE(bgm.IsPlaying());
+    bgm.Play(0, true);
+    EXPECT_EQ(Run(8)[4], 2500);
+}
+
 TEST_F(BgmFixture, DeckBufferFollowsTheFormat) {
     Create(44100);
     files["A.wav"] = PcmTrack(44100, 2, std::vector<int16_t>(4410 * 2, 1));
@@ -254,6 +267,27 @@ TEST_F(BgmFixture, RefusesWhatCannotBeStreamed) {
     }
     EXPECT_FALSE(bgm.OpenTrack("", ""));
     bgm.Play(0, true);  // nothing prepared
+    EXPECT_FALSE(bgm.IsPlaying());
+}
+
+TEST_F(BgmFixture, DecodingErrorRestartsTheLoopAndAnEarlyOneEndsTheTrack) {
+    Create(44100);
+    auto ogg = sounds::EncodeOggVorbis(sounds::Sine(44100, 2, 44100 * 12, 440, 0.4), 2, 44100, 0.4f);
+    // Spoil the checksum of an early audio page: the decoder reports a hole there.
+    std::vector<size_t> pages;
+    for (size_t at = 0; at + 27 <= ogg.size();) {
+        pages.push_back(at);
+        size_t body = 0;
+        for (size_t i = 0; i < ogg[at + 26]; ++i) body += ogg[at + 27 + i];
+        at += 27 + ogg[at + 26] + body;
+    }
+    ASSERT_GT(pages.size(), 6u);
+    ogg[pages[3] + 30] ^= 0x5A;
+    files["HOLE.ogg"] = ogg;
+    ASSERT_TRUE(bgm.OpenTrack("", "HOLE.ogg"));
+    bgm.Play(0, true);
+    auto out = Run(44100 * 15);  // must come back: restarts are bounded, then the data has ended
+    EXPECT_NE(out[2 * 1000], 0);     // the start was heard
     EXPECT_FALSE(bgm.IsPlaying());
 }
 

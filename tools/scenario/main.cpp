@@ -2,6 +2,7 @@
 // compiled file in the text form.
 //   tm_scenario_asm [--key-file FILE] -o OUTDIR name.txt...   writes OUTDIR/NAME.isf
 //   tm_scenario_asm [--key-file FILE] -d FILE.isf             prints the text form
+//   tm_scenario_asm [--key-file FILE] --write-key FILE         writes the key in use as a key file
 #include "platform/files/file.h"
 #include "scenario/scenario_cipher.h"
 #include "tools/scenario/assembler.h"
@@ -19,7 +20,8 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: tm_scenario_asm [--key-file FILE] -o OUTDIR NAME.txt...\n"
-                 "       tm_scenario_asm [--key-file FILE] -d FILE.isf\n");
+                 "       tm_scenario_asm [--key-file FILE] -d FILE.isf\n"
+                 "       tm_scenario_asm [--key-file FILE] --write-key FILE\n");
     return 2;
 }
 
@@ -48,7 +50,7 @@ int Disassemble(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, disassemble;
+    std::string outDir, disassemble, writeKey;
     std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "-o" && i + 1 < argc) {
             outDir = argv[++i];
+        } else if (arg == "--write-key" && i + 1 < argc) {
+            writeKey = argv[++i];
         } else if (arg == "-d" && i + 1 < argc) {
             disassemble = argv[++i];
         } else if (!arg.empty() && arg[0] == '-') {
@@ -67,6 +71,11 @@ int main(int argc, char** argv) {
         } else {
             inputs.push_back(arg);
         }
+    }
+    if (!writeKey.empty()) {
+        std::ofstream out(writeKey, std::ios::binary);
+        out << FormatCipherKeyFile(theScenarioCipher.Key());
+        return out ? 0 : 1;
     }
     if (!disassemble.empty()) return inputs.empty() && outDir.empty() ? Disassemble(disassemble) : Usage();
     if (outDir.empty() || inputs.empty()) return Usage();
