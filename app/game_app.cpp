@@ -89,3 +89,11 @@ std::string ResolveGamePath(const std::string& gameDir, const std::string& windo
     if (auto fresh = platform::ResolvePathForWrite(folder, rest)) return *fresh;
     return {};
 }
+
+std::string ResolveGameFolder(const std::string& windowsFolder) {
+    std::string folder = windowsFolder;
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    if (folder.empty() && !windowsFolder.empty() && windowsFolder[0] == '/') return "/";
+    if (folder.empty() || folder == ".") return theApp.m_strGameDir.empty() ? "." : theApp.m_strGameDir;
+    return ResolveGamePath(folder);
+}

@@ -153,3 +153,5 @@ bool IsMmxAvailable();
 std::string ResolveGamePath(const std::string& gameDir, const std::string& windowsName);
 // The same in theApp's game folder.
 std::string ResolveGamePath(const std::string& windowsName);
+// A folder value (ending with a separator) in theApp's game folder as a Linux path.
+std::string ResolveGameFolder(const std::string& windowsFolder);

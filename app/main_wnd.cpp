@@ -7,6 +7,8 @@
 #include "app/cursor_manager.h"
 #include "app/frame_timer.h"
 #include "app/game_app.h"
+#include "app/main_sound_host.h"
+#include "app/main_stage_window.h"
 #include "app/message_box.h"
 #include "platform/clock.h"
 #include "platform/cursor_file.h"
@@ -16,6 +18,11 @@
 #include "resources/file_set.h"
 #include "resources/image_file_set.h"
 #include "resources/save_file.h"
+#include "scenario/scenario_engine.h"
+#include "graphics/screen.h"
+#include "sound/mixer.h"
+#include "sound/sound_device.h"
+#include "sound/sound_system.h"
 
 namespace {
 
@@ -30,16 +37,23 @@ constexpr uint64_t MAX_ICON_BYTES = 1 << 20;
 CMainWnd::CMainWnd() : m_workPixels(size_t(CLIENT_WIDTH) * CLIENT_HEIGHT, 0) {}
 
 CMainWnd::~CMainWnd() {
-    // Objects whose destructors use the sound system go before it; each later
-    // subsystem takes its place in this order: engine, stage, image set, sound
-    // system, the five sets, movie, choice popup, cursors, CD, mixer, choice map, menus.
+    // Objects whose destructors use the sound system go before it.
+    if (m_pEngine) m_pEngine->Destroy();
+    delete m_pEngine;
+    m_pEngine = nullptr;
+    delete m_pScreen;
+    m_pScreen = nullptr;
     m_pImageSet.reset();
+    delete m_pSound;
+    m_pSound = nullptr;
     m_pMidiSet.reset();
     m_pMusicSet.reset();
     m_pSeSet.reset();
     m_pVoiceSet.reset();
     m_pDataSet.reset();
     m_pCursorMgr.reset();
+    delete m_pMixer;
+    m_pMixer = nullptr;
 }
 
 int CMainWnd::CreateMainWindow() {
@@ -86,8 +100,8 @@ bool CMainWnd::OnCreate() {
 
 bool CMainWnd::OpenImageSet() {
     m_pImageSet = std::make_unique<CImageFileSet>();
-    const std::string base = ResolveGamePath(theApp.m_strDataDir + theApp.m_strImageSet);
-    if (base.empty() || !m_pImageSet->Open(base, 10, SET_RANDOM)) {
+    const std::string folder = ResolveGameFolder(theApp.m_strDataDir);
+    if (folder.empty() || !m_pImageSet->Open(folder, theApp.m_strImageSet, 10, SET_RANDOM)) {
         char text[300];
         std::snprintf(text, sizeof text, "連結ファイル %s が使用できません。", theApp.m_strImageSet.c_str());
         const uint8_t rightClickMenu = m_bRightClickMenu;
@@ -109,16 +123,25 @@ void CMainWnd::OpenFileSets() {
     m_pVoiceSet = std::make_unique<CFileSet>();
     m_pDataSet = std::make_unique<CFileSet>();
     // A set without parts is reported by whoever reads from it.
-    m_pMidiSet->Open(ResolveGamePath(theApp.m_strMusicDir + theApp.m_strMidiSet), 0, SET_RANDOM);
-    m_pMusicSet->Open(ResolveGamePath(theApp.m_strMusicDir + theApp.m_strWaveMusicSet), 0, SET_SEQUENTIAL);
-    m_pSeSet->Open(ResolveGamePath(theApp.m_strDataDir + theApp.m_strSeSet), 3, SET_RANDOM);
-    m_pVoiceSet->Open(ResolveGamePath(theApp.m_strVoiceDir + theApp.m_strVoiceSet), 0, SET_RANDOM);
-    m_pDataSet->Open(ResolveGamePath(theApp.m_strDataDir + theApp.m_strDataSet), 3, SET_RANDOM);
+    const auto open = [](CFileSet& set, const std::string& folder, const std::string& base, int cache, int access) {
+        const std::string path = ResolveGameFolder(folder);
+        if (!path.empty()) set.Open(path, base, cache, access);
+    };
+    open(*m_pMidiSet, theApp.m_strMusicDir, theApp.m_strMidiSet, 0, SET_RANDOM);
+    open(*m_pMusicSet, theApp.m_strMusicDir, theApp.m_strWaveMusicSet, 0, SET_SEQUENTIAL);
+    open(*m_pSeSet, theApp.m_strDataDir, theApp.m_strSeSet, 3, SET_RANDOM);
+    open(*m_pVoiceSet, theApp.m_strVoiceDir, theApp.m_strVoiceSet, 0, SET_RANDOM);
+    open(*m_pDataSet, theApp.m_strDataDir, theApp.m_strDataSet, 3, SET_RANDOM);
 }
 
 void CMainWnd::OpenSaveFile() {
     const std::string linuxPath = ResolveGamePath(GetSaveFilePath());
-    if (!linuxPath.empty()) theSaveFile.Open(linuxPath);
+    if (linuxPath.empty() || !theSaveFile.Open(linuxPath)) {
+        ShowMessage("セーブファイル " + GetSaveFilePath() + " が使用できないため、この回のプレイは保存されません。",
+                    MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!theSaveFile.DamageReport().empty()) ShowMessage(theSaveFile.DamageReport(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMainWnd::CreateCursors() {
@@ -147,10 +170,17 @@ void CMainWnd::DestroyWindow() {
 
 void CMainWnd::OnDestroy() {
     SetDisplayMode(false, false);
+    if (m_pEngine) m_pEngine->SaveReadMarks();
     m_bDestroyed = 1;
     m_pClipRect.reset();
     ReleaseClip();
+    if (CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr) device->Stop(SLOT_BGM, false);
     m_bHandleDeactivate = 0;
+    if (m_pMixer) {
+        m_pMixer->RestoreLine(MIXER_WAVEOUT, true);
+        if (m_pMixer->HasLine(MIXER_SYNTH)) m_pMixer->RestoreLine(MIXER_SYNTH, true);
+        if (m_pMixer->HasLine(MIXER_CD)) m_pMixer->RestoreLine(MIXER_CD, true);
+    }
     // The colour-fade worker must be done before its objects go.
     platform::SleepMs(100);
     while (m_bWorkerBusy) platform::SleepMs(100);

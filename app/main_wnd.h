@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/rect.h"
+#include "sound/sound_bookkeeping.h"
 
 class CCursorManager;
 class CMoviePlayer;
@@ -17,6 +18,8 @@ class CFileSet;
 class CScenarioEngine;
 class CSysMenuManager;
 class CSelectWnd;
+class CMainStageWindow;
+class CMainSoundHost;
 namespace platform {
 struct HostEvent;
 }
@@ -66,6 +69,8 @@ public:
     void OnPaint(const Rect& rect);
     // The 800x600 picture the window shows (B, G, R, X), top-down, 800 pixels a row.
     uint32_t* GetWorkPixels() { return m_workPixels.data(); }
+    // Puts a rectangle of that picture on the screen now.
+    void ShowPicture(const Rect& rect);
 
     // Message boxes; the answer is IDOK, IDYES, IDNO ...
     int ShowMessage(const std::string& text, unsigned type);
@@ -159,6 +164,8 @@ public:
     std::unique_ptr<CCursorManager> m_pCursorMgr;
     CSysMenuManager* m_pMenuMgr = nullptr;
     CSelectWnd* m_pSelectWnd = nullptr;
+    // What the scenario keeps about its sound channels, voice and awaited effect.
+    CSoundBookkeeping m_SoundBook;
 
 private:
     // Window creation, step by step in the order the objects depend on each other.
@@ -178,6 +185,12 @@ private:
     void ApplyClip();
     void ReleaseClip();
 
+    // Per-pass update, step by step.
+    void UpdateSound(uint32_t now);
+    void UpdatePendingWait();
+
+    std::unique_ptr<CMainStageWindow> m_pStageWindow;
+    std::unique_ptr<CMainSoundHost> m_pSoundHost;
     std::vector<uint32_t> m_workPixels;
     uint8_t m_bWindowGone = 0;
     uint8_t m_bLastPassIdle = 1;

@@ -2,6 +2,7 @@
 #include "app/frame_timer.h"
 #include "app/main_wnd.h"
 #include "platform/host.h"
+#include "sound/mixer.h"
 
 namespace {
 platform::Host* Host() { return platform::GetHost(); }
@@ -54,11 +55,22 @@ void CMainWnd::SetMediaActive(bool active) {
         ReleaseSkipKeys();
         if (!m_bMediaActive) {
             m_bMediaActive = 1;
+            if (m_pMixer && m_bActive) {
+                m_pMixer->SetVolume(MIXER_WAVEOUT, 255);
+                if (m_pMixer->HasLine(MIXER_CD)) {
+                    m_pMixer->CaptureLevel(MIXER_CD);
+                    m_pMixer->SetVolume(MIXER_CD, theApp.m_nBgmVolume);
+                }
+            }
             ApplyClip();
         }
         return;
     }
     m_bMediaActive = 0;
+    if (m_pMixer) {
+        m_pMixer->RestoreLine(MIXER_WAVEOUT, true);
+        if (m_pMixer->HasLine(MIXER_CD)) m_pMixer->RestoreLine(MIXER_CD, true);
+    }
     ReleaseClip();
 }
 
@@ -72,6 +84,14 @@ void CMainWnd::OnSize(bool minimised, int width, int height) {
     if (!m_bActive || (m_nDisplayMode != MODE_FULL && sizeSeen && wasZero && !m_bMinimizedToZero)) {
         if (theApp.m_bFullScreen) SetDisplayMode(true, false);
         m_bMediaActive = 1;
+        if (m_pMixer) {
+            m_pMixer->SetVolume(MIXER_WAVEOUT, 255);
+            for (int line : {MIXER_SYNTH, MIXER_CD}) {
+                if (!m_pMixer->HasLine(line)) continue;
+                m_pMixer->CaptureLevel(line);
+                m_pMixer->SetVolume(line, theApp.m_nBgmVolume);
+            }
+        }
         m_bActive = 1;
         ApplyClip();
     }

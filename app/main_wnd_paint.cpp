@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 #include "app/main_wnd.h"
 #include "app/message_box.h"
+#include "graphics/screen.h"
 #include "platform/host.h"
 
 namespace {
@@ -41,8 +42,15 @@ void CMainWnd::Repaint(const Rect* rect, bool) {
 }
 
 void CMainWnd::OnPaint(const Rect& rect) {
-    // Until the stage paints, the window shows the work surface as it stands.
     if (rect.IsEmpty()) return;
+    if (m_pScreen) {
+        m_pScreen->OnPaint(&rect);
+        return;
+    }
+    ShowPicture(rect);
+}
+
+void CMainWnd::ShowPicture(const Rect& rect) {
     if (platform::Host* host = platform::GetHost())
         host->Present(m_workPixels.data(), platform::Rect{rect.left, rect.top, rect.right, rect.bottom});
 }

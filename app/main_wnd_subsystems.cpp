@@ -1,14 +1,45 @@
-// What the main window asks of the subsystems that later steps build. Each
-// function is the one place where its subsystem joins the window's life.
+// Where the subsystems join the window's life: their creation steps, the
+// engine hooks, the per-pass update and the forwarders.
+#include "app/cursor_manager.h"
 #include "app/game_app.h"
+#include "app/input_state.h"
+#include "app/main_sound_host.h"
+#include "app/main_stage_window.h"
 #include "app/main_wnd.h"
 #include "app/message_box.h"
+#include "app/virtual_keys.h"
+#include "graphics/screen.h"
+#include "platform/audio/audio_device.h"
+#include "platform/host.h"
+#include "scenario/scenario_engine.h"
+#include "sound/mixer.h"
+#include "sound/sound_device.h"
+#include "sound/sound_system.h"
 
 #include <cstdio>
 
-bool CMainWnd::CreateMediaObjects() { return true; }
+namespace {
 
-bool CMainWnd::InitSound() { return true; }
+platform::Host* Host() { return platform::GetHost(); }
+
+}  // namespace
+
+bool CMainWnd::CreateMediaObjects() {
+    platform::AudioDevice* output = Host() ? Host()->GetAudioDevice() : nullptr;
+    m_pMixer = new CMixer(output ? &output->Mixer() : nullptr, &theApp.m_nBgmMaster);
+    m_pSoundHost = std::make_unique<CMainSoundHost>(*this);
+    m_pSound = new CSoundSystem(*m_pSoundHost);
+    return true;
+}
+
+bool CMainWnd::InitSound() {
+    uint32_t code = 0;
+    const int result = m_pSound->Init(Host() ? Host()->GetAudioDevice() : nullptr, code);
+    if (!ConfirmSoundProblem(result, code)) return false;
+    if (CSoundDevice* device = m_pSound->GetDevice()) device->MuteSe(!theApp.m_bSoundOn);
+    m_pMixer->SetVolume(MIXER_WAVEOUT, 255);
+    return true;
+}
 
 bool CMainWnd::ConfirmSoundProblem(int result, uint32_t code) {
     const int problem = result & 0x0F;
@@ -27,15 +58,29 @@ bool CMainWnd::ConfirmSoundProblem(int result, uint32_t code) {
     return MessageBox(text, "警告", MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
-bool CMainWnd::CreateStage() { return true; }
+bool CMainWnd::CreateStage() {
+    m_pStageWindow = std::make_unique<CMainStageWindow>(*this);
+    m_pScreen = new CScreen(m_pStageWindow.get());
+    return m_pScreen->Init();
+}
 
-bool CMainWnd::CreateEngine() { return true; }
+bool CMainWnd::CreateEngine() {
+    m_pEngine = new CScenarioEngine;
+    return m_pEngine->IsCreated();
+}
 
 void CMainWnd::CreateMenus() {}
 
 void CMainWnd::CreateSelectWnd() {}
 
-void CMainWnd::ReleaseSkipKeys() {}
+void CMainWnd::ReleaseSkipKeys() {
+    if (!m_pEngine) return;
+    // Only the Ctrl-skip flag goes: skip mode itself (menu, button bar) stays.
+    // Skipping but not strictly is Ctrl skip alone.
+    if (!IsKeyDownNow(VK_CONTROL) && m_pEngine->IsSkipping(false) && !m_pEngine->IsSkipping(true))
+        m_pEngine->SetCtrlSkip(false);
+    if (!IsKeyDownNow(VK_SHIFT)) m_pEngine->SetShiftSkip(false);
+}
 
 bool CMainWnd::IsAnyMenuOpen() const { return false; }
 
@@ -43,10 +88,46 @@ bool CMainWnd::IsAnimationPlaying() const { return false; }
 
 bool CMainWnd::StepAnimation(uint32_t) { return false; }
 
-void CMainWnd::UpdateFrame(uint32_t) {
+void CMainWnd::UpdateFrame(uint32_t now) {
     if (!IsVisible() || IsMinimized()) return;
+    UpdateSound(now);
+    UpdatePendingWait();
 }
 
-bool CMainWnd::RunEngineStep(uint32_t) { return true; }
+void CMainWnd::UpdateSound(uint32_t now) {
+    CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr;
+    if (!device) return;
+    device->UpdateFades(now);
+    const CSoundBookkeeping::PassResult r = m_SoundBook.UpdateChannels(*device);
+    if (r.resume && m_pEngine) m_pEngine->Resume();
+    // No message window waits for a click yet, so an ended sound only ends the temporary cursor.
+    if (r.ended && m_pCursorMgr) m_pCursorMgr->EndTemporary();
+}
 
-bool CMainWnd::IsIdleWaiting() const { return true; }
+void CMainWnd::UpdatePendingWait() {
+    if (!m_bPendingWait || m_bWorkerBusy) return;
+    CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr;
+    if (m_SoundBook.GetMusicDevice() == BGM_WAVE && device && device->IsPlaying(SLOT_BGM)) {
+        device->Stop(SLOT_BGM, false);
+        return;
+    }
+    if (m_pEngine) m_pEngine->Resume();
+    m_bPendingWait = 0;
+    m_bRightClickMenu = m_bSavedRightClickMenu;
+}
+
+bool CMainWnd::RunEngineStep(uint32_t now) {
+    m_bLastPassIdle = 1;
+    if (!m_pEngine) return true;
+    if (!m_pEngine->Tick(now)) return !m_pEngine->HasError();
+    const bool willRun = m_pEngine->GetState() == CScenarioEngine::ENGINE_RUNNING && m_pEngine->IsReady();
+    const uint32_t pc = m_pEngine->ProgramOffset();
+    const size_t calls = m_pEngine->SubroutineDepth(), scenarios = m_pEngine->ScenarioDepth();
+    if (!m_pEngine->Step()) return false;
+    // An instruction that left everything as it was (the end command) has nothing more to do.
+    m_bLastPassIdle = !willRun || (pc == m_pEngine->ProgramOffset() && calls == m_pEngine->SubroutineDepth() &&
+                                   scenarios == m_pEngine->ScenarioDepth());
+    return true;
+}
+
+bool CMainWnd::IsIdleWaiting() const { return m_bLastPassIdle != 0; }

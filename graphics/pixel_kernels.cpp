@@ -131,6 +131,7 @@ void Sse2Xor(uint8_t* d, uint32_t pixel, size_t n) {
 
 void Sse2BlendConst(uint8_t* d, const uint8_t* s, size_t n, unsigned o) {
     const __m128i low = _mm_set1_epi16(0x00FF);
+    const __m128i high = _mm_set1_epi16(short(0xFF00));
     const __m128i wo = _mm_set1_epi16(short(o));
     const __m128i wd = _mm_set1_epi16(short(255 - o));
     const __m128i fourth = _mm_set1_epi32(int(0xFF000000u));
@@ -139,14 +140,13 @@ void Sse2BlendConst(uint8_t* d, const uint8_t* s, size_t n, unsigned o) {
         __m128i* dp = reinterpret_cast<__m128i*>(d + i * 4);
         const __m128i dv = _mm_loadu_si128(dp);
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
-        // Each product is shifted on its own, then the sum is limited to 255.
+        // With a channel in the high byte of a lane, the high half of its product with w is (c w) >> 8:
+        // each product is shifted on its own, then the sum is limited to 255.
         auto lanes = [&](__m128i dh, __m128i sh) {
-            return _mm_min_epi16(_mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sh, wo), 8),
-                                               _mm_srli_epi16(_mm_mullo_epi16(dh, wd), 8)),
-                                 low);
+            return _mm_min_epi16(_mm_add_epi16(_mm_mulhi_epu16(sh, wo), _mm_mulhi_epu16(dh, wd)), low);
         };
-        const __m128i even = lanes(_mm_and_si128(dv, low), _mm_and_si128(sv, low));
-        const __m128i odd = lanes(_mm_srli_epi16(dv, 8), _mm_srli_epi16(sv, 8));
+        const __m128i even = lanes(_mm_slli_epi16(dv, 8), _mm_slli_epi16(sv, 8));
+        const __m128i odd = lanes(_mm_and_si128(dv, high), _mm_and_si128(sv, high));
         const __m128i r = _mm_or_si128(even, _mm_slli_epi16(odd, 8));
         _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(dv, fourth), _mm_andnot_si128(fourth, r)));
     }
@@ -165,11 +165,17 @@ void Sse2BlendWeighted(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_
         uint32_t a4;
         std::memcpy(&a4, alpha + i, 4);
         if (a4 == 0) continue;
-        const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a4)), zero);
-        const __m128i a = _mm_unpacklo_epi16(words, words);
+        // Opaque pixels all weigh o (a zero o changes nothing); others compute
         // e = floor(a o / 255) as (x + 1 + (x >> 8)) >> 8, exact for every a and o.
-        const __m128i x = _mm_mullo_epi16(a, wo);
-        const __m128i e = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        const bool opaque = a4 == 0xFFFFFFFFu;
+        if (opaque && o == 0) continue;
+        __m128i e = wo;
+        if (!opaque) {
+            const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a4)), zero);
+            const __m128i a = _mm_unpacklo_epi16(words, words);
+            const __m128i x = _mm_mullo_epi16(a, wo);
+            e = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        }
         __m128i* dp = reinterpret_cast<__m128i*>(d + i * 4);
         const __m128i dv = _mm_loadu_si128(dp);
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
@@ -180,6 +186,10 @@ void Sse2BlendWeighted(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_
         const __m128i even = lanes(_mm_and_si128(dv, low), _mm_and_si128(sv, low));
         const __m128i odd = lanes(_mm_srli_epi16(dv, 8), _mm_srli_epi16(sv, 8));
         const __m128i r = _mm_and_si128(_mm_or_si128(_mm_srli_epi16(even, 8), _mm_and_si128(odd, high)), colour);
+        if (opaque) {
+            _mm_storeu_si128(dp, r);
+            continue;
+        }
         // Pixels whose weight is 0 keep every byte.
         const __m128i untouched = _mm_cmpeq_epi32(e, zero);
         _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(untouched, dv), _mm_andnot_si128(untouched, r)));

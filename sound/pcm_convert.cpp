@@ -1,6 +1,7 @@
 #include "sound/pcm_convert.h"
 
 #include "platform/audio/adpcm.h"
+#include "platform/audio/pcm_format.h"
 #include "resources/byte_reader.h"
 
 bool IsConvertedTag(uint16_t tag) {
@@ -26,6 +27,10 @@ std::optional<PcmSound> ConvertToPcm(const WaveFormat& source, const uint8_t* da
         source.extra.size() < source.cbSize)
         return std::nullopt;
     platform::AdpcmLayout layout{source.nChannels, source.nBlockAlign, ReadLe16(source.extra.data())};
+    // What the data decodes to must fit a slot buffer; a header cannot make us allocate more.
+    if (layout.blockAlign == 0) return std::nullopt;
+    const uint64_t blocks = size / layout.blockAlign + 1;
+    if (blocks * layout.samplesPerBlock * layout.channels * 2 > platform::AUDIO_MAX_BUFFER_BYTES) return std::nullopt;
     std::optional<std::vector<int16_t>> pcm;
     if (source.wFormatTag == WAVE_FORMAT_IMA_ADPCM) {
         pcm = platform::DecodeImaAdpcm(data, size, layout);

@@ -106,10 +106,11 @@ void BM_BlendConstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BlendConstFrame)->Arg(0)->Arg(1);
 
+// Arg 0: plain or SIMD; arg 1: alpha shape.
 void BM_BlendWeightedFrame(benchmark::State& state) {
     SetPath(state);
     Frame src(true), dst;
-    ShapeAlpha(src, kRandom);
+    ShapeAlpha(src, AlphaShape(state.range(1)));
     for (auto _ : state) {
         for (int y = 0; y < H; ++y) {
             BlendWeightedRow(dst.Row(y), src.Row(y), src.AlphaPlane() + size_t(y) * W, W, 200);
@@ -118,6 +119,6 @@ void BM_BlendWeightedFrame(benchmark::State& state) {
     }
     Bytes(state);
 }
-BENCHMARK(BM_BlendWeightedFrame)->Arg(0)->Arg(1);
+BENCHMARK(BM_BlendWeightedFrame)->ArgsProduct({{0, 1}, {kZero, kFull, kRandom, kSprite}});
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// A headless main window over a temporary game folder with an empty image set.
+// A headless main window over a temporary game folder with an empty image set
+// and a start scenario that only waits.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "app/main_loop.h"
 #include "app/main_wnd.h"
 #include "platform/headless_host.h"
+#include "tools/scenario/assembler.h"
 #include "tools/testgame/temp_game.h"
 
 class AppFixture : public testing::Test {
@@ -18,6 +20,7 @@ protected:
         setenv("XDG_CONFIG_HOME", m_home.Dir().c_str(), 1);
         setenv("XDG_RUNTIME_DIR", m_home.Dir().c_str(), 1);
         m_game.AddFolderPart("KKD", {});
+        AddScenario("START", "wait 100000000\n");
         platform::SetHost(&m_host);
         theApp.m_strGameDir = m_game.Dir();
         theApp.m_strTitle = "AppFixture";
@@ -37,6 +40,13 @@ protected:
         platform::SetHost(nullptr);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_RUNTIME_DIR");
+    }
+    // Assembles the text form into the game's scenario set.
+    void AddScenario(const std::string& name, std::string_view source) {
+        std::vector<std::string> errors;
+        const auto file = tools::AssembleScenarioFile(source, &errors);
+        ASSERT_TRUE(file) << name << ": " << (errors.empty() ? "" : errors[0]);
+        m_game.AddFile("ISF/" + name + ".isf", *file);
     }
     // Makes wnd the main window and creates it.
     bool Create(CMainWnd* wnd) {

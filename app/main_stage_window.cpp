@@ -1,0 +1,40 @@
+#include "app/main_stage_window.h"
+
+#include <algorithm>
+
+#include "app/main_wnd.h"
+#include "app/message_box.h"
+#include "graphics/image_file_loader.h"
+#include "platform/host.h"
+#include "resources/image_file_set.h"
+#include "resources/save_file.h"
+#include "scenario/scenario_engine.h"
+
+void CMainStageWindow::Repaint(const Rect* rect) { m_wnd.Repaint(rect); }
+
+uint32_t* CMainStageWindow::WindowPixels() { return m_wnd.GetWorkPixels(); }
+
+void CMainStageWindow::ShowWindowRect(const Rect& rect) { m_wnd.ShowPicture(rect); }
+
+bool CMainStageWindow::IsAdvanceRequested() { return m_wnd.m_pEngine && m_wnd.m_pEngine->IsAdvanceRequested(); }
+
+bool CMainStageWindow::IsClosing() { return m_wnd.m_bClosing != 0; }
+
+bool CMainStageWindow::IsStrictSkipping() {
+    return m_wnd.m_pEngine && (m_wnd.m_pEngine->IsSkipping(true) || m_wnd.m_pEngine->IsReadSkipping(true));
+}
+
+int CMainStageWindow::EffectSpeed() {
+    if (!theSaveFile.IsOpen()) return 0;
+    return std::min<int>(theSaveFile.Header().effectSpeed, 100);
+}
+
+void CMainStageWindow::ResumeEngine() {
+    if (m_wnd.m_pEngine) m_wnd.m_pEngine->Resume();
+}
+
+std::unique_ptr<CSurface> CMainStageWindow::LoadImageFile(const char* name, bool quiet) {
+    if (!m_wnd.m_pImageSet || !name) return nullptr;
+    return ::LoadImageFile(*m_wnd.m_pImageSet, name, quiet,
+                           [this](const std::string& text) { m_wnd.MessageBox(text, "", MB_OK); });
+}

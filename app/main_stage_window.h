@@ -1,0 +1,24 @@
+#pragma once
+// The stage's view of the main window: painting into the window's picture,
+// the engine's advance and skip state, the effect speed and the image set.
+#include "graphics/stage_window.h"
+
+class CMainWnd;
+
+class CMainStageWindow : public CStageWindow {
+public:
+    explicit CMainStageWindow(CMainWnd& wnd) : m_wnd(wnd) {}
+
+    void Repaint(const Rect* rect) override;
+    uint32_t* WindowPixels() override;
+    void ShowWindowRect(const Rect& rect) override;
+    bool IsAdvanceRequested() override;
+    bool IsClosing() override;
+    bool IsStrictSkipping() override;
+    int EffectSpeed() override;
+    void ResumeEngine() override;
+    std::unique_ptr<CSurface> LoadImageFile(const char* name, bool quiet) override;
+
+private:
+    CMainWnd& m_wnd;
+};
