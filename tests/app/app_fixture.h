@@ -11,6 +11,7 @@
 #include "app/main_loop.h"
 #include "app/main_wnd.h"
 #include "platform/headless_host.h"
+#include "resources/save_file.h"
 #include "tools/scenario/assembler.h"
 #include "tools/testgame/temp_game.h"
 
@@ -37,6 +38,7 @@ protected:
         }
         delete theInput;
         theInput = nullptr;
+        theSaveFile.Close();
         platform::SetHost(nullptr);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_RUNTIME_DIR");
