@@ -11,16 +11,16 @@ std::vector<FuzzSeed> TmFuzzSeeds() {
     std::vector<uint8_t> flags = {16, 0, 0, 0, 0xA5, 0x5A, 0, 0};
     std::vector<uint8_t> vars = {2, 0, 0, 0, 7, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
 
-    tools::SaveFileSpec full;
+    tools::SaveFileLayout full;
     full.reservedFilled = true;
     full.sections = {{0, std::vector<uint8_t>(300, 1), {}, {}, {}},
                      {60, flags, {}, {}, {}},
                      {61, vars, {}, {}, {}},
                      {62, {0xFF, 0x0F}, {}, {}, {}},
                      {63, image, {}, {}, {}}};
-    tools::SaveFileSpec original = full;
+    tools::SaveFileLayout original = full;
     original.sections[1].recordedSize = 60u * 30000u;  // the size the original game records
-    tools::SaveFileSpec overlapping = full;
+    tools::SaveFileLayout overlapping = full;
     overlapping.sections[2].offset = 7440 + 10;
     overlapping.sections.push_back({5, {}, 100u, 50u, {}});
     return {

@@ -1,5 +1,6 @@
 // The main loop with nothing to do: how many idle passes a second, and how
-// much of a core waiting for a click costs in a real window.
+// much of a core waiting for a click costs in a real window; and passes a
+// second while the engine runs an instruction in each.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -14,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/headless_host.h"
 #include "platform/sdl_host.h"
+#include "tools/scenario/assembler.h"
 #include "tools/testgame/temp_game.h"
 
 namespace {
@@ -24,11 +26,16 @@ double CpuSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// A main window over a temporary game on the given host.
+constexpr const char* WAITING_START = "wait 2000000000\n";
+constexpr const char* COUNTING_START = "set_var_count 4\nloop:\ninc_var 1\ngoto loop\n";
+
+// A main window over a temporary game on the given host, with the given start scenario.
 struct Game {
-    explicit Game(platform::Host& host) {
+    explicit Game(platform::Host& host, const char* start = WAITING_START) {
         setenv("XDG_RUNTIME_DIR", folder.Dir().c_str(), 1);
         folder.AddFolderPart("KKD", {});
+        std::vector<std::string> errors;
+        if (auto file = tools::AssembleScenarioFile(start, &errors)) folder.AddFile("ISF/START.isf", *file);
         platform::SetHost(&host);
         theApp.m_strGameDir = folder.Dir();
         theInput = new CInputState;
@@ -59,6 +66,19 @@ void BM_IdlePass(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_IdlePass);
+
+// One idle pass that runs one scenario instruction (a counting loop).
+void BM_IdlePassRunningTheEngine(benchmark::State& state) {
+    platform::HeadlessHost host;
+    Game game(host, COUNTING_START);
+    if (!game.ok) return state.SkipWithError("no main window");
+    for (auto _ : state) {
+        host.Clock().Advance(1);
+        benchmark::DoNotOptimize(theApp.OnIdle(0));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_IdlePassRunningTheEngine);
 
 // Baseline: what a pass costs at least, reading the clock and the key state.
 void BM_ClockAndKeysBaseline(benchmark::State& state) {

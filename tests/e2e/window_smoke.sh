@@ -18,6 +18,9 @@ cleanup() {
 }
 trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work
+# A test machine has no sound card: SDL's dummy output stands in for one, so
+# the start does not stop at the no-sound question.
+export SDL_AUDIODRIVER=dummy
 mkdir -p "$work/game"
 cp -r "$demo"/. "$work/game"
 rm -f "$work/game/QUELB.SAV" "$work/game/QUELB.SAV.lock"

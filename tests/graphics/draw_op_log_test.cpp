@@ -13,26 +13,26 @@
 namespace {
 
 // Images the stage can read: a name and how to draw it.
-struct ImageSpec {
+struct ImageRecipe {
     int w, h;
     bool alpha;
     uint8_t seed;
 };
 
-std::unique_ptr<CSurface> MakeImage(const ImageSpec& spec) {
+std::unique_ptr<CSurface> MakeImage(const ImageRecipe& recipe) {
     auto s = std::make_unique<CSurface>();
-    EXPECT_TRUE(s->Create32Bit(spec.w, spec.h, spec.alpha));
-    for (int y = 0; y < spec.h; ++y) {
-        for (int x = 0; x < spec.w; ++x) {
+    EXPECT_TRUE(s->Create32Bit(recipe.w, recipe.h, recipe.alpha));
+    for (int y = 0; y < recipe.h; ++y) {
+        for (int x = 0; x < recipe.w; ++x) {
             uint8_t* p = s->Row(y) + x * 4;
-            p[0] = uint8_t(x * 5 + spec.seed);
-            p[1] = uint8_t(y * 3 + spec.seed);
-            p[2] = uint8_t((x ^ y) + spec.seed);
+            p[0] = uint8_t(x * 5 + recipe.seed);
+            p[1] = uint8_t(y * 3 + recipe.seed);
+            p[2] = uint8_t((x ^ y) + recipe.seed);
         }
     }
-    if (spec.alpha) {
-        EXPECT_TRUE(s->CreateAlphaPlane(spec.w, spec.h, true));
-        for (int i = 0; i < spec.w * spec.h; ++i) s->AlphaPlane()[i] = uint8_t(i % 3 == 0 ? 0 : i * 41);
+    if (recipe.alpha) {
+        EXPECT_TRUE(s->CreateAlphaPlane(recipe.w, recipe.h, true));
+        for (int i = 0; i < recipe.w * recipe.h; ++i) s->AlphaPlane()[i] = uint8_t(i % 3 == 0 ? 0 : i * 41);
     }
     return s;
 }
@@ -41,7 +41,7 @@ std::unique_ptr<CSurface> MakeImage(const ImageSpec& spec) {
 // operations below draw and record as the stage does.
 class FakeStage : public CDrawOpStage {
 public:
-    explicit FakeStage(std::map<std::string, ImageSpec> images) : m_Images(std::move(images)) { m_Log.SetStage(this); }
+    explicit FakeStage(std::map<std::string, ImageRecipe> images) : m_Images(std::move(images)) { m_Log.SetStage(this); }
 
     CSurface* SlotSurface(uint32_t slot) override { return slot < 128 ? m_Slots[slot].get() : nullptr; }
     bool RecreateSlot(uint32_t slot, int32_t w, int32_t h) override {
@@ -86,8 +86,8 @@ public:
         const bool had = m_Slots[slot] != nullptr;
         ASSERT_TRUE(LoadSlotImage(slot, name));
         if (had) m_Log.RecordDelete(slot);
-        const auto spec = m_Images.at(name);
-        m_Log.RecordImage(slot, name, spec.w, spec.h);
+        const auto recipe = m_Images.at(name);
+        m_Log.RecordImage(slot, name, recipe.w, recipe.h);
     }
     void Fill(uint32_t slot, uint8_t r, uint8_t g, uint8_t b) {
         m_Slots[slot]->Clear(r, g, b);
@@ -117,7 +117,7 @@ public:
 
     CDrawOpLog m_Log;
     std::unique_ptr<CSurface> m_Slots[128];
-    std::map<std::string, ImageSpec> m_Images;
+    std::map<std::string, ImageRecipe> m_Images;
     int m_nRepaints = 0;
 };
 
@@ -268,7 +268,7 @@ void ExpectReplayMatches(FakeStage& live, std::initializer_list<uint32_t> slots)
 }
 
 TEST(DrawOpLog, ReplayRebuildsTheLivePicture) {
-    const std::map<std::string, ImageSpec> images = {
+    const std::map<std::string, ImageRecipe> images = {
         {"bg", {64, 48, false, 1}}, {"sprite", {20, 30, true, 90}}, {"small", {16, 16, false, 7}}};
     {
         SCOPED_TRACE("fills and copies");

@@ -163,9 +163,9 @@ TEST(SaveFile, AShortFileIsKeptAndAFreshOneStarted) {
     for (size_t length : {size_t(1), size_t(3344), size_t(7439)}) {
         SCOPED_TRACE(length);
         tools::TempGame game;
-        tools::SaveFileSpec spec;
-        spec.truncateTo = length;
-        const auto damaged = tools::WriteSaveFile(spec);
+        tools::SaveFileLayout layout;
+        layout.truncateTo = length;
+        const auto damaged = tools::WriteSaveFile(layout);
         game.AddFile("QUELB.SAV", damaged);
         CSaveFile file;
         ASSERT_TRUE(file.Open(game.Path("QUELB.SAV")));
@@ -178,15 +178,15 @@ TEST(SaveFile, AShortFileIsKeptAndAFreshOneStarted) {
 
 TEST(SaveFile, DamagedSectionsAreLeftOutAndTheFileKept) {
     tools::TempGame game;
-    tools::SaveFileSpec spec;
-    spec.sections = {
+    tools::SaveFileLayout layout;
+    layout.sections = {
         {0, Fill(40, 1), std::nullopt, std::nullopt, std::nullopt},   // 7440..7480, good
         {1, Fill(8, 2), 100u, std::nullopt, std::nullopt},            // inside the header
         {2, Fill(8, 3), 7440u, std::nullopt, std::nullopt},           // the same bytes as slot 0
         {5, {}, 99999u, 8u, std::nullopt},                            // past the end
         {6, Fill(20, 4), std::nullopt, 5000u, std::nullopt},          // size past the end: cut, kept
     };
-    const auto bytes = tools::WriteSaveFile(spec);
+    const auto bytes = tools::WriteSaveFile(layout);
     game.AddFile("QUELB.SAV", bytes);
     CSaveFile file;
     ASSERT_TRUE(file.Open(game.Path("QUELB.SAV")));
@@ -206,13 +206,13 @@ TEST(SaveFile, DamagedSectionsAreLeftOutAndTheFileKept) {
 TEST(SaveFile, AnOverlongGlobalFlagSectionDoesNotSwallowLaterSlots) {
     // Files made by the original game record section 60 with the size of all 60 slots.
     tools::TempGame game;
-    tools::SaveFileSpec spec;
+    tools::SaveFileLayout layout;
     std::vector<uint8_t> flags(12, 0);
     flags[0] = 8;
     flags[4] = 0x5A;
-    spec.sections = {{60, flags, std::nullopt, 60u * 40000u, std::nullopt},
+    layout.sections = {{60, flags, std::nullopt, 60u * 40000u, std::nullopt},
                      {4, Fill(30, 1), std::nullopt, std::nullopt, std::nullopt}};
-    game.AddFile("QUELB.SAV", tools::WriteSaveFile(spec));
+    game.AddFile("QUELB.SAV", tools::WriteSaveFile(layout));
     CSaveFile file;
     ASSERT_TRUE(file.Open(game.Path("QUELB.SAV")));
     EXPECT_TRUE(file.DamageReport().empty());

@@ -152,9 +152,9 @@ TEST(FlagArray, PatchWritesOnlyTheAreaBits) {
 
 TEST(FlagArray, MessageFlagsComeFromTheirSection) {
     tools::TempGame game;
-    tools::SaveFileSpec spec;
-    spec.sections = {{62, {0xFF, 0x01}, std::nullopt, std::nullopt, std::nullopt}};
-    game.AddFile("QUELB.SAV", tools::WriteSaveFile(spec));
+    tools::SaveFileLayout layout;
+    layout.sections = {{62, {0xFF, 0x01}, std::nullopt, std::nullopt, std::nullopt}};
+    game.AddFile("QUELB.SAV", tools::WriteSaveFile(layout));
     CSaveFile file;
     ASSERT_TRUE(file.Open(game.Path("QUELB.SAV")));
     CFlagArray flags;

@@ -20,15 +20,15 @@ uint32_t SaveSectionKind(int index) {
     return index == 63 ? 2 : 0;
 }
 
-std::vector<uint8_t> WriteSaveFile(const SaveFileSpec& spec) {
+std::vector<uint8_t> WriteSaveFile(const SaveFileLayout& layout) {
     std::vector<uint8_t> out(kSaveDataStart, 0);
-    PutLe32(out, 0, spec.dataStart.value_or(kSaveDataStart));
+    PutLe32(out, 0, layout.dataStart.value_or(kSaveDataStart));
     PutLe32(out, 4, 64);
-    if (spec.reservedFilled) std::fill(out.begin() + 8, out.begin() + 2888, uint8_t(0xFF));
+    if (layout.reservedFilled) std::fill(out.begin() + 8, out.begin() + 2888, uint8_t(0xFF));
     out[2888] = 13;
     out[2891] = 1;
     std::fill(out.begin() + 3088, out.begin() + 3343, uint8_t(3));
-    for (const auto& section : spec.sections) {
+    for (const auto& section : layout.sections) {
         const uint32_t offset = section.offset.value_or(uint32_t(out.size()));
         // A section without data may point anywhere, even past the end of the file.
         if (!section.data.empty()) {
@@ -41,7 +41,7 @@ std::vector<uint8_t> WriteSaveFile(const SaveFileSpec& spec) {
         PutLe32(out, entry + 4, section.recordedSize.value_or(uint32_t(section.data.size())));
         PutLe32(out, entry + 8, section.kind.value_or(SaveSectionKind(section.index)));
     }
-    if (spec.truncateTo && *spec.truncateTo < out.size()) out.resize(*spec.truncateTo);
+    if (layout.truncateTo && *layout.truncateTo < out.size()) out.resize(*layout.truncateTo);
     return out;
 }
 

@@ -10,7 +10,7 @@ namespace tools {
 constexpr uint32_t kSaveHeaderSize = 3344;
 constexpr uint32_t kSaveDataStart = 7440;
 
-struct SaveSectionSpec {
+struct SaveSectionLayout {
     int index = 0;                        // 0..63
     std::vector<uint8_t> data;
     std::optional<uint32_t> offset;       // default: appended after what is placed so far
@@ -18,14 +18,14 @@ struct SaveSectionSpec {
     std::optional<uint32_t> kind;         // default: the kind of the section number
 };
 
-struct SaveFileSpec {
-    std::vector<SaveSectionSpec> sections;
+struct SaveFileLayout {
+    std::vector<SaveSectionLayout> sections;
     bool reservedFilled = false;          // header bytes 8..2887 as 0xFF (after a directory write)
     std::optional<uint32_t> dataStart;    // the header's data-start field
     std::optional<size_t> truncateTo;
 };
 
-std::vector<uint8_t> WriteSaveFile(const SaveFileSpec& spec);
+std::vector<uint8_t> WriteSaveFile(const SaveFileLayout& layout);
 
 // The kind recorded for a section number: slot n gives n + 3, 60 gives 0, 61 gives 1, 63 gives 2.
 uint32_t SaveSectionKind(int index);

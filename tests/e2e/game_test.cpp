@@ -1,0 +1,157 @@
+// The program's own objects on the headless host, started and run as main()
+// does, over a copy of the demo game or a small game made for the test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "app/game_app.h"
+#include "app/main_loop.h"
+#include "app/main_wnd.h"
+#include "platform/headless_host.h"
+#include "resources/file_set.h"
+#include "resources/file_stream.h"
+#include "resources/save_file.h"
+#include "scenario/scenario_engine.h"
+#include "scenario/var_array.h"
+#include "sound/sound_device.h"
+#include "sound/sound_system.h"
+#include "tools/scenario/assembler.h"
+#include "tools/testgame/temp_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", m_home.Path("config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", m_home.Dir().c_str(), 1);
+        platform::SetHost(&m_host);
+        m_host.SetRecordSound(true);
+        theQuitRequested = false;
+        theApp.m_dwLastFrameTick = theApp.m_dwLastUpdate = 0;
+    }
+    void TearDown() override {
+        platform::SetHost(nullptr);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+    void CopyDemo() {
+        fs::copy(TM_DEMO_DIR, m_game.Dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) fs::remove(m_game.Path(stray));
+    }
+    // A game of one setup file, an empty image set and the given start scenario.
+    void MakeGame(std::string_view start) {
+        m_game.AddFile("QUELB.SUF", std::string_view("[StartUpInfo]\r\nTITLE=Game Test\r\n"));
+        m_game.AddFolderPart("KKD", {});
+        std::vector<std::string> errors;
+        const auto file = tools::AssembleScenarioFile(start, &errors);
+        ASSERT_TRUE(file) << (errors.empty() ? "" : errors[0]);
+        m_game.AddFile("ISF/START.isf", *file);
+    }
+    // Starts the program and runs its main loop; beforePass sees every pass
+    // and may close the window. The program ends after the loop.
+    bool Play(const std::function<void()>& beforePass) {
+        theApp.m_strGameDir = m_game.Dir();
+        const bool started = theApp.InitInstance();
+        if (started) RunMainLoop(m_host, beforePass);
+        return started;
+    }
+    void End() { theApp.ExitInstance(); }
+    // Closes the window once `ms` virtual milliseconds have passed.
+    std::function<void()> CloseAfter(uint32_t ms, const std::function<void()>& atClose = {}) {
+        return [this, ms, atClose, posted = false]() mutable {
+            if (posted || m_host.Elapsed() < ms) return;
+            posted = true;
+            if (atClose) atClose();
+            theMainWnd->PostClose();
+        };
+    }
+
+    tools::TempGame m_home, m_game;
+    platform::HeadlessHost m_host;
+};
+
+TEST_F(GameTest, TheDemoStartsAndGoesOnToItsPrologue) {
+    CopyDemo();
+    std::string early, later;
+    int32_t laterState = 0;
+    auto pass = [&, look = CloseAfter(3000, [&] {
+                     later = theMainWnd->m_pEngine->ScenarioName();
+                     laterState = theMainWnd->m_pEngine->GetState();
+                 })]() mutable {
+        if (early.empty() && m_host.Elapsed() >= 500 && theMainWnd->m_pEngine)
+            early = theMainWnd->m_pEngine->ScenarioName();
+        look();
+    };
+    ASSERT_TRUE(Play(pass)) << testing::PrintToString(m_host.MessageLog());
+    End();
+    EXPECT_EQ(early, "START.isf") << "the title waits 1.5 s";
+    EXPECT_EQ(later, "PROLOGUE.isf");
+    EXPECT_EQ(laterState, CScenarioEngine::WAIT_INPUT) << "the first message waits for the player";
+    EXPECT_TRUE(m_host.MessageLog().empty()) << testing::PrintToString(m_host.MessageLog());
+    EXPECT_TRUE(fs::exists(m_game.Path("QUELB.SAV"))) << "the save file is made at start";
+}
+
+TEST_F(GameTest, AScenarioComputesItsVariablesOneInstructionAPass) {
+    MakeGame(R"(
+        set_var_count 10
+        set_var 1, 0
+        set_var 2, 0
+    loop:
+        inc_var 2
+        calc_var 1, + $1, + $2
+        if_compare $2 < 10, goto loop
+        end
+    )");
+    int passes = 0;
+    int32_t sumAfter8 = -1;
+    ASSERT_TRUE(Play([&] {
+        // Before the ninth pass: three set-up instructions, one whole round and a second round's inc_var and calc_var.
+        if (++passes == 9) sumAfter8 = theMainWnd->m_pEngine->Vars().Get(1);
+    }));
+    // The end command closes the window; the engine keeps its variables until the program ends.
+    int want = 0;
+    for (int i = 1; i <= 10; ++i) want += i;
+    EXPECT_EQ(theMainWnd->m_pEngine->Vars().Get(1), want);
+    EXPECT_EQ(theMainWnd->m_pEngine->Vars().Get(2), 10);
+    EXPECT_EQ(sumAfter8, 1 + 2);
+    End();
+    EXPECT_TRUE(m_host.MessageLog().empty()) << testing::PrintToString(m_host.MessageLog());
+}
+
+TEST_F(GameTest, ASoundEffectOfTheDemoReachesTheOutput) {
+    CopyDemo();
+    bool played = false;
+    auto pass = [&, close = CloseAfter(1500)]() mutable {
+        if (!played && m_host.Elapsed() >= 200) {
+            played = true;
+            CFileStream* file = theMainWnd->m_pSeSet->OpenFile("SE01.wav");
+            ASSERT_NE(file, nullptr);
+            ASSERT_TRUE(theMainWnd->m_pSound->LoadSound(file, file->Size(), 0));
+            theMainWnd->m_pSeSet->Release();
+            theMainWnd->m_pSound->GetDevice()->Play(0, false, false);
+        }
+        close();
+    };
+    ASSERT_TRUE(Play(pass));
+    End();
+    const auto& sound = m_host.RecordedSound();
+    ASSERT_FALSE(sound.empty());
+    // The output started with the window; 200 ms of it (stereo at its rate) are silence before the effect.
+    const auto loudest = [](auto from, auto to) {
+        int peak = 0;
+        for (auto it = from; it != to; ++it) peak = std::max(peak, std::abs(int(*it)));
+        return peak;
+    };
+    const size_t quiet = size_t(m_host.Audio().Mixer().OutputRate()) * 2 * 150 / 1000;
+    ASSERT_GT(sound.size(), quiet);
+    EXPECT_EQ(loudest(sound.begin(), sound.begin() + ptrdiff_t(quiet)), 0);
+    EXPECT_GT(loudest(sound.begin() + ptrdiff_t(quiet), sound.end()), 1000);
+}
+
+}  // namespace
