@@ -5,6 +5,7 @@
 #include "app/main_wnd.h"
 #include "platform/clock.h"
 #include "resources/file_set.h"
+#include "scenario/scenario_engine.h"
 #include "sound/bgm_segment.h"
 #include "sound/sound_bookkeeping.h"
 
@@ -24,7 +25,9 @@ bool CMainSoundHost::TakeJustActivated() {
     return was;
 }
 
-void CMainSoundHost::SetChannelIdle(int slot) { m_wnd.m_SoundBook.SetChannelState(slot, CHANNEL_IDLE); }
+void CMainSoundHost::SetChannelIdle(int slot) {
+    if (m_wnd.m_pEngine) m_wnd.m_pEngine->SetChannelState(slot, CHANNEL_IDLE);
+}
 
 void CMainSoundHost::SleepMs(uint32_t ms) { platform::SleepMs(ms); }
 

@@ -212,6 +212,9 @@ int CMainWnd::OnQuitAnswer(int answer, void*) {
     if (answer == IDYES) {
         m_bClosing = 1;
         PostClose();
+    } else if (m_pEngine) {
+        // The click that answered must not also advance the scenario.
+        m_pEngine->HoldInput();
     }
     return 1;
 }

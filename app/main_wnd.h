@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "graphics/rect.h"
-#include "sound/sound_bookkeeping.h"
 
 class CCursorManager;
 class CMoviePlayer;
@@ -164,8 +163,6 @@ public:
     std::unique_ptr<CCursorManager> m_pCursorMgr;
     CSysMenuManager* m_pMenuMgr = nullptr;
     CSelectWnd* m_pSelectWnd = nullptr;
-    // What the scenario keeps about its sound channels, voice and awaited effect.
-    CSoundBookkeeping m_SoundBook;
 
 private:
     // Window creation, step by step in the order the objects depend on each other.

@@ -1,7 +1,10 @@
 #include "app/game_app.h"
 #include "app/frame_timer.h"
 #include "app/main_wnd.h"
+#include "app/input_state.h"
+#include "app/virtual_keys.h"
 #include "platform/host.h"
+#include "scenario/scenario_engine.h"
 #include "sound/mixer.h"
 
 namespace {
@@ -52,7 +55,11 @@ void CMainWnd::OnAppActivate(bool active) {
 void CMainWnd::SetMediaActive(bool active) {
     if (active) {
         m_bJustActivated = 1;
-        ReleaseSkipKeys();
+        if (m_pEngine) {
+            // Keys let go while another program had the focus end their modes.
+            if (!IsKeyDownNow(VK_CONTROL) && !m_bClosing) m_pEngine->SetCtrlSkip(false);
+            if (!IsKeyDownNow(VK_SHIFT)) m_pEngine->SetShiftSkip(false);
+        }
         if (!m_bMediaActive) {
             m_bMediaActive = 1;
             if (m_pMixer && m_bActive) {

@@ -13,6 +13,7 @@
 #include "platform/host.h"
 #include "scenario/scenario_engine.h"
 #include "sound/mixer.h"
+#include "sound/sound_bookkeeping.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
 
@@ -98,16 +99,13 @@ void CMainWnd::UpdateSound(uint32_t now) {
     CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr;
     if (!device) return;
     device->UpdateFades(now);
-    const CSoundBookkeeping::PassResult r = m_SoundBook.UpdateChannels(*device);
-    if (r.resume && m_pEngine) m_pEngine->Resume();
-    // No message window waits for a click yet, so an ended sound only ends the temporary cursor.
-    if (r.ended && m_pCursorMgr) m_pCursorMgr->EndTemporary();
+    if (m_pEngine) m_pEngine->UpdateSoundChannels();
 }
 
 void CMainWnd::UpdatePendingWait() {
     if (!m_bPendingWait || m_bWorkerBusy) return;
     CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr;
-    if (m_SoundBook.GetMusicDevice() == BGM_WAVE && device && device->IsPlaying(SLOT_BGM)) {
+    if (m_pEngine && m_pEngine->GetMusicDevice() == BGM_WAVE && device && device->IsPlaying(SLOT_BGM)) {
         device->Stop(SLOT_BGM, false);
         return;
     }

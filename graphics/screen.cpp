@@ -178,23 +178,24 @@ void CScreen::BlitSlot(int32_t src, int32_t x, int32_t y, int32_t w, int32_t h, 
 
 void CScreen::BlendSlot(int32_t src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dst, int32_t dx, int32_t dy,
                         int32_t opacity) {
-    uint32_t s, d;
-    if (!StrictSlot(src, s) || !StrictSlot(dst, d) || !m_pSlots[s] || !m_pSlots[d]) return;
-    Point at{dx, dy};
-    Rect from{x, y, ClampToInt32(int64_t(x) + w), ClampToInt32(int64_t(y) + h)};
-    if (!BlendSurface(*m_pSlots[d], at, *m_pSlots[s], from, OpacityByte(opacity))) return;
-    m_DrawLog.RecordBlend(d, at.x, at.y, from.Width(), from.Height(), s, from.left, from.top, opacity);
-    RepaintSlotRect(d, {at.x, at.y, at.x + from.Width(), at.y + from.Height()});
+    BlendSlotWith(false, src, x, y, w, h, dst, dx, dy, opacity);
 }
 
 void CScreen::BlendSlotAlpha(int32_t src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dst, int32_t dx,
                              int32_t dy, int32_t opacity) {
+    BlendSlotWith(true, src, x, y, w, h, dst, dx, dy, opacity);
+}
+
+void CScreen::BlendSlotWith(bool alpha, int32_t src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dst,
+                            int32_t dx, int32_t dy, int32_t opacity) {
     uint32_t s, d;
     if (!StrictSlot(src, s) || !StrictSlot(dst, d) || !m_pSlots[s] || !m_pSlots[d]) return;
     Point at{dx, dy};
     Rect from{x, y, ClampToInt32(int64_t(x) + w), ClampToInt32(int64_t(y) + h)};
-    if (!BlendSurfaceAlpha(*m_pSlots[d], at, *m_pSlots[s], from, OpacityByte(opacity))) return;
-    m_DrawLog.RecordBlendAlpha(d, at.x, at.y, from.Width(), from.Height(), s, from.left, from.top, opacity);
+    const uint8_t o = OpacityByte(opacity);
+    if (!(alpha ? BlendSurfaceAlpha : BlendSurface)(*m_pSlots[d], at, *m_pSlots[s], from, o)) return;
+    if (alpha) m_DrawLog.RecordBlendAlpha(d, at.x, at.y, from.Width(), from.Height(), s, from.left, from.top, opacity);
+    else m_DrawLog.RecordBlend(d, at.x, at.y, from.Width(), from.Height(), s, from.left, from.top, opacity);
     RepaintSlotRect(d, {at.x, at.y, at.x + from.Width(), at.y + from.Height()});
 }
 

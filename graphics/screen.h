@@ -118,6 +118,9 @@ private:
     bool PlaceImage(uint32_t slot, std::unique_ptr<CSurface> image);
     // Repaints a rectangle of a slot when it is the shown one.
     void RepaintSlotRect(uint32_t slot, const Rect& rect);
+    // BlendSlot, or with the source's alpha plane BlendSlotAlpha.
+    void BlendSlotWith(bool alpha, int32_t src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dst, int32_t dx,
+                       int32_t dy, int32_t opacity);
     // The window's picture as a surface, for drawing straight into the window.
     CSurface& WindowSurface();
     void ShowWindow(const Rect& windowRect);
@@ -137,8 +140,7 @@ private:
     }
     void CopyTransRect(const Rect& rel);
     void Dissolve(int32_t d);
-    void WipeHorizontal(int32_t d, bool forward);
-    void WipeVertical(int32_t d, bool forward);
+    void Wipe(int32_t d, bool forward, bool columns);
     void SandWipe(int32_t d, bool forward, bool columns);
     void DrawMosaicLevel(int32_t b, bool centre);
     void MosaicIn(int32_t d, bool centre);

@@ -73,10 +73,10 @@ void CScreen::Transition(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32
     bool loggedBlack = false;
     switch (type) {
         case TRANS_DISSOLVE: if (drawable) Dissolve(d); break;
-        case TRANS_WIPE_RIGHT: if (drawable) WipeHorizontal(d, true); break;
-        case TRANS_WIPE_LEFT: if (drawable) WipeHorizontal(d, false); break;
-        case TRANS_WIPE_DOWN: if (drawable) WipeVertical(d, true); break;
-        case TRANS_WIPE_UP: if (drawable) WipeVertical(d, false); break;
+        case TRANS_WIPE_RIGHT: if (drawable) Wipe(d, true, true); break;
+        case TRANS_WIPE_LEFT: if (drawable) Wipe(d, false, true); break;
+        case TRANS_WIPE_DOWN: if (drawable) Wipe(d, true, false); break;
+        case TRANS_WIPE_UP: if (drawable) Wipe(d, false, false); break;
         case TRANS_SANDWIPE_RIGHT: if (drawable) SandWipe(d, true, true); break;
         case TRANS_SANDWIPE_LEFT: if (drawable) SandWipe(d, false, true); break;
         case TRANS_SANDWIPE_DOWN: if (drawable) SandWipe(d, true, false); break;
@@ -163,49 +163,21 @@ void CScreen::Dissolve(int32_t d) {
     PresentTransRect(dest);
 }
 
-void CScreen::WipeHorizontal(int32_t d, bool forward) {
-    const uint32_t e = uint32_t(m_nTransWidth);
+// Columns sweep horizontally, rows vertically.
+void CScreen::Wipe(int32_t d, bool forward, bool columns) {
+    const uint32_t e = uint32_t(columns ? m_nTransWidth : m_nTransHeight);
     const uint64_t span = d == 0 ? 1 : uint64_t(d);
     const uint32_t t0 = Now();
     uint32_t p = 0;
     auto target = [&] { return uint32_t(std::min<uint64_t>(uint64_t(Now() - t0) * e / span, e)); };
     while (p < e) {
         const uint32_t v = target();
-        // However late a pass is, it moves at most 8 columns.
+        // However late a pass is, it moves at most 8 lines.
         uint32_t n = p + 8 < v ? p + 8 : target();
         if (n > p) {
             n = std::min(n, e);
-            const Rect band = forward ? Rect{int32_t(p), 0, int32_t(n), m_nTransHeight}
-                                      : Rect{int32_t(e - n), 0, int32_t(e - p), m_nTransHeight};
-            CopyTransRect(band);
-            p = n;
-        } else {
-            WaitUntil(Now() + 1);
-        }
-        if (m_pWindow && m_pWindow->IsAdvanceRequested()) {
-            CopyTransRect({0, 0, m_nTransWidth, m_nTransHeight});
-            break;
-        }
-    }
-    const Rect r = OffsetRect({0, 0, m_nTransWidth, m_nTransHeight}, int64_t(m_ptTransDest.x) - m_ptView.x,
-                              int64_t(m_ptTransDest.y) - m_ptView.y);
-    if (m_pWindow) m_pWindow->Repaint(&r);
-}
-
-void CScreen::WipeVertical(int32_t d, bool forward) {
-    const uint32_t e = uint32_t(m_nTransHeight);
-    const uint64_t span = d == 0 ? 1 : uint64_t(d);
-    const uint32_t t0 = Now();
-    uint32_t p = 0;
-    auto target = [&] { return uint32_t(std::min<uint64_t>(uint64_t(Now() - t0) * e / span, e)); };
-    while (p < e) {
-        const uint32_t v = target();
-        uint32_t n = p + 8 < v ? p + 8 : target();
-        if (n > p) {
-            n = std::min(n, e);
-            const Rect band = forward ? Rect{0, int32_t(p), m_nTransWidth, int32_t(n)}
-                                      : Rect{0, int32_t(e - n), m_nTransWidth, int32_t(e - p)};
-            CopyTransRect(band);
+            const int32_t from = int32_t(forward ? p : e - n), to = int32_t(forward ? n : e - p);
+            CopyTransRect(columns ? Rect{from, 0, to, m_nTransHeight} : Rect{0, from, m_nTransWidth, to});
             p = n;
         } else {
             WaitUntil(Now() + 1);

@@ -1,19 +1,10 @@
 #include "resources/mem_cache_source.h"
 
+#include "platform/files/ascii_case.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
-
-namespace {
-
-std::string FoldName(std::string_view name) {
-    std::string key(name);
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return key;
-}
-
-}  // namespace
 
 bool CMemCacheSource::Open(const std::string&, int) {
     Close();
@@ -27,7 +18,7 @@ void CMemCacheSource::Close() {
 
 bool CMemCacheSource::Select(std::string_view name) {
     Deselect();
-    const std::string key = FoldName(name);
+    const std::string key = platform::FoldAsciiCase(name);
     for (auto it = m_files.begin(); it != m_files.end(); ++it) {
         if (it->key == key) {
             m_files.splice(m_files.begin(), m_files, it);
@@ -60,7 +51,7 @@ bool CMemCacheSource::AddFrom(std::string_view name, CFileSource& source) {
     const uint32_t size = source.GetSize();
     if (size > kMaxEntryBytes) return false;
     FileCacheNode node;
-    node.key = FoldName(name);
+    node.key = platform::FoldAsciiCase(name);
     try {
         node.data.assign(size, 0);
     } catch (const std::bad_alloc&) {

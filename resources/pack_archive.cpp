@@ -2,29 +2,13 @@
 
 #include "resources/bounded_file_stream.h"
 #include "resources/file_names.h"
+#include "platform/files/ascii_case.h"
 #include "platform/files/file.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-unsigned char FoldByte(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
-}
-
-}  // namespace
-
-int ComparePackNames(std::string_view a, std::string_view b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char x = FoldByte(a[i]), y = FoldByte(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
+int ComparePackNames(std::string_view a, std::string_view b) { return platform::CompareAsciiNoCase(a, b); }
 
 void SetPackEntryName(PackIndexEntry& entry, const uint8_t* stored) {
     std::memcpy(entry.name, stored, 12);

@@ -9,9 +9,9 @@ void CScenarioEngine::BuildDispatch() {
     // subsystem's registration replaces its group's line; the ignored
     // commands stay decode-only for good.
     RegisterDecodeOnly(CommandGroup::Message);
-    RegisterDecodeOnly(CommandGroup::Stage);
+    RegisterStageCommands();
     RegisterDecodeOnly(CommandGroup::Cursor);
-    RegisterDecodeOnly(CommandGroup::Sound);
+    RegisterSoundCommands();
     RegisterDecodeOnly(CommandGroup::System);
     RegisterDecodeOnly(CommandGroup::Ignored);
     // Wired groups.

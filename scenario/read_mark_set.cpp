@@ -1,5 +1,6 @@
 #include "scenario/read_mark_set.h"
 
+#include "platform/files/ascii_case.h"
 #include "resources/byte_reader.h"
 #include "resources/save_file.h"
 
@@ -11,19 +12,6 @@ namespace {
 constexpr size_t kNameBytes = 20;
 constexpr size_t kRecordBytes = 28;
 
-int CompareNoCase(std::string_view a, std::string_view b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        auto fold = [](char c) {
-            const auto u = static_cast<unsigned char>(c);
-            return (u >= 'A' && u <= 'Z') ? u + 32 : int(u);
-        };
-        const int x = fold(a[i]), y = fold(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 std::string_view StoredName(std::string_view name) { return name.substr(0, kNameBytes - 1); }
 
 }  // namespace
@@ -32,7 +20,7 @@ int CReadMarkSet::Find(std::string_view name) const {
     int low = 0, high = int(m_entries.size()) - 1;
     while (low <= high) {
         const int middle = low + (high - low) / 2;
-        const int order = CompareNoCase(name, m_entries[size_t(middle)].name);
+        const int order = platform::CompareAsciiNoCase(name, m_entries[size_t(middle)].name);
         if (order == 0) return middle;
         if (order < 0) high = middle - 1;
         else low = middle + 1;
@@ -54,7 +42,7 @@ bool CReadMarkSet::Select(std::string_view name, uint32_t messageCount) {
     // After the last entry that sorts before the name, at the head when none does.
     size_t at = 0;
     for (size_t i = 0; i < m_entries.size(); ++i)
-        if (CompareNoCase(m_entries[i].name, name) < 0) at = i + 1;
+        if (platform::CompareAsciiNoCase(m_entries[i].name, name) < 0) at = i + 1;
     m_entries.insert(m_entries.begin() + std::ptrdiff_t(at), std::move(entry));
     m_nSelected = int(at);
     return true;

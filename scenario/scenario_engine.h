@@ -5,6 +5,7 @@
 // word until whoever finishes the awaited work calls Resume.
 #include "scenario/instruction.h"
 #include "scenario/scenario_file.h"
+#include "sound/sound_bookkeeping.h"
 
 #include <array>
 #include <cstdint>
@@ -295,4 +296,115 @@ private:
 
     uint16_t m_nGlobalFlags = 0;
     uint16_t m_nGlobalVars = 0;
+
+    // Sound commands and bookkeeping.
+public:
+    uint8_t GetChannelState(int channel) const;
+    void SetChannelState(int channel, uint8_t state);
+    uint8_t GetMusicDevice() const;
+    int GetWaitedSe() const;
+    void SetWaitedSe(int channel);
+    bool IsSameVoice() const;
+    CSoundBookkeeping& SoundBook() { return m_sound; }
+    // Saves: the snapshot is taken before any menu sound, written as 574 bytes and restored by 0xBE.
+    void SnapshotSounds();
+    std::array<uint8_t, SOUND_SNAPSHOT_BYTES> WriteSoundState() const;
+    bool ReadSoundState(const uint8_t* data, size_t size);
+    void RestoreSounds(int32_t fadeMs);
+    // The message windows' voice.
+    bool LoadVoice(std::string_view name);
+    bool PlayLoadedVoice(bool noWait);
+    bool StopVoice(int32_t ms);
+    void StopCdMusic(int32_t ms);
+    // After the output was started again at another rate.
+    void ReloadSounds();
+    // The per-pass update's step, after the slot fades have run: ended sounds
+    // and voices resume the engine.
+    void UpdateSoundChannels();
+    // A restart stops the voice and the awaited sound effect.
+    void StopVoiceAndWaitedSe();
+    // Gives the wave-music set's current file back when the engine holds it.
+    void ReleaseMusicFile();
+
+private:
+    void RegisterSoundCommands();
+    bool CmdLoadMusic();
+    bool CmdPlayMusic();
+    bool CmdFadeMusic();
+    bool CmdStopMusic();
+    bool CmdLoadSe();
+    bool CmdPlaySe();
+    bool CmdFreeSe();
+    bool CmdPlayVoice();
+    bool CmdLoadVoice();
+    bool CmdStopVoice();
+    bool CmdWaitVoice();
+    bool CmdFadeSe();
+    bool CmdGetMusicPos();
+    bool CmdGetSePos();
+    bool CmdGetVoicePos();
+    bool CmdKeepVoiceName();
+    bool CmdCdPlay();
+    bool CmdPlayCdMusic();
+    bool CmdStopCdMusic();
+    bool CmdSetMasterVolume();
+    bool CmdSetOutputRate();
+    bool CmdRestoreSounds();
+    CSoundDevice* SoundDevice() const;
+    int32_t ScaledTime(int32_t ms) const;
+    bool IsSkippingWide() const;
+    bool IsSkippingStrict() const;
+    void SetSoundVoiceState(uint8_t state);
+    void SetTemporaryCursor(int id);
+    void StopVoiceSlot();
+    bool StartVoice(bool noWait, bool testCtrl);
+    void StopVoiceWithName(int32_t ms, bool clearName);
+    bool LoadSeFromSet(const std::string& name, int channel);
+    bool OpenMusic(const std::string& name);
+    void PlayMusicAtVolume(bool loop);
+    void WritePosition(uint8_t toVariable, uint16_t index, uint32_t ms);
+
+    CSoundBookkeeping m_sound;
+
+    // Stage commands.
+public:
+    // The drawing log of the save slot just loaded; command 0xBC replays it once.
+    void HoldDrawLog(std::vector<uint8_t> blob);
+    bool HasDrawLog() const { return m_bDrawLogHeld != 0; }
+    // One per-pass update while a transition runs beside its music fade (the
+    // transition's wait hook calls it); false when no such fade runs.
+    bool TransitionMusicPass();
+
+private:
+    // Operands of the slot operation 0x57 and of 0x5E / 0x5F.
+    struct SlotOp {
+        uint8_t sub = 0;
+        std::array<int32_t, 8> a{};
+        std::array<int32_t, 4> p{};
+    };
+    void RegisterStageCommands();
+    SlotOp FetchSlotOp(bool withOpacity);
+    void RunSlotTransition(const SlotOp& op);
+    // The picture a colour fade ends in, at once (a fade in: slot >= 0).
+    void CutToFadeEnd(int32_t slot, uint8_t r, uint8_t g, uint8_t b);
+    void StartTransitionMusic(int32_t time, bool loop, int32_t track);
+    void FadeTransitionMusic(int32_t time);
+    bool CmdCreateSlot();
+    bool CmdShowSlot();
+    bool CmdHideDisplay();
+    bool CmdFillSlot();
+    bool CmdFadeColor();
+    bool CmdFadeColorMusic();
+    bool CmdLoadImage();
+    bool CmdSlotOp();
+    bool CmdFillRect();
+    bool CmdTransitionMusic();
+    bool CmdRuleTransition();
+    bool CmdStretchSlot();
+    bool CmdReplayDrawLog();
+
+    std::vector<uint8_t> m_drawLogBlob;
+    uint8_t m_bDrawLogHeld = 0;
+    // 1 while a transition's music fades in, 2 while it fades out.
+    uint8_t m_nTransitionMusic = 0;
 };

@@ -79,12 +79,7 @@ bool CBgmStream::ReadWaveHeader(BgmSegment& seg, WaveFormat& format) {
             uint8_t block[18] = {};
             std::memcpy(block, head + body, std::min<size_t>({18, size, n - body}));
             format = WaveFormat{};
-            format.wFormatTag = ReadLe16(block);
-            format.nChannels = ReadLe16(block + 2);
-            format.nSamplesPerSec = ReadLe32(block + 4);
-            format.nAvgBytesPerSec = ReadLe32(block + 8);
-            format.nBlockAlign = ReadLe16(block + 12);
-            format.wBitsPerSample = ReadLe16(block + 14);
+            ReadWaveFormatBase(block, format);
             haveFormat = true;
         } else if (std::memcmp(head + at, "data", 4) == 0) {
             if (!haveFormat || format.nBlockAlign == 0) return false;

@@ -14,12 +14,7 @@ bool IdIs(const uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0;
 bool ReadFormat(const uint8_t* p, uint32_t size, WaveFormat& f) {
     uint8_t block[18] = {};
     std::memcpy(block, p, std::min<uint32_t>(size, sizeof block));
-    f.wFormatTag = ReadLe16(block);
-    f.nChannels = ReadLe16(block + 2);
-    f.nSamplesPerSec = ReadLe32(block + 4);
-    f.nAvgBytesPerSec = ReadLe32(block + 8);
-    f.nBlockAlign = ReadLe16(block + 12);
-    f.wBitsPerSample = ReadLe16(block + 14);
+    ReadWaveFormatBase(block, f);
     if (f.wFormatTag == WAVE_FORMAT_PCM) return true;  // PCM keeps its 16 bytes only
     f.cbSize = ReadLe16(block + 16);
     if (f.cbSize > 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/files/ascii_case.h"
 #include "sound/sound_device.h"
 
 std::optional<SePlayChannel> DecodeSePlayValue(int32_t value) {
@@ -18,11 +19,7 @@ std::optional<int> DecodeSeChannel(int32_t value) {
 
 bool IsExtension(std::string_view name, std::string_view ext) {
     if (name.size() < ext.size()) return false;
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    std::string_view tail = name.substr(name.size() - ext.size());
-    for (size_t i = 0; i < ext.size(); ++i)
-        if (lower(tail[i]) != lower(ext[i])) return false;
-    return true;
+    return platform::CompareAsciiNoCase(name.substr(name.size() - ext.size()), ext) == 0;
 }
 
 std::string AppendDefaultExt(std::string_view name, std::string_view ext) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "resources/byte_reader.h"
+
 enum : uint16_t {
     WAVE_FORMAT_PCM = 1,
     WAVE_FORMAT_ADPCM = 2,
@@ -39,3 +41,13 @@ struct WaveFormat {
         return f;
     }
 };
+
+// Sets the six base fields from the first 16 stored bytes; cbSize and extra stay as they are.
+inline void ReadWaveFormatBase(const uint8_t* p, WaveFormat& f) {
+    f.wFormatTag = ReadLe16(p);
+    f.nChannels = ReadLe16(p + 2);
+    f.nSamplesPerSec = ReadLe32(p + 4);
+    f.nAvgBytesPerSec = ReadLe32(p + 8);
+    f.nBlockAlign = ReadLe16(p + 12);
+    f.wBitsPerSample = ReadLe16(p + 14);
+}

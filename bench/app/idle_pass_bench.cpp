@@ -26,7 +26,7 @@ double CpuSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-constexpr const char* WAITING_START = "wait 2000000000\n";
+constexpr const char* WAITING_START = "wait 100000000\n";
 constexpr const char* COUNTING_START = "set_var_count 4\nloop:\ninc_var 1\ngoto loop\n";
 
 // A main window over a temporary game on the given host, with the given start scenario.

@@ -1,5 +1,7 @@
 #include "platform/audio/adpcm.h"
 
+#include "platform/audio/adpcm_steps.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -8,18 +10,6 @@ namespace platform {
 namespace {
 
 std::atomic<bool> g_codecAvailable{true};
-
-constexpr int IMA_STEP_MAX = 88;
-constexpr int16_t IMA_STEPS[IMA_STEP_MAX + 1] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
-constexpr int IMA_INDEX_ADJUST[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
-
-constexpr int MS_STEP_ADJUST[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
 
 inline int16_t Le16(const uint8_t* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
 
@@ -40,19 +30,32 @@ void ImaChannel(const uint8_t* block, unsigned ch, unsigned chans, uint32_t n, i
         const uint8_t* group = block + 4 * chans + (k / 8) * 4 * chans + 4 * ch;
         uint8_t byte = group[(k % 8) / 2];
         int code = (k % 2 == 0) ? (byte & 0x0F) : (byte >> 4);
-        int step = IMA_STEPS[index];
-        int diff = step >> 3;
-        if (code & 4) diff += step;
-        if (code & 2) diff += step >> 1;
-        if (code & 1) diff += step >> 2;
-        value = (code & 8) ? std::max(value - diff, -32768) : std::min(value + diff, 32767);
-        index = std::clamp(index + IMA_INDEX_ADJUST[code & 7], 0, IMA_STEP_MAX);
+        ImaAdvance(value, index, code);
         out[i * chans] = int16_t(value);
     }
 }
 
 bool ValidLayout(const AdpcmLayout& l, uint32_t perBlock) {
     return (l.channels == 1 || l.channels == 2) && perBlock != 0 && l.samplesPerBlock == perBlock;
+}
+
+// Whole blocks, then the trailing partial one as far as it holds whole groups;
+// decodeBlock(block, n, at) writes the block's n interleaved frames at at.
+template <typename DecodeBlock>
+std::vector<int16_t> DecodeBlocks(const uint8_t* data, size_t size, const AdpcmLayout& layout,
+                                  uint32_t (*perBlock)(uint16_t, uint16_t), DecodeBlock decodeBlock) {
+    const size_t chans = layout.channels;
+    const size_t whole = size / layout.blockAlign;
+    const uint32_t restSamples = perBlock(layout.channels, uint16_t(size % layout.blockAlign));
+    std::vector<int16_t> out((whole * layout.samplesPerBlock + restSamples) * chans);
+    int16_t* at = out.data();
+    for (size_t b = 0; b <= whole; ++b) {
+        const uint32_t n = b < whole ? layout.samplesPerBlock : restSamples;
+        if (n == 0) break;
+        decodeBlock(data + b * layout.blockAlign, n, at);
+        at += size_t(n) * chans;
+    }
+    return out;
 }
 
 }  // namespace
@@ -70,19 +73,9 @@ uint32_t MsSamplesPerBlock(uint16_t channels, uint16_t blockAlign) {
 std::optional<std::vector<int16_t>> DecodeImaAdpcm(const uint8_t* data, size_t size, const AdpcmLayout& layout) {
     if (!ValidLayout(layout, ImaSamplesPerBlock(layout.channels, layout.blockAlign))) return std::nullopt;
     const unsigned chans = layout.channels;
-    const size_t whole = size / layout.blockAlign;
-    const size_t rest = size % layout.blockAlign;
-    const uint32_t restSamples = ImaSamplesPerBlock(layout.channels, uint16_t(rest));
-    std::vector<int16_t> out((whole * layout.samplesPerBlock + restSamples) * chans);
-    int16_t* at = out.data();
-    for (size_t b = 0; b <= whole; ++b) {
-        uint32_t n = b < whole ? layout.samplesPerBlock : restSamples;
-        if (n == 0) break;
-        const uint8_t* block = data + b * layout.blockAlign;
+    return DecodeBlocks(data, size, layout, ImaSamplesPerBlock, [&](const uint8_t* block, uint32_t n, int16_t* at) {
         for (unsigned ch = 0; ch < chans; ++ch) ImaChannel(block, ch, chans, n, at + ch);
-        at += size_t(n) * chans;
-    }
-    return out;
+    });
 }
 
 std::optional<std::vector<int16_t>> DecodeMsAdpcm(const uint8_t* data, size_t size, const AdpcmLayout& layout,
@@ -91,15 +84,7 @@ std::optional<std::vector<int16_t>> DecodeMsAdpcm(const uint8_t* data, size_t si
         return std::nullopt;
     const unsigned chans = layout.channels;
     const size_t pairs = coefs.size() / 2;
-    const size_t whole = size / layout.blockAlign;
-    const size_t rest = size % layout.blockAlign;
-    const uint32_t restSamples = MsSamplesPerBlock(layout.channels, uint16_t(rest));
-    std::vector<int16_t> out((whole * layout.samplesPerBlock + restSamples) * chans);
-    int16_t* at = out.data();
-    for (size_t b = 0; b <= whole; ++b) {
-        uint32_t n = b < whole ? layout.samplesPerBlock : restSamples;
-        if (n == 0) break;
-        const uint8_t* ip = data + b * layout.blockAlign;
+    return DecodeBlocks(data, size, layout, MsSamplesPerBlock, [&](const uint8_t* ip, uint32_t n, int16_t* at) {
         int32_t c0[2], c1[2], step[2];
         for (unsigned ch = 0; ch < chans; ++ch) {
             size_t pred = *ip++;
@@ -128,9 +113,7 @@ std::optional<std::vector<int16_t>> DecodeMsAdpcm(const uint8_t* data, size_t si
             decode(byte >> 4);
             if (op < end) decode(byte & 0x0F);
         }
-        at = end;
-    }
-    return out;
+    });
 }
 
 bool IsAdpcmCodecAvailable() { return g_codecAvailable.load(); }

@@ -1,5 +1,7 @@
 #include "platform/files/paths.h"
 
+#include "platform/files/ascii_case.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -12,13 +14,6 @@
 namespace platform {
 
 namespace {
-
-std::string Fold(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
 
 // Shift-JIS lead bytes: the byte after one is a trail byte, never a separator.
 bool IsSjisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
@@ -50,7 +45,7 @@ std::vector<std::string> ReadFolder(const std::string& folder) {
     }
     closedir(dir);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string fa = Fold(a), fb = Fold(b);
+        const std::string fa = FoldAsciiCase(a), fb = FoldAsciiCase(b);
         return fa != fb ? fa < fb : a < b;
     });
     return names;
@@ -75,7 +70,7 @@ bool WithIndex(const std::string& folder, Fn&& fn, bool relist = false) {
         index.settling = now.tv_sec - st.st_mtim.tv_sec <= 1;
         index.names = ReadFolder(folder);
         for (size_t i = 0; i < index.names.size(); ++i) {
-            index.folded.push_back(Fold(index.names[i]));
+            index.folded.push_back(FoldAsciiCase(index.names[i]));
             index.byFold.emplace(index.folded.back(), i);
         }
     }
@@ -86,7 +81,7 @@ bool WithIndex(const std::string& folder, Fn&& fn, bool relist = false) {
 std::optional<std::string> FindInFolder(const std::string& folder, const std::string& part) {
     std::optional<std::string> found;
     auto find = [&](const FolderIndex& index) {
-        auto it = index.byFold.find(Fold(part));
+        auto it = index.byFold.find(FoldAsciiCase(part));
         if (it != index.byFold.end()) found = index.names[it->second];
     };
     if (WithIndex(folder, find) && !found) WithIndex(folder, find, true);
@@ -165,7 +160,7 @@ std::optional<std::string> FindByStem(const std::string& folder, std::string_vie
     if (!IsPlainFileName(stem)) return std::nullopt;
     std::optional<std::string> found;
     auto find = [&](const FolderIndex& index) {
-        const std::string key = Fold(stem);
+        const std::string key = FoldAsciiCase(stem);
         // "name.*" also matches the bare name, which sorts before every "name.ext".
         if (auto it = index.byFold.find(key); it != index.byFold.end()) {
             found = index.names[it->second];

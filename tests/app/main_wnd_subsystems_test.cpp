@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/virtual_keys.h"
 #include "graphics/screen.h"
 #include "scenario/scenario_engine.h"
 #include "scenario/var_array.h"
+#include "sound/sound_bookkeeping.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
 #include "tests/app/app_fixture.h"
@@ -40,6 +42,14 @@ TEST_F(MainWndSubsystemsTest, TheWindowShowsTheStage) {
     const uint32_t want = (200u << 16) | (40u << 8) | 10u;  // blue, green, red, X in memory
     for (auto [x, y] : {std::pair{0, 0}, {799, 599}, {400, 300}}) EXPECT_EQ(FramePixel(x, y), want) << x << "," << y;
     EXPECT_TRUE(m_host.MessageLog().empty());
+}
+
+TEST_F(MainWndSubsystemsTest, AMissingScenarioSetEndsTheStart) {
+    std::filesystem::remove_all(m_game.Path("ISF"));
+    EXPECT_FALSE(Create(new CMainWnd));
+    ASSERT_EQ(m_host.MessageLog().size(), 1u);
+    EXPECT_NE(m_host.MessageLog()[0].find("連結ファイル ISF が使用できません。"), std::string::npos) << m_host.MessageLog()[0];
+    EXPECT_FALSE(m_host.HasWindow());
 }
 
 TEST_F(MainWndSubsystemsTest, AMissingImageIsToldAndLeavesTheSlot) {
@@ -77,6 +87,7 @@ TEST_F(MainWndSubsystemsTest, TheFirstPassRunsTheStartScenarioOneInstructionAPas
     Passes(1);
     EXPECT_EQ(Engine().Vars().Get(1), 5);
     EXPECT_EQ(Engine().Vars().Get(2), 0) << "one instruction per pass";
+    EXPECT_FALSE(theMainWnd->IsIdleWaiting()) << "a running engine keeps the loop going";
     Passes(2);
     EXPECT_EQ(Engine().Vars().Get(1), 6);
     EXPECT_EQ(Engine().Vars().Get(2), 7);
@@ -130,14 +141,14 @@ TEST_F(MainWndSubsystemsTest, TheEndOfAnAwaitedSoundResumesTheEngine) {
     const auto wave = sounds::MakePcmWave(1, 22050, 16, sounds::Pcm16Bytes(sounds::Sine(22050, 1, 1102, 440, 0.5)));
     ASSERT_TRUE(theMainWnd->m_pSound->LoadSoundBytes(wave.data(), wave.size(), 3));
     device->Play(3, false, true);
-    theMainWnd->m_SoundBook.SetWaitedSe(3);
-    theMainWnd->m_SoundBook.SetChannelState(3, CHANNEL_TRACKED);
+    Engine().SetWaitedSe(3);
+    Engine().SetChannelState(3, CHANNEL_TRACKED);
     Passes(20, 1);
     EXPECT_EQ(Engine().GetState(), CScenarioEngine::WAIT_TIMER) << "still playing after 20 ms";
     Passes(100, 1);
     EXPECT_EQ(Engine().GetState(), CScenarioEngine::ENGINE_RUNNING);
-    EXPECT_EQ(theMainWnd->m_SoundBook.GetWaitedSe(), -1);
-    EXPECT_EQ(theMainWnd->m_SoundBook.GetChannelState(3), CHANNEL_IDLE);
+    EXPECT_EQ(Engine().GetWaitedSe(), -1);
+    EXPECT_EQ(Engine().GetChannelState(3), CHANNEL_IDLE);
 }
 
 TEST_F(MainWndSubsystemsTest, NoSoundOutputAsksAndKeepsThePlayersSwitches) {

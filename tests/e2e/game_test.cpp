@@ -10,6 +10,8 @@
 #include "app/game_app.h"
 #include "app/main_loop.h"
 #include "app/main_wnd.h"
+#include "graphics/screen.h"
+#include "graphics/surface.h"
 #include "platform/headless_host.h"
 #include "resources/file_set.h"
 #include "resources/file_stream.h"
@@ -152,6 +154,52 @@ TEST_F(GameTest, ASoundEffectOfTheDemoReachesTheOutput) {
     ASSERT_GT(sound.size(), quiet);
     EXPECT_EQ(loudest(sound.begin(), sound.begin() + ptrdiff_t(quiet)), 0);
     EXPECT_GT(loudest(sound.begin() + ptrdiff_t(quiet), sound.end()), 1000);
+}
+
+// The shown slot's 800x600 picture through the view offset, as the window should show it.
+std::vector<uint32_t> ShownPicture(CScreen& screen) {
+    std::vector<uint32_t> out;
+    CSurface* s = screen.GetSlot(int32_t(screen.DisplayedSlot()));
+    if (!s) return out;
+    const Point view = screen.ViewOffset();
+    if (view.x < 0 || view.y < 0 || s->Width() < view.x + 800 || s->Height() < view.y + 600) return out;
+    for (int y = 0; y < 600; ++y) {
+        const uint8_t* row = s->Row(view.y + y) + size_t(view.x) * 4;
+        for (int x = 0; x < 800; ++x)
+            out.push_back(uint32_t(row[x * 4]) | uint32_t(row[x * 4 + 1]) << 8 | uint32_t(row[x * 4 + 2]) << 16);
+    }
+    return out;
+}
+
+TEST_F(GameTest, TheFrameShowsTheDemosPictures) {
+    CopyDemo();
+    struct Seen {
+        std::vector<uint32_t> frame, picture;
+        uint32_t slot = 0;
+    };
+    Seen title, prologue;
+    const auto look = [this](Seen& seen) {
+        CScreen& screen = *theMainWnd->m_pScreen;
+        ASSERT_TRUE(screen.IsDisplayOn());
+        seen.slot = screen.DisplayedSlot();
+        seen.picture = ShownPicture(screen);
+        seen.frame.assign(m_host.Frame().begin(), m_host.Frame().end());
+        for (uint32_t& p : seen.frame) p &= 0xFFFFFF;
+    };
+    auto pass = [&, close = CloseAfter(3000, [&] { look(prologue); })]() mutable {
+        if (title.frame.empty() && m_host.Elapsed() >= 1000) look(title);
+        close();
+    };
+    ASSERT_TRUE(Play(pass));
+    End();
+    for (const Seen* seen : {&title, &prologue}) {
+        SCOPED_TRACE(seen == &title ? "title" : "prologue");
+        ASSERT_EQ(seen->picture.size(), size_t(800 * 600));
+        EXPECT_TRUE(std::any_of(seen->frame.begin(), seen->frame.end(), [](uint32_t p) { return p != 0; })) << "black";
+        EXPECT_TRUE(seen->frame == seen->picture) << "the window shows slot " << seen->slot << " as it stands";
+    }
+    EXPECT_TRUE(title.frame != prologue.frame) << "the prologue shows another picture";
+    EXPECT_TRUE(m_host.MessageLog().empty()) << testing::PrintToString(m_host.MessageLog());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "platform/process.h"
 #include "platform/settings_store.h"
+#include "tools/scenario/assembler.h"
 #include "tools/testgame/temp_game.h"
 
 namespace {
@@ -63,6 +65,35 @@ TEST_F(ProgramTest, HeadlessRunWritesTheFinalFrameAndTheSound) {
     const auto wav = m_home.ReadFile("sound.wav");
     ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+}
+
+TEST_F(ProgramTest, AnAwaitedSoundEffectIsWrittenAndItsEndLetsTheScenarioGoOn) {
+    std::vector<std::string> errors;
+    const auto start = tools::AssembleScenarioFile("load_se \"SE01.wav\", 0\nplay_se 0, 0\nend\n", &errors);
+    ASSERT_TRUE(start) << (errors.empty() ? "" : errors[0]);
+    m_game.AddFile("ISF/START.isf", *start);
+    ASSERT_EQ(Run({"--headless", "--run-for", "20000", "--sound-out", m_home.Path("sound.wav")}), 0) << Stderr();
+
+    // The effect's own length, from its header.
+    const auto se = m_game.ReadFile("SE/SE01.wav");
+    ASSERT_GE(se.size(), 44u);
+    auto le32 = [](const std::vector<uint8_t>& b, size_t at) {
+        return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+    };
+    const double seSeconds = double(le32(se, 40)) / le32(se, 28);
+
+    const auto wav = m_home.ReadFile("sound.wav");
+    ASSERT_GE(wav.size(), 44u);
+    const uint32_t rate = le32(wav, 24);
+    ASSERT_GT(rate, 0u);
+    const size_t samples = (wav.size() - 44) / 2;
+    const double seconds = double(samples) / 2 / rate;
+    int peak = 0;
+    for (size_t i = 0; i < samples; ++i)
+        peak = std::max(peak, std::abs(int(int16_t(uint16_t(wav[44 + 2 * i]) | uint16_t(wav[45 + 2 * i]) << 8))));
+    EXPECT_GT(peak, 1000) << "the effect is heard";
+    EXPECT_GE(seconds, seSeconds) << "the scenario waited for the whole effect";
+    EXPECT_LT(seconds, seSeconds + 1.0) << "and went on to its end command when it ended, not at the time limit";
 }
 
 TEST_F(ProgramTest, ScriptedCloseEndsTheRunLongBeforeItsTimeLimit) {

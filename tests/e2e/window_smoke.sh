@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the demo in a real SDL window (needs an X server: scripts/test.sh runs
 # this under Xvfb), compares a screenshot of the window with the headless
-# frame of the same game, closes the window and checks the settings written back.
+# frame of the same game (which must show a picture, not black), closes the
+# window and checks the settings written back.
 #   window_smoke.sh PROGRAM DEMO_DIR
 set -euo pipefail
 program=$1
@@ -27,8 +28,11 @@ rm -f "$work/game/QUELB.SAV" "$work/game/QUELB.SAV.lock"
 printf 'COMPANY=Tessaramune Smoke\r\nKEY=Demo\r\n' >> "$work/game/QUELB.SUF"
 "$program" --install "$work/game" >/dev/null
 
-# What the window should show: the headless frame at the same moment.
-"$program" --headless --run-for 1500 --screenshot "$work/headless.png" "$work/game"
+# What the window should show: the headless frame once the demo rests on its
+# first message (the title shows for 1.5 s, then the prologue's picture).
+"$program" --headless --run-for 3000 --screenshot "$work/headless.png" "$work/game"
+brightest=$(convert "$work/headless.png" -format '%[fx:maxima]' info:)
+awk -v m="$brightest" 'BEGIN { exit !(m > 0) }' || { echo "window_smoke: the headless frame is black" >&2; exit 1; }
 
 "$program" "$work/game" &
 pid=$!
@@ -39,7 +43,7 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 [ -n "$wid" ] || { echo "window_smoke: no window appeared" >&2; exit 1; }
-sleep 1.5
+sleep 3
 geometry=$(xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$geometry" = "800x600" ] || { echo "window_smoke: client area is $geometry" >&2; exit 1; }
 import -window "$wid" "$work/window.png"

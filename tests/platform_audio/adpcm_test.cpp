@@ -58,41 +58,52 @@ const SoxCase SOX_CASES[] = {
     {"mono_random", 1, 512, 0, true},        {"stereo_random", 2, 256, 41, true},
 };
 
-TEST(ImaAdpcm, MatchesSoxBitForBit) {
-    if (!HaveSox()) GTEST_SKIP() << "sox is not installed";
+// What the sox comparison does differently for the two formats.
+struct SoxCodec {
+    const char* prefix;
+    uint32_t blockSeed, tailSeed;
+    std::vector<uint8_t> (*encode)(const std::vector<int16_t>&, uint16_t, uint16_t);
+    uint32_t (*perBlock)(uint16_t, uint16_t);
+    std::vector<uint8_t> (*wave)(uint16_t channels, uint16_t blockAlign, const std::vector<uint8_t>& data);
+    std::optional<std::vector<int16_t>> (*decode)(const std::vector<uint8_t>& data, const AdpcmLayout& layout);
+};
+
+void ExpectSoxAgrees(const SoxCodec& codec) {
     for (const auto& c : SOX_CASES) {
         SCOPED_TRACE(c.name);
         auto tone = sounds::Sine(22050, c.channels, 5000, 440, 0.8);
-        auto data = c.random ? RandomBytes(c.blockAlign * 9, 7) : sounds::EncodeImaAdpcm(tone, c.channels, c.blockAlign);
-        auto tail = RandomBytes(c.extraBytes, 11);
+        auto data = c.random ? RandomBytes(c.blockAlign * 9, codec.blockSeed) : codec.encode(tone, c.channels, c.blockAlign);
+        auto tail = RandomBytes(c.extraBytes, codec.tailSeed);
         data.insert(data.end(), tail.begin(), tail.end());
-        uint32_t per = ImaSamplesPerBlock(c.channels, c.blockAlign);
-        auto wave = sounds::MakeImaAdpcmWave(c.channels, 22050, c.blockAlign, data, 5000);
-        auto want = SoxDecode(wave, std::string("ima_") + c.name);
+        uint32_t per = codec.perBlock(c.channels, c.blockAlign);
+        auto want = SoxDecode(codec.wave(c.channels, c.blockAlign, data), std::string(codec.prefix) + c.name);
         ASSERT_TRUE(want);
-        auto got = DecodeImaAdpcm(data.data(), data.size(), {c.channels, c.blockAlign, uint16_t(per)});
+        auto got = codec.decode(data, {c.channels, c.blockAlign, uint16_t(per)});
         ASSERT_TRUE(got);
         EXPECT_EQ(*got, *want);
     }
 }
 
+TEST(ImaAdpcm, MatchesSoxBitForBit) {
+    if (!HaveSox()) GTEST_SKIP() << "sox is not installed";
+    ExpectSoxAgrees({"ima_", 7, 11, sounds::EncodeImaAdpcm, ImaSamplesPerBlock,
+                     [](uint16_t channels, uint16_t blockAlign, const std::vector<uint8_t>& data) {
+                         return sounds::MakeImaAdpcmWave(channels, 22050, blockAlign, data, 5000);
+                     },
+                     [](const std::vector<uint8_t>& data, const AdpcmLayout& layout) {
+                         return DecodeImaAdpcm(data.data(), data.size(), layout);
+                     }});
+}
+
 TEST(MsAdpcm, MatchesSoxBitForBit) {
     if (!HaveSox()) GTEST_SKIP() << "sox is not installed";
-    for (const auto& c : SOX_CASES) {
-        SCOPED_TRACE(c.name);
-        auto tone = sounds::Sine(22050, c.channels, 5000, 440, 0.8);
-        auto data = c.random ? RandomBytes(c.blockAlign * 9, 5) : sounds::EncodeMsAdpcm(tone, c.channels, c.blockAlign);
-        auto tail = RandomBytes(c.extraBytes, 13);
-        data.insert(data.end(), tail.begin(), tail.end());
-        uint32_t per = MsSamplesPerBlock(c.channels, c.blockAlign);
-        auto wave = sounds::MakeMsAdpcmWave(c.channels, 22050, c.blockAlign, data, 5000);
-        auto want = SoxDecode(wave, std::string("ms_") + c.name);
-        ASSERT_TRUE(want);
-        auto got = DecodeMsAdpcm(data.data(), data.size(), {c.channels, c.blockAlign, uint16_t(per)},
-                                 sounds::MsStandardCoefs());
-        ASSERT_TRUE(got);
-        EXPECT_EQ(*got, *want);
-    }
+    ExpectSoxAgrees({"ms_", 5, 13, sounds::EncodeMsAdpcm, MsSamplesPerBlock,
+                     [](uint16_t channels, uint16_t blockAlign, const std::vector<uint8_t>& data) {
+                         return sounds::MakeMsAdpcmWave(channels, 22050, blockAlign, data, 5000);
+                     },
+                     [](const std::vector<uint8_t>& data, const AdpcmLayout& layout) {
+                         return DecodeMsAdpcm(data.data(), data.size(), layout, sounds::MsStandardCoefs());
+                     }});
 }
 
 TEST(MsAdpcm, StepThatGrowsWithoutBoundWrapsLikeSox) {

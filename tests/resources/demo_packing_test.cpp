@@ -2,6 +2,7 @@
 #include "resources/image_file_set.h"
 #include "resources/mpx_source.h"
 
+#include "tests/resources/entry_reading.h"
 #include "tools/testgame/temp_game.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,6 @@ namespace {
 int RunPacker(const std::string& staging, const std::string& game) {
     const std::string command = std::string(TM_PACK_TOOL) + " demo '" + staging + "' '" + game + "'";
     return std::system(command.c_str());
-}
-
-std::string Entry(CFileSet& set, const std::string& name) {
-    std::vector<uint8_t> out;
-    if (!set.ReadWholeEntry(name, out)) return "<none>";
-    return std::string(out.begin(), out.end());
 }
 
 }  // namespace

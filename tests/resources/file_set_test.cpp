@@ -1,6 +1,7 @@
 #include "resources/file_set.h"
 #include "resources/image_file_set.h"
 
+#include "tests/resources/entry_reading.h"
 #include "tools/testgame/temp_game.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,6 @@ using tools::PackFile;
 using tools::PackFormat;
 
 namespace {
-
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-
-std::string Entry(CFileSet& set, const std::string& name) {
-    std::vector<uint8_t> out;
-    if (!set.ReadWholeEntry(name, out)) return "<none>";
-    return std::string(out.begin(), out.end());
-}
 
 enum class Kind { Folder, Plain, Sm2 };
 

@@ -1,6 +1,7 @@
 #include "resources/mpx_source.h"
 #include "resources/pack_source.h"
 
+#include "tests/resources/entry_reading.h"
 #include "tools/packs/pack_writer.h"
 #include "tools/testgame/temp_game.h"
 
@@ -13,8 +14,6 @@ using tools::PackFile;
 using tools::PackFormat;
 
 namespace {
-
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 std::unique_ptr<CPackArchive> OpenPack(tools::TempGame& game, PackFormat format, const std::vector<PackFile>& files,
                                        const tools::PackOptions& options = {}) {

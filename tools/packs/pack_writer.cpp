@@ -1,5 +1,7 @@
 #include "tools/packs/pack_writer.h"
 
+#include "platform/files/ascii_case.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -20,11 +22,6 @@ void PutName(std::vector<uint8_t>& v, size_t at, const std::string& name) {
     std::memcpy(&v[at], name.data(), std::min<size_t>(name.size(), 12));
 }
 
-unsigned char Fold(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u + 32) : u;
-}
-
 template <typename Entry>
 void Override(std::vector<uint8_t>& out, const std::vector<std::pair<size_t, uint32_t>>& values, Entry entryAt) {
     for (const auto& [index, value] : values) PutLe32(out, entryAt(index), value);
@@ -37,9 +34,7 @@ void Finish(std::vector<uint8_t>& out, const PackOptions& options) {
 }  // namespace
 
 bool PackNameLess(const std::string& a, const std::string& b) {
-    const std::string x = a.substr(0, 12), y = b.substr(0, 12);
-    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
-                                        [](char p, char q) { return Fold(p) < Fold(q); });
+    return platform::CompareAsciiNoCase(std::string_view(a).substr(0, 12), std::string_view(b).substr(0, 12)) < 0;
 }
 
 std::vector<uint8_t> WritePlainPack(const std::vector<PackFile>& files, const PackOptions& options) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/audio/adpcm.h"
+#include "platform/audio/adpcm_steps.h"
 #include "resources/byte_reader.h"
 
 namespace sounds {
@@ -104,20 +106,11 @@ std::vector<uint8_t> MakePcmWave(uint16_t channels, uint32_t rate, uint16_t bits
 
 namespace {
 
-constexpr int16_t IMA_STEPS[89] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
-constexpr int IMA_ADJUST[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
-
 struct ImaState {
     int value = 0;
     int index = 0;
     uint8_t Encode(int sample) {
-        int step = IMA_STEPS[index];
+        int step = platform::IMA_STEPS[index];
         int diff = sample - value;
         uint8_t code = 0;
         if (diff < 0) {
@@ -127,12 +120,7 @@ struct ImaState {
         if (diff >= step) { code |= 4; diff -= step; }
         if (diff >= step >> 1) { code |= 2; diff -= step >> 1; }
         if (diff >= step >> 2) code |= 1;
-        int d = step >> 3;
-        if (code & 4) d += step;
-        if (code & 2) d += step >> 1;
-        if (code & 1) d += step >> 2;
-        value = (code & 8) ? std::max(value - d, -32768) : std::min(value + d, 32767);
-        index = std::clamp(index + IMA_ADJUST[code & 7], 0, 88);
+        platform::ImaAdvance(value, index, code);
         return code;
     }
 };
@@ -145,7 +133,7 @@ int16_t SampleAt(const std::vector<int16_t>& s, size_t frame, uint16_t channels,
 }  // namespace
 
 std::vector<uint8_t> EncodeImaAdpcm(const std::vector<int16_t>& samples, uint16_t channels, uint16_t blockAlign) {
-    const size_t perBlock = size_t(blockAlign - 4 * channels) / (4 * channels) * 8 + 1;
+    const size_t perBlock = platform::ImaSamplesPerBlock(channels, blockAlign);
     const size_t frames = samples.size() / channels;
     std::vector<uint8_t> out;
     ImaState state[2];
@@ -171,7 +159,7 @@ std::vector<uint8_t> EncodeImaAdpcm(const std::vector<int16_t>& samples, uint16_
 
 std::vector<uint8_t> MakeImaAdpcmWave(uint16_t channels, uint32_t rate, uint16_t blockAlign,
                                       const std::vector<uint8_t>& blocks, uint32_t sampleFrames, bool withFact) {
-    uint16_t perBlock = uint16_t((blockAlign - 4 * channels) / (4 * channels) * 8 + 1);
+    uint16_t perBlock = uint16_t(platform::ImaSamplesPerBlock(channels, blockAlign));
     std::vector<uint8_t> extra;
     Put16(extra, 2);
     Put16(extra, perBlock);
@@ -189,15 +177,13 @@ const std::vector<int16_t>& MsStandardCoefs() {
 
 namespace {
 
-constexpr int MS_ADJUST[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
-
 struct MsState {
     int c0 = 256, c1 = 0, step = 16, s1 = 0, s2 = 0;
     uint8_t Encode(int sample) {
         int predict = (s1 * c0 + s2 * c1) >> 8;
         int code = std::clamp(int(std::lround(double(sample - predict) / step)), -8, 7);
         int out = std::clamp(code * step + predict, -32768, 32767);
-        step = std::max((MS_ADJUST[code & 15] * step) >> 8, 16);
+        step = std::max((platform::MS_STEP_ADJUST[code & 15] * step) >> 8, 16);
         s2 = s1;
         s1 = out;
         return uint8_t(code & 15);
@@ -207,7 +193,7 @@ struct MsState {
 }  // namespace
 
 std::vector<uint8_t> EncodeMsAdpcm(const std::vector<int16_t>& samples, uint16_t channels, uint16_t blockAlign) {
-    const size_t perBlock = 2 * size_t(blockAlign - 7 * channels) / channels + 2;
+    const size_t perBlock = platform::MsSamplesPerBlock(channels, blockAlign);
     const size_t frames = samples.size() / channels;
     std::vector<uint8_t> out;
     MsState st[2];  // the step carries over, so a block starts already adapted
@@ -243,7 +229,7 @@ std::vector<uint8_t> EncodeMsAdpcm(const std::vector<int16_t>& samples, uint16_t
 std::vector<uint8_t> MakeMsAdpcmWave(uint16_t channels, uint32_t rate, uint16_t blockAlign,
                                      const std::vector<uint8_t>& blocks, uint32_t sampleFrames,
                                      const std::vector<int16_t>& coefs, bool withFact) {
-    uint16_t perBlock = uint16_t(2 * (blockAlign - 7 * channels) / channels + 2);
+    uint16_t perBlock = uint16_t(platform::MsSamplesPerBlock(channels, blockAlign));
     std::vector<uint8_t> extra;
     Put16(extra, uint16_t(4 + coefs.size() * 2));
     Put16(extra, perBlock);

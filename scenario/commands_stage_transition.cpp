@@ -1,0 +1,150 @@
+// Colour fades, the rule transition and the transitions that run beside a
+// music fade. The stage has no colour fade or rule-mask transition yet, so
+// those commands end at once in the picture they would end in: the one a
+// skipping player sees.
+#include "app/game_app.h"
+#include "app/main_wnd.h"
+#include "graphics/screen.h"
+#include "platform/clock.h"
+#include "scenario/scenario_engine.h"
+#include "sound/mixer.h"
+#include "sound/sound_device.h"
+#include "sound/sound_slots.h"
+
+#include <algorithm>
+
+namespace {
+
+// Ten minutes: longer than any fade a scenario asks for.
+constexpr int32_t MAX_MUSIC_WAIT = 600000;
+
+CScreen* Stage() { return theMainWnd ? theMainWnd->m_pScreen : nullptr; }
+
+bool HasShownPicture(CScreen& stage) { return stage.IsDisplayOn() && stage.GetDisplaySurface(); }
+
+}  // namespace
+
+void CScenarioEngine::CutToFadeEnd(int32_t slot, uint8_t r, uint8_t g, uint8_t b) {
+    CScreen* stage = Stage();
+    if (!stage || !HasShownPicture(*stage)) return;
+    const int32_t shown = int32_t(stage->DisplayedSlot());
+    const Point view = stage->ViewOffset();
+    if (slot < 0) {
+        stage->FillSlotRect(shown, r, g, b, view.x, view.y, SCREEN_WIDTH, SCREEN_HEIGHT, false);
+        return;
+    }
+    // The fade in ends in slot s's top-left 800x600 over black.
+    const int32_t source = slot % int32_t(SCREEN_SLOT_COUNT);
+    const CSurface* picture = stage->GetSlot(source);
+    if (!picture || picture->Width() < SCREEN_WIDTH || picture->Height() < SCREEN_HEIGHT)
+        stage->FillSlotRect(shown, 0, 0, 0, view.x, view.y, SCREEN_WIDTH, SCREEN_HEIGHT, false);
+    if (picture) stage->CopySlot(source, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, shown, view.x, view.y);
+}
+
+bool CScenarioEngine::CmdFadeColor() {
+    FetchValue();  // the duration: the fade takes none until the stage can fade
+    const int32_t slot = FetchValue();
+    const uint8_t r = FetchByte();
+    const uint8_t g = FetchByte();
+    const uint8_t b = FetchByte();
+    CutToFadeEnd(slot, r, g, b);
+    Resume();
+    return true;
+}
+
+bool CScenarioEngine::CmdFadeColorMusic() {
+    const int32_t duration = FetchValue();
+    const uint8_t r = FetchByte();
+    const uint8_t g = FetchByte();
+    const uint8_t b = FetchByte();
+    const uint8_t withMusic = FetchByte();
+    Resume();
+    CScreen* stage = Stage();
+    const int32_t d = IsSkippingStrict() ? 0 : ScaledTime(duration);
+    if (withMusic && theApp.m_bMusicOn) {
+        // With a fade time this is the worker fade, which ends in the same picture and silence.
+        if (stage) stage->FillSlot(int32_t(stage->DisplayedSlot()), r, g, b);
+        CSoundDevice* device = SoundDevice();
+        if (m_sound.GetMusicDevice() == BGM_WAVE && device) device->StopCurrentMusic();
+        StopCdMusic(0);
+    } else if (d == 0) {
+        if (stage) stage->FillSlot(int32_t(stage->DisplayedSlot()), r, g, b);
+    } else {
+        CutToFadeEnd(-1, r, g, b);
+    }
+    return true;
+}
+
+bool CScenarioEngine::CmdRuleTransition() {
+    const int32_t variant = FetchValue();
+    const int32_t slot = FetchValue();
+    FetchValue();  // time 1, parameter, time 2 and the mask name shape the sweep only
+    FetchValue();
+    FetchValue();
+    FetchName();
+    Resume();
+    CScreen* stage = Stage();
+    if (!stage || !HasShownPicture(*stage) || variant < 0 || variant > 2) return true;
+    const int32_t source = slot % int32_t(SCREEN_SLOT_COUNT);
+    if (source < 0 || !stage->GetSlot(source)) return true;
+    stage->CopySlot(source, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, int32_t(stage->DisplayedSlot()), 0, 0);
+    return true;
+}
+
+void CScenarioEngine::StartTransitionMusic(int32_t time, bool loop, int32_t) {
+    if (!theApp.m_bMusicOn) return;
+    CSoundDevice* device = SoundDevice();
+    // CD music needs a CD player, which this system has not got: the track stays silent.
+    if (m_sound.GetMusicDevice() != BGM_WAVE || !device || !m_sound.IsMusicFileHeld()) return;
+    if (device->IsPlaying(SLOT_BGM)) device->Stop(SLOT_BGM, false);
+    if (theMainWnd->m_pMixer) theMainWnd->m_pMixer->SetVolume(MIXER_SYNTH, theApp.m_nBgmVolume);
+    device->SetVolume(SLOT_BGM, theApp.m_nBgmVolume);
+    if (time > 0) device->FadeIn(SLOT_BGM, uint32_t(time));
+    device->Play(SLOT_BGM, loop, false);
+}
+
+void CScenarioEngine::FadeTransitionMusic(int32_t time) {
+    CSoundDevice* device = SoundDevice();
+    if (m_sound.GetMusicDevice() == BGM_WAVE && device) {
+        if (time <= 0) device->Stop(SLOT_BGM, false);
+        else device->FadeOut(SLOT_BGM, uint32_t(time));
+    } else if (m_sound.GetMusicDevice() == BGM_CD) {
+        StopCdMusic(time);
+    }
+}
+
+bool CScenarioEngine::TransitionMusicPass() {
+    if (!m_nTransitionMusic || !theMainWnd || theMainWnd->m_bClosing) return false;
+    theMainWnd->UpdateFrame(platform::NowMs());
+    const uint8_t kind = m_sound.GetMusicDevice();
+    CSoundDevice* device = SoundDevice();
+    // CD fades need the CD player this system has not got; other kinds have no fade to wait for.
+    if ((kind != BGM_MIDI && kind != BGM_WAVE) || !device) return false;
+    return m_nTransitionMusic == 1 ? device->IsFadingIn(SLOT_BGM) : device->IsFadingOut(SLOT_BGM);
+}
+
+// 0x5E fades the music in and 0x5F out while the transition runs; the
+// transition's waits and, after it, this loop run the per-pass update that
+// steps the fade, until the fade has ended.
+bool CScenarioEngine::CmdTransitionMusic() {
+    const bool fadeIn = m_nState == 0x5e;
+    const SlotOp op = FetchSlotOp(false);
+    if (fadeIn) {
+        const int32_t once = FetchValue();
+        const int32_t track = FetchValue();
+        if (track > 0) m_sound.SetMusicDevice(BGM_CD);
+        StartTransitionMusic(op.a[5], once == 0, track);
+    } else {
+        FadeTransitionMusic(op.a[5]);
+    }
+    m_nTransitionMusic = fadeIn ? 1 : 2;
+    RunSlotTransition(op);
+    if (!fadeIn) StopCdMusic(0);
+    // A fade that the update cannot step (the window hidden) must not hold the game for good.
+    const uint32_t deadline = platform::NowMs() + uint32_t(std::clamp<int32_t>(op.a[5], 0, MAX_MUSIC_WAIT)) + 1000;
+    while (int32_t(deadline - platform::NowMs()) > 0 && TransitionMusicPass()) platform::SleepMs(10);
+    m_nTransitionMusic = 0;
+    if (theMainWnd) theMainWnd->Repaint(nullptr);
+    Resume();
+    return true;
+}

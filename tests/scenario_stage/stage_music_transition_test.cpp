@@ -1,0 +1,51 @@
+// The transitions that run beside a music fade, in a whole headless window
+// with its sound output: the fade is stepped to its end before the scenario
+// goes on.
+#include "tests/scenario_sound/sound_scenario_fixture.h"
+
+namespace {
+
+using StageMusicTransitionTest = SoundScenarioTest;
+
+TEST_F(StageMusicTransitionTest, FadeOutEndsTheMusicBeforeTheScenarioGoesOn) {
+    ASSERT_TRUE(Start("set_var_count 4\nload_music \"BGM02.WAV\", 0\nwait 20\n"
+                      "transition_music_out 2, 1, 0, 0, 64, 32, 300, 0, 0\nset_var 1, 1\nwait 100000000\n"));
+    Run(3);
+    ASSERT_TRUE(Device()->IsPlaying(SLOT_BGM));
+    const uint32_t before = m_host.Clock().NowMs();
+    Run(30);
+    EXPECT_EQ(Engine().Vars().Get(1), 1);
+    EXPECT_GE(m_host.Clock().NowMs() - before, 300u);
+    EXPECT_FALSE(Device()->IsFadingOut(SLOT_BGM));
+    EXPECT_FALSE(Device()->IsPlaying(SLOT_BGM));
+}
+
+TEST_F(StageMusicTransitionTest, FadeInStartsTheLoadedMusicLoopingUnlessOnce) {
+    for (int once : {0, 1}) {
+        SCOPED_TRACE(once);
+        ASSERT_TRUE(Start("set_var_count 4\nload_music \"BGM02.WAV\", 1\nwait 20\n"
+                          "transition_music_in 2, 1, 0, 0, 64, 32, 300, 0, 0, " + std::to_string(once) +
+                          ", 0\nset_var 1, 1\nwait 100000000\n"));
+        Run(3);
+        ASSERT_FALSE(Device()->IsPlaying(SLOT_BGM));
+        Run(30);
+        EXPECT_EQ(Engine().Vars().Get(1), 1);
+        EXPECT_TRUE(Device()->IsPlaying(SLOT_BGM));
+        EXPECT_EQ(Device()->IsLooping(SLOT_BGM), once == 0);
+        EXPECT_FALSE(Device()->IsFadingIn(SLOT_BGM)) << "the fade ran to its end inside the command";
+        EXPECT_EQ(Device()->GetLevel(SLOT_BGM), theApp.m_nBgmVolume);
+        EndWindow();
+    }
+}
+
+// Music switched off: the fade-in starts nothing, and the transition still runs.
+TEST_F(StageMusicTransitionTest, FadeInWithMusicOffPlaysNothing) {
+    theApp.m_bMusicOn = 0;
+    ASSERT_TRUE(Start("set_var_count 4\nload_music \"BGM02.WAV\", 1\nwait 20\n"
+                      "transition_music_in 2, 1, 0, 0, 64, 32, 300, 0, 0, 0, 0\nset_var 1, 1\nwait 100000000\n"));
+    Run(33);
+    EXPECT_EQ(Engine().Vars().Get(1), 1);
+    EXPECT_FALSE(Device()->IsPlaying(SLOT_BGM));
+}
+
+}  // namespace
