@@ -128,4 +128,5 @@ bool CMainWnd::RunEngineStep(uint32_t now) {
     return true;
 }
 
-bool CMainWnd::IsIdleWaiting() const { return m_bLastPassIdle != 0; }
+// Minimised or hidden, the pass runs no engine step, so there is nothing to hurry for.
+bool CMainWnd::IsIdleWaiting() const { return m_bLastPassIdle != 0 || !IsVisible() || IsMinimized(); }

@@ -7,6 +7,7 @@
 #include "graphics/screen.h"
 #include "platform/clock.h"
 #include "scenario/scenario_engine.h"
+#include "sound/bgm_stream.h"
 #include "sound/mixer.h"
 #include "sound/sound_device.h"
 #include "sound/sound_slots.h"
@@ -33,10 +34,12 @@ void CScenarioEngine::CutToFadeEnd(int32_t slot, uint8_t r, uint8_t g, uint8_t b
         stage->FillSlotRect(shown, r, g, b, view.x, view.y, SCREEN_WIDTH, SCREEN_HEIGHT, false);
         return;
     }
-    // The fade in ends in slot s's top-left 800x600 over black.
+    // The fade in ends in slot s's top-left 800x600 over black; the shown slot
+    // itself must not be blacked out before it is copied.
     const int32_t source = slot % int32_t(SCREEN_SLOT_COUNT);
     const CSurface* picture = stage->GetSlot(source);
-    if (!picture || picture->Width() < SCREEN_WIDTH || picture->Height() < SCREEN_HEIGHT)
+    const bool smaller = !picture || picture->Width() < SCREEN_WIDTH || picture->Height() < SCREEN_HEIGHT;
+    if (smaller && source != shown)
         stage->FillSlotRect(shown, 0, 0, 0, view.x, view.y, SCREEN_WIDTH, SCREEN_HEIGHT, false);
     if (picture) stage->CopySlot(source, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, shown, view.x, view.y);
 }
@@ -91,7 +94,7 @@ bool CScenarioEngine::CmdRuleTransition() {
     return true;
 }
 
-void CScenarioEngine::StartTransitionMusic(int32_t time, bool loop, int32_t) {
+void CScenarioEngine::StartTransitionMusic(int32_t time, bool loop) {
     if (!theApp.m_bMusicOn) return;
     CSoundDevice* device = SoundDevice();
     // CD music needs a CD player, which this system has not got: the track stays silent.
@@ -119,13 +122,14 @@ bool CScenarioEngine::TransitionMusicPass() {
     const uint8_t kind = m_sound.GetMusicDevice();
     CSoundDevice* device = SoundDevice();
     // CD fades need the CD player this system has not got; other kinds have no fade to wait for.
-    if ((kind != BGM_MIDI && kind != BGM_WAVE) || !device) return false;
-    return m_nTransitionMusic == 1 ? device->IsFadingIn(SLOT_BGM) : device->IsFadingOut(SLOT_BGM);
+    if ((kind != BGM_MIDI && kind != BGM_WAVE) || !device || !device->GetBgmStream()) return false;
+    // Slot 33 is the streamed music player, which runs its own fades.
+    return device->GetBgmStream()->GetFadeState() == (m_nTransitionMusic == 1 ? BGM_FADE_IN : BGM_FADE_OUT);
 }
 
-// 0x5E fades the music in and 0x5F out while the transition runs; the
-// transition's waits and, after it, this loop run the per-pass update that
-// steps the fade, until the fade has ended.
+// 0x5E fades the music in and 0x5F out while the transition runs. The
+// per-pass update keeps going meanwhile (the transition's waits call it), and
+// after the transition this loop runs it until the fade has ended.
 bool CScenarioEngine::CmdTransitionMusic() {
     const bool fadeIn = m_nState == 0x5e;
     const SlotOp op = FetchSlotOp(false);
@@ -133,14 +137,14 @@ bool CScenarioEngine::CmdTransitionMusic() {
         const int32_t once = FetchValue();
         const int32_t track = FetchValue();
         if (track > 0) m_sound.SetMusicDevice(BGM_CD);
-        StartTransitionMusic(op.a[5], once == 0, track);
+        StartTransitionMusic(op.a[5], once == 0);
     } else {
         FadeTransitionMusic(op.a[5]);
     }
     m_nTransitionMusic = fadeIn ? 1 : 2;
     RunSlotTransition(op);
     if (!fadeIn) StopCdMusic(0);
-    // A fade that the update cannot step (the window hidden) must not hold the game for good.
+    // A fade that never reports its end must not hold the game for good.
     const uint32_t deadline = platform::NowMs() + uint32_t(std::clamp<int32_t>(op.a[5], 0, MAX_MUSIC_WAIT)) + 1000;
     while (int32_t(deadline - platform::NowMs()) > 0 && TransitionMusicPass()) platform::SleepMs(10);
     m_nTransitionMusic = 0;

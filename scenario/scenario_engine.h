@@ -387,7 +387,7 @@ private:
     void RunSlotTransition(const SlotOp& op);
     // The picture a colour fade ends in, at once (a fade in: slot >= 0).
     void CutToFadeEnd(int32_t slot, uint8_t r, uint8_t g, uint8_t b);
-    void StartTransitionMusic(int32_t time, bool loop, int32_t track);
+    void StartTransitionMusic(int32_t time, bool loop);
     void FadeTransitionMusic(int32_t time);
     bool CmdCreateSlot();
     bool CmdShowSlot();

@@ -96,6 +96,22 @@ TEST_F(MainWndSubsystemsTest, TheFirstPassRunsTheStartScenarioOneInstructionAPas
     EXPECT_TRUE(theMainWnd->IsIdleWaiting()) << "a waiting engine lets the loop wait for events";
 }
 
+TEST_F(MainWndSubsystemsTest, MinimisedTheEngineRestsAndTheLoopMayWait) {
+    AddScenario("START", "set_var_count 4\nloop:\ninc_var 1\ngoto loop\n");
+    ASSERT_TRUE(Create(new CMainWnd));
+    Passes(5);
+    EXPECT_FALSE(theMainWnd->IsIdleWaiting());
+    m_host.Minimize();
+    const int32_t before = Engine().Vars().Get(1);
+    Passes(6);
+    EXPECT_EQ(Engine().Vars().Get(1), before);
+    EXPECT_TRUE(theMainWnd->IsIdleWaiting()) << "a minimised game must not spin";
+    m_host.Restore();
+    Passes(6);
+    EXPECT_EQ(Engine().Vars().Get(1), before + 3);
+    EXPECT_FALSE(theMainWnd->IsIdleWaiting());
+}
+
 TEST_F(MainWndSubsystemsTest, AnEngineErrorEndsTheProgram) {
     AddScenario("START", "jump_scenario \"NOWHERE\"\n");
     ASSERT_TRUE(Create(new CMainWnd));

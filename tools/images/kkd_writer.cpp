@@ -94,8 +94,6 @@ KkdPalette GreyPalette() {
     return p;
 }
 
-size_t KkdStride(int32_t width) { return (size_t(width - 1) / 4 + 1) * 4; }
-
 std::vector<uint8_t> WriteKkd(int32_t width, int32_t height, const KkdPalette& palette,
                               const std::vector<uint8_t>& stream, const char* tag) {
     std::vector<uint8_t> out(KKD_STREAM_AT, 0);

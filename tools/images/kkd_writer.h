@@ -32,6 +32,3 @@ KkdPalette GreyPalette();
 // Header fields as written; height may be negative (its absolute value is read).
 std::vector<uint8_t> WriteKkd(int32_t width, int32_t height, const KkdPalette& palette,
                               const std::vector<uint8_t>& stream, const char* tag = "256G");
-
-// Bytes per row of the unpacked pixels.
-size_t KkdStride(int32_t width);
