@@ -29,6 +29,10 @@ int CMainStageWindow::EffectSpeed() {
     return std::min<int>(theSaveFile.Header().effectSpeed, 100);
 }
 
+void CMainStageWindow::OnTransitionWait() {
+    if (m_wnd.m_pEngine) m_wnd.m_pEngine->TransitionMusicPass();
+}
+
 void CMainStageWindow::ResumeEngine() {
     if (m_wnd.m_pEngine) m_wnd.m_pEngine->Resume();
 }

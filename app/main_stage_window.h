@@ -17,6 +17,8 @@ public:
     bool IsStrictSkipping() override;
     int EffectSpeed() override;
     void ResumeEngine() override;
+    // Runs the per-pass update while a transition of the music commands waits.
+    void OnTransitionWait() override;
     std::unique_ptr<CSurface> LoadImageFile(const char* name, bool quiet) override;
 
 private:

@@ -1,35 +1,9 @@
-#include <cstring>
-#include <memory>
-
+#include "fuzz/draw_op_fuzz_stage.h"
 #include "fuzz/seeds.h"
-#include "graphics/draw_op_log.h"
-#include "graphics/surface.h"
 
-namespace {
-
-// Records a short session of stage work and returns its blob.
-class SeedStage : public CDrawOpStage {
-public:
-    CSurface* SlotSurface(uint32_t slot) override { return slot < 128 ? m_Slots[slot].get() : nullptr; }
-    bool RecreateSlot(uint32_t slot, int32_t w, int32_t h) override {
-        m_Slots[slot].reset();
-        if (w > 0 && h > 0) {
-            m_Slots[slot] = std::make_unique<CSurface>();
-            m_Slots[slot]->Create32Bit(w, h, false);
-        }
-        return true;
-    }
-    bool LoadSlotImage(uint32_t, const char*) override { return false; }
-    std::unique_ptr<CSurface> ReadImage(const char*) override { return nullptr; }
-    void RepaintAll() override {}
-
-    std::unique_ptr<CSurface> m_Slots[128];
-};
-
-}  // namespace
-
+// Records a short session of stage work and returns its blobs.
 std::vector<FuzzSeed> TmFuzzSeeds() {
-    SeedStage stage;
+    DrawOpFuzzStage stage;
     CDrawOpLog log(&stage);
     auto create = [&](uint32_t slot, int w, int h) {
         stage.RecreateSlot(slot, w, h);

@@ -27,7 +27,7 @@ bool CScenarioEngine::CmdStopVoice() {
 }
 
 bool CScenarioEngine::CmdWaitVoice() {
-    if (m_nVoiceState == VOICE_NONE && m_sound.GetVoiceState() == VOICE_NONE) {
+    if (m_sound.GetVoiceState() == VOICE_NONE) {
         Resume();
         return true;
     }

@@ -2,6 +2,7 @@
 // music fade. The stage has no colour fade or rule-mask transition yet, so
 // those commands end at once in the picture they would end in: the one a
 // skipping player sees.
+#include "app/frame_timer.h"
 #include "app/game_app.h"
 #include "app/main_wnd.h"
 #include "graphics/screen.h"
@@ -118,7 +119,9 @@ void CScenarioEngine::FadeTransitionMusic(int32_t time) {
 
 bool CScenarioEngine::TransitionMusicPass() {
     if (!m_nTransitionMusic || !theMainWnd || theMainWnd->m_bClosing) return false;
-    theMainWnd->UpdateFrame(platform::NowMs());
+    // The per-pass update runs on the game clock, as it does from the idle pass.
+    theFrameTimer.Tick();
+    theMainWnd->UpdateFrame(theFrameTimer.m_dwNow);
     const uint8_t kind = m_sound.GetMusicDevice();
     CSoundDevice* device = SoundDevice();
     // CD fades need the CD player this system has not got; other kinds have no fade to wait for.

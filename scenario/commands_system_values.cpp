@@ -145,7 +145,7 @@ bool CScenarioEngine::CmdGetSystemState() {
     Resume();
     switch (index) {
     case 0: m_pVars->Set(var, int32_t(m_dwLastTick - m_dwAutoDeadline) >= 0 ? 1 : 0); break;
-    case 5: m_pVars->Set(var, m_nVoiceState == 0 ? 1 : 0); break;
+    case 5: m_pVars->Set(var, m_sound.GetVoiceState() == 0 ? 1 : 0); break;
     case 9: m_pVars->Set(var, theMainWnd && theMainWnd->IsAnimationPlaying() ? 1 : 0); break;
     case 10: m_pVars->Set(var, (KeyHeld(VK_CONTROL) ? 1 : 0) + (KeyHeld(VK_SHIFT) ? 2 : 0)); break;
     case 11: m_pVars->Set(var, theSaveFile.Header().effectSpeed); break;

@@ -36,7 +36,6 @@ bool CScenarioEngine::IsSkippingWide() const { return IsSkipping(false) || IsRea
 bool CScenarioEngine::IsSkippingStrict() const { return IsSkipping(true) || IsReadSkipping(true); }
 
 void CScenarioEngine::SetSoundVoiceState(uint8_t state) {
-    m_nVoiceState = state;
     m_sound.SetVoiceState(state);
 }
 
@@ -71,7 +70,7 @@ void CScenarioEngine::ReleaseMusicFile() {
 }
 
 void CScenarioEngine::StopVoiceSlot() {
-    if (m_sound.GetVoiceState() == VOICE_NONE && m_nVoiceState == VOICE_NONE) return;
+    if (m_sound.GetVoiceState() == VOICE_NONE) return;
     if (CSoundDevice* device = SoundDevice()) device->Stop(SLOT_VOICE, false);
     SetSoundVoiceState(VOICE_NONE);
     m_sound.SetChannelState(SLOT_VOICE, CHANNEL_IDLE);
@@ -79,7 +78,7 @@ void CScenarioEngine::StopVoiceSlot() {
 
 void CScenarioEngine::StopVoiceAndWaitedSe() {
     CSoundDevice* device = SoundDevice();
-    if (m_sound.GetVoiceState() != VOICE_NONE || m_nVoiceState != VOICE_NONE) {
+    if (m_sound.GetVoiceState() != VOICE_NONE) {
         if (device) device->Stop(SLOT_VOICE, true);
         SetSoundVoiceState(VOICE_NONE);
         m_sound.SetChannelState(SLOT_VOICE, CHANNEL_IDLE);
@@ -225,10 +224,7 @@ void CScenarioEngine::RestoreSounds(int32_t fadeMs) {
 void CScenarioEngine::UpdateSoundChannels() {
     CSoundDevice* device = SoundDevice();
     if (!device) return;
-    // The auto and system-value waits read the engine's own copy of the voice state.
-    m_sound.SetVoiceState(m_nVoiceState);
     const CSoundBookkeeping::PassResult r = m_sound.UpdateChannels(*device);
-    m_nVoiceState = m_sound.GetVoiceState();
     if (r.resume) Resume();
     // No message window waits for a click yet, so an ended sound only ends the temporary cursor.
     if (r.ended && theMainWnd && theMainWnd->m_pCursorMgr) theMainWnd->m_pCursorMgr->EndTemporary();

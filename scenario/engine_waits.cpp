@@ -129,7 +129,7 @@ bool CScenarioEngine::CmdWaitInput() {
     if (m_bAutoMode) {
         SetAutoDeadline();
         ShowCursor(m_waitCursors[1]);
-        m_nState = m_nVoiceState ? WAIT_AUTO_VOICE : WAIT_AUTO;
+        m_nState = m_sound.GetVoiceState() ? WAIT_AUTO_VOICE : WAIT_AUTO;
         m_nInputHold = 1;
         return true;
     }
@@ -147,7 +147,7 @@ bool CScenarioEngine::PollInputWait() {
     }
     if (m_bAutoMode) {
         // With a voice only its end is awaited: the wait command cleared the deadline.
-        if (m_nVoiceState) {
+        if (m_sound.GetVoiceState()) {
             m_nState = WAIT_AUTO_VOICE;
         } else {
             SetAutoDeadline();

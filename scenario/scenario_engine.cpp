@@ -68,6 +68,7 @@ bool CScenarioEngine::UseConfiguredKey() {
 }
 
 void CScenarioEngine::Destroy() {
+    ReleaseMusicFile();
     m_pFileSet.reset();
     m_image = {};
     m_subStack.clear();
@@ -221,6 +222,7 @@ bool CScenarioEngine::ReturnScenario() {
 }
 
 bool CScenarioEngine::Restart(std::string_view name) {
+    StopVoiceAndWaitedSe();
     if (theMainWnd && theMainWnd->m_pCursorMgr) theMainWnd->m_pCursorMgr->EndTemporary();
     ResetStacks();
     const bool loaded = LoadScenario(name);

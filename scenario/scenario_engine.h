@@ -144,8 +144,8 @@ public:
     uint32_t CurrentMessageId() const { return m_nMessageId; }
     void SetCurrentMessageId(uint32_t id) { m_nMessageId = id; }
     uint32_t GetLastTickTime() const { return m_dwLastTick; }
-    uint8_t GetVoiceState() const { return m_nVoiceState; }
-    void SetVoiceState(uint8_t state) { m_nVoiceState = state; }
+    uint8_t GetVoiceState() const { return m_sound.GetVoiceState(); }
+    void SetVoiceState(uint8_t state) { m_sound.SetVoiceState(state); }
 
 private:
     using Handler = bool (CScenarioEngine::*)();
@@ -280,7 +280,6 @@ private:
     uint32_t m_nPendingMark = 0;
     uint8_t m_bMarkPending = 0;
     uint32_t m_nMessageId = 0;
-    uint8_t m_nVoiceState = 0;
 
     // Wait bookkeeping.
     uint32_t m_dwLastTick = 0;

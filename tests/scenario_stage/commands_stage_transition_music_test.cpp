@@ -3,6 +3,7 @@
 // tests see the fade started and the command waiting on the game clock, not
 // the fade's end.
 #include "sound/bgm_stream.h"
+#include "tools/images/png_writer.h"
 #include "tests/scenario_sound/sound_scenario_fixture.h"
 
 namespace {
@@ -50,6 +51,18 @@ TEST_F(StageMusicTransitionTest, FadeInWithMusicOffPlaysNothing) {
     Run(33);
     EXPECT_EQ(Engine().Vars().Get(1), 1);
     EXPECT_FALSE(Device()->IsPlaying(SLOT_BGM));
+}
+
+// In the window: the picture the transition ends in is on the screen when the scenario goes on.
+TEST_F(StageMusicTransitionTest, TheWindowShowsTheFinalPicture) {
+    m_game.AddFile("KKD/pic.png", WritePng(SolidPng(800, 600, 200, 40, 10, 255, 2)));
+    ASSERT_TRUE(Start("set_var_count 4\nload_music \"BGM02.WAV\", 0\nload_image 1, \"pic.png\"\nshow_slot 0, 0, 0\n"
+                      "transition_music_out 2, 1, 0, 0, 800, 600, 300, 0, 0\nset_var 1, 1\nwait 100000000\n"));
+    Run(40);
+    ASSERT_EQ(Engine().Vars().Get(1), 1) << testing::PrintToString(m_host.MessageLog());
+    const uint32_t want = (200u << 16) | (40u << 8) | 10u;  // blue, green, red, X in memory
+    for (auto [x, y] : {std::pair{0, 0}, {799, 599}, {400, 300}})
+        EXPECT_EQ(m_host.Frame()[size_t(y) * 800 + size_t(x)] & 0xFFFFFF, want) << x << "," << y;
 }
 
 }  // namespace

@@ -113,6 +113,14 @@ TEST(StageTransitionCommands, FadeInShowsTheSlotsPictureOverBlack) {
     EXPECT_EQ(stage.ShownPixel(799, 599), kBlack);
 }
 
+// Fading in to the picture already shown keeps it, even when it is smaller than the stage.
+TEST(StageTransitionCommands, FadeInToTheShownSlotKeepsItsPicture) {
+    StageHarness stage(Picture());
+    stage.Play("load_image 2, \"BG01\"\nshow_slot 2, 0, 0\nfade_color 300, 2, 0, 0, 0\nend");
+    EXPECT_EQ(stage.ShownPixel(0, 0), kRed);
+    EXPECT_EQ(stage.ShownPixel(63, 31), kRed);
+}
+
 TEST(StageTransitionCommands, FadeWithMusicFlagFillsTheDisplayedSlot) {
     for (int withMusic : {0, 1}) {
         SCOPED_TRACE(withMusic);
