@@ -82,7 +82,7 @@ TEST_F(GameTest, TheDemoStartsAndGoesOnToItsPrologue) {
     CopyDemo();
     std::string early, later;
     int32_t laterState = 0;
-    auto pass = [&, look = CloseAfter(3000, [&] {
+    auto pass = [&, look = CloseAfter(5000, [&] {
                      later = theMainWnd->m_pEngine->ScenarioName();
                      laterState = theMainWnd->m_pEngine->GetState();
                  })]() mutable {
@@ -92,7 +92,7 @@ TEST_F(GameTest, TheDemoStartsAndGoesOnToItsPrologue) {
     };
     ASSERT_TRUE(Play(pass)) << testing::PrintToString(m_host.MessageLog());
     End();
-    EXPECT_EQ(early, "START.isf") << "the title waits 1.5 s";
+    EXPECT_EQ(early, "START.isf") << "the title dissolves in for 1 s, then waits 1.5 s";
     EXPECT_EQ(later, "PROLOGUE.isf");
     EXPECT_EQ(laterState, CScenarioEngine::WAIT_INPUT) << "the first message waits for the player";
     EXPECT_TRUE(m_host.MessageLog().empty()) << testing::PrintToString(m_host.MessageLog());
