@@ -29,8 +29,9 @@ printf 'COMPANY=Tessaramune Smoke\r\nKEY=Demo\r\n' >> "$work/game/QUELB.SUF"
 "$program" --install "$work/game" >/dev/null
 
 # What the window should show: the headless frame once the demo rests on its
-# first message (the title shows for 1.5 s, then the prologue's picture).
-"$program" --headless --run-for 3000 --screenshot "$work/headless.png" "$work/game"
+# first message (the title dissolves in for 1 s and stays 1.5 s, then the
+# prologue's picture wipes in for 0.8 s).
+"$program" --headless --run-for 6000 --screenshot "$work/headless.png" "$work/game"
 brightest=$(convert "$work/headless.png" -format '%[fx:maxima]' info:)
 awk -v m="$brightest" 'BEGIN { exit !(m > 0) }' || { echo "window_smoke: the headless frame is black" >&2; exit 1; }
 
@@ -43,7 +44,7 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 [ -n "$wid" ] || { echo "window_smoke: no window appeared" >&2; exit 1; }
-sleep 3
+sleep 6
 geometry=$(xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$geometry" = "800x600" ] || { echo "window_smoke: client area is $geometry" >&2; exit 1; }
 import -window "$wid" "$work/window.png"
