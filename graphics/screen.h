@@ -101,7 +101,6 @@ public:
     uint32_t DisplayedSlot() const { return m_nDisplayedSlot; }
     Point ViewOffset() const { return m_ptView; }
     bool InTransition() const { return m_bTransition != 0; }
-    CSurface* WorkSurface() { return m_pWork.get(); }
 
 private:
     // CDrawOpStage, for the log.

@@ -57,7 +57,6 @@ public:
     bool ReadWholeEntry(std::string_view name, std::vector<uint8_t>& out);
 
     int PartCount() const { return int(m_parts.size()); }
-    bool HasCache() const { return m_bHasCache; }
 
 private:
     std::unique_ptr<CFileStream> m_pFile;     // handed out by OpenFile

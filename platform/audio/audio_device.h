@@ -42,13 +42,11 @@ public:
     // Interleaved 16-bit stereo of the next frames; silence while closed.
     std::vector<int16_t> Step(size_t frames);
     // Frames mixed since the first Open.
-    uint64_t FramesMixed() const { return m_frames; }
     void SetFailOpen(bool fail) { m_failOpen = fail; }
 
 private:
     bool m_open = false;
     bool m_failOpen = false;
-    uint64_t m_frames = 0;
 };
 
 }  // namespace platform

@@ -21,7 +21,6 @@ std::vector<int16_t> ManualAudioDevice::Step(size_t frames) {
         const size_t n = std::min(BLOCK, frames - at);
         if (m_mixer.Render(out.data() + 2 * at, n) > 0) m_mixer.Settle();
     }
-    m_frames += frames;
     return out;
 }
 

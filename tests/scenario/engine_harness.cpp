@@ -1,38 +1,59 @@
 #include "tests/scenario/engine_harness.h"
 
-#include "app/frame_timer.h"
 #include "app/game_app.h"
-#include "platform/clock.h"
+#include "app/main_loop.h"
+#include "graphics/screen.h"
+#include "resources/image_file_set.h"
 #include "platform/files/file.h"
 #include "resources/save_file.h"
 #include "tools/scenario/assembler.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+
 EngineHarness::EngineHarness() {
+    // The window keeps its settings under the user's folders: those of the test.
+    setenv("XDG_CONFIG_HOME", m_home.Dir().c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", m_home.Dir().c_str(), 1);
     platform::SetHost(&m_host);
-    platform::SetClockSource(&m_host.Clock());
     theApp.m_strGameDir = m_game.Dir();
     theApp.m_strSaveDir = ".\\";
     theApp.m_strStartScenario = "START";
+    theApp.m_strTitle = "EngineHarness";
+    theApp.m_bFullScreen = 0;
+    theApp.m_dwLastFrameTick = theApp.m_dwLastUpdate = 0;
     for (uint32_t& s : theApp.m_SysSettings) s = 1;
+    theQuitRequested = false;
     theSaveFile.Close();
-    EXPECT_TRUE(theSaveFile.Open(m_game.Path("SAVE.DAT")));
+    // Not yet created: what is put in it before Start is replaced by start-up.
     m_wnd = std::make_unique<CMainWnd>();
     theMainWnd = m_wnd.get();
     m_input = std::make_unique<CInputState>();
     theInput = m_input.get();
-    theFrameTimer.Reset();
     m_game.AddFolderPart("ISF", {});
+    m_game.AddFolderPart("KKD", {});
 }
 
 EngineHarness::~EngineHarness() {
-    m_engine.reset();
+    EndWindow();
     theSaveFile.Close();
     theInput = nullptr;
-    theMainWnd = nullptr;
-    platform::SetClockSource(nullptr);
     platform::SetHost(nullptr);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_RUNTIME_DIR");
+}
+
+void EngineHarness::EndWindow() {
+    if (!m_wnd) return;
+    m_wnd->DestroyWindow();
+    m_wnd.reset();
+    theMainWnd = nullptr;
+    // What was posted to the ended window (the end command's close) ends with it.
+    platform::HostEvent event;
+    while (m_host.PollEvent(event)) {
+    }
 }
 
 void EngineHarness::AddScenario(const std::string& name, const std::vector<uint8_t>& file) {
@@ -56,16 +77,42 @@ void EngineHarness::AddConformance(const std::string& file) {
 }
 
 CScenarioEngine& EngineHarness::Start() {
-    m_engine = std::make_unique<CScenarioEngine>();
-    return *m_engine;
+    if (m_wnd->m_bCreated) {
+        EndWindow();
+        m_wnd = std::make_unique<CMainWnd>();
+        theMainWnd = m_wnd.get();
+    }
+    theQuitRequested = false;
+    theApp.m_dwLastFrameTick = theApp.m_dwLastUpdate = m_host.Clock().NowMs();
+    m_idleCount = 0;
+    // A stage a layered harness put in place before start-up (tests/scenario_stage)
+    // stays the one the engine draws on; the window's own goes.
+    CScreen* placedScreen = std::exchange(m_wnd->m_pScreen, nullptr);
+    std::unique_ptr<CImageFileSet> placedImages = std::move(m_wnd->m_pImageSet);
+    // A window whose engine could not start is gone again; its engine stays to be looked at.
+    m_wnd->CreateMainWindow();
+    if (placedScreen) {
+        delete m_wnd->m_pScreen;
+        m_wnd->m_pScreen = placedScreen;
+    }
+    if (placedImages) m_wnd->m_pImageSet = std::move(placedImages);
+    if (!m_wnd->m_pEngine) {
+        ADD_FAILURE() << "the main window made no engine\n" << Messages();
+        m_wnd->m_pEngine = new CScenarioEngine;
+    }
+    return *m_wnd->m_pEngine;
 }
 
 bool EngineHarness::Pass(uint32_t ms) {
     m_host.Clock().Advance(ms);
-    theInput->Update();
-    theFrameTimer.Tick();
-    if (m_engine->Tick(theFrameTimer.m_dwNow)) return m_engine->Step();
-    return !m_engine->HasError();
+    platform::HostEvent event;
+    while (m_wnd->HasWindow() && m_host.PollEvent(event)) {
+        m_wnd->HandleEvent(event);
+        m_idleCount = 0;
+    }
+    if (!m_wnd->HasWindow()) return false;
+    if (!theApp.OnIdle(m_idleCount++)) m_idleCount = 0;
+    return m_wnd->HasWindow() && !Engine().HasError();
 }
 
 int EngineHarness::Run(int maxPasses) {
@@ -76,15 +123,16 @@ int EngineHarness::Run(int maxPasses) {
     while (passes < maxPasses) {
         ++passes;
         if (!Pass(1)) break;
-        const int32_t state = m_engine->GetState();
+        CScenarioEngine& engine = Engine();
+        const int32_t state = engine.GetState();
         if (state != CScenarioEngine::ENGINE_RUNNING) break;
         // Only the end command leaves everything as it was.
-        if (m_engine->ProgramOffset() == lastPc && m_engine->SubroutineDepth() == lastDepth &&
-            m_engine->ScenarioName() == lastName)
+        if (engine.ProgramOffset() == lastPc && engine.SubroutineDepth() == lastDepth &&
+            engine.ScenarioName() == lastName)
             break;
-        lastPc = m_engine->ProgramOffset();
-        lastDepth = m_engine->SubroutineDepth();
-        lastName = m_engine->ScenarioName();
+        lastPc = engine.ProgramOffset();
+        lastDepth = engine.SubroutineDepth();
+        lastName = engine.ScenarioName();
     }
     return passes;
 }
@@ -109,5 +157,5 @@ void EngineHarness::Send(platform::EventType type, int value) {
     event.y = 300;
     m_host.PostEvent(event);
     platform::HostEvent got;
-    while (m_host.PollEvent(got)) m_wnd->HandleEvent(got);
+    while (m_wnd->HasWindow() && m_host.PollEvent(got)) m_wnd->HandleEvent(got);
 }

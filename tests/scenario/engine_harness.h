@@ -1,7 +1,8 @@
 #pragma once
-// A headless game for engine tests: a temporary game folder with a save file,
-// the headless host with its virtual clock, the main window object and the
-// input latches, and the engine driven one idle pass at a time.
+// A headless game for engine tests: a temporary game folder, the headless host
+// with its virtual clock, the input latches, and the main window made as the
+// program makes it, with its own engine, run one idle pass of the main loop at
+// a time.
 #include "app/input_state.h"
 #include "app/main_wnd.h"
 #include "platform/headless_host.h"
@@ -25,10 +26,14 @@ public:
     // A file of tests/scenario/conformance, assembled.
     void AddConformance(const std::string& file);
 
-    // Builds the engine (after the scenarios are in place).
+    // Creates the main window (after the scenarios are in place), which opens
+    // the save file and creates the engine; the engine it made. A second call
+    // ends the first window and starts afresh, as a new run of the program.
     CScenarioEngine& Start();
-    CScenarioEngine& Engine() { return *m_engine; }
-    // One idle pass `ms` milliseconds after the last; false once Step reported the error.
+    CScenarioEngine& Engine() { return *theMainWnd->m_pEngine; }
+    // One pass of the main loop `ms` virtual milliseconds after the last: the
+    // host's events, then the idle pass. False once the loop has ended (the
+    // window closed, or the engine stopped on an error).
     bool Pass(uint32_t ms = 17);
     // Passes until the engine rests on an end command, waits, stops on an error,
     // or maxPasses have run. Returns the passes that ran.
@@ -46,9 +51,11 @@ public:
     bool Shown(std::string_view fragment) const;
 
 private:
-    tools::TempGame m_game;
+    void EndWindow();
+
+    tools::TempGame m_home, m_game;
     platform::HeadlessHost m_host;
     std::unique_ptr<CMainWnd> m_wnd;
     std::unique_ptr<CInputState> m_input;
-    std::unique_ptr<CScenarioEngine> m_engine;
+    long m_idleCount = 0;
 };

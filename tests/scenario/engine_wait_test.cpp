@@ -75,9 +75,10 @@ TEST(Waits, AutoDelayFollowsTheAutoSpeed) {
     // At least 20 characters count: (20 / 2) x speed x 20 / 2 milliseconds.
     for (uint8_t speed : {uint8_t(13), uint8_t(0)}) {
         EngineHarness h;
-        theSaveFile.Header().autoAdvance = speed;
         h.AddSource("START.isf", "set_var_count 9\nset_system_value 12, 1\nwait_input 1, 0\nset_var 1, 1\nend\n");
         auto& e = h.Start();
+        // The window opens the save file as it starts: the setting goes in after that.
+        theSaveFile.Header().autoAdvance = speed;
         h.Run();
         const uint32_t delay = speed == 0 ? 0 : (20 / 2) * speed * 20 / 2;
         // The countdown starts at the first poll with the button up.
