@@ -1,5 +1,6 @@
-// Scenarios in the assembler's text form, run headless by the real engine and
-// checked by the variables and flags they leave.
+// Scenarios in the assembler's text form, run headless by the main window's
+// engine in the main loop's idle passes, and checked by the variables and
+// flags they leave.
 #include "scenario/flag_array.h"
 #include "scenario/var_array.h"
 #include "tests/scenario/engine_harness.h"

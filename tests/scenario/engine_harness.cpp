@@ -23,11 +23,10 @@ EngineHarness::EngineHarness() {
     theApp.m_strStartScenario = "START";
     theApp.m_strTitle = "EngineHarness";
     theApp.m_bFullScreen = 0;
-    theApp.m_dwLastFrameTick = theApp.m_dwLastUpdate = 0;
     for (uint32_t& s : theApp.m_SysSettings) s = 1;
     theQuitRequested = false;
     theSaveFile.Close();
-    // Not yet created: what is put in it before Start is replaced by start-up.
+    // Created by Start; a layered harness may put its stage in it before that.
     m_wnd = std::make_unique<CMainWnd>();
     theMainWnd = m_wnd.get();
     m_input = std::make_unique<CInputState>();

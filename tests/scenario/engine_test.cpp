@@ -192,6 +192,8 @@ TEST(Engine, EndCommandStaysOnItself) {
     EXPECT_EQ(e.ProgramOffset(), at);
     EXPECT_EQ(e.GetState(), CScenarioEngine::ENGINE_RUNNING);
     EXPECT_FALSE(e.HasError());
+    // Its close request reaches the window at the next pass; no confirmation is asked yet.
+    EXPECT_FALSE(theMainWnd->HasWindow()) << "the end command asks the window to close";
 }
 
 TEST(Engine, LoadRefusals) {
@@ -241,8 +243,8 @@ TEST(Engine, PendingSubScenarioRunsBeforeTheNextInstruction) {
     h.AddSource("START.isf", "set_var_count 9\nset_var 1, 1\nset_var 2, $3\nend\n");
     h.AddSource("LOADSYS.isf", "set_var 3, 5\nreturn_scenario\n");
     auto& e = h.Start();
-    h.Pass();  // loads START
-    h.Pass();  // set_var_count
+    h.Pass();  // loads START and runs set_var_count
+    h.Pass();  // set_var 1, 1
     e.RequestSubScenario("LOADSYS");
     h.Run();
     ASSERT_FALSE(e.HasError()) << h.Messages();
