@@ -70,26 +70,28 @@ bool CScenarioEngine::CmdReturn() {
     return false;
 }
 
-bool CScenarioEngine::CmdOnGoto() {
+std::optional<uint16_t> CScenarioEngine::FetchIndexedLabel() {
     const int32_t index = FetchValue();
     const uint8_t count = FetchByte();
     Resume();
-    if (index < 0 || index >= count) return true;
+    if (index < 0 || index >= count) return std::nullopt;
     m_reader.Skip(2 * size_t(index));
     const uint16_t label = FetchWord();
-    if (!m_reader.ok()) return true;
-    JumpToLabel(label);
+    if (!m_reader.ok()) return std::nullopt;
+    return label;
+}
+
+bool CScenarioEngine::CmdOnGoto() {
+    const std::optional<uint16_t> label = FetchIndexedLabel();
+    if (!label) return true;
+    JumpToLabel(*label);
     return false;
 }
 
 bool CScenarioEngine::CmdOnGosub() {
-    const int32_t index = FetchValue();
-    const uint8_t count = FetchByte();
-    Resume();
-    if (index < 0 || index >= count) return true;
-    m_reader.Skip(2 * size_t(index));
-    const uint16_t label = FetchWord();
-    if (!m_reader.ok()) return true;
+    const std::optional<uint16_t> found = FetchIndexedLabel();
+    if (!found) return true;
+    const uint16_t label = *found;
     if (label >= m_image.labels.size()) return JumpToLabel(label);
     if (PushSubroutine(ReturnPoint())) JumpToLabel(label);
     return false;

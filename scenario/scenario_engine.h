@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -190,6 +191,8 @@ private:
     bool CmdReturn();
     bool CmdOnGoto();
     bool CmdOnGosub();
+    // The label an indexed jump picks; nullopt when the index is outside its list.
+    std::optional<uint16_t> FetchIndexedLabel();
     // Flags, variables, system values and global areas.
     bool CmdSetFlagCount();
     bool CmdSetFlag();
