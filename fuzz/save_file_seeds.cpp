@@ -19,7 +19,7 @@ std::vector<FuzzSeed> TmFuzzSeeds() {
                      {62, {0xFF, 0x0F}, {}, {}, {}},
                      {63, image, {}, {}, {}}};
     tools::SaveFileLayout original = full;
-    original.sections[1].recordedSize = 60u * 30000u;  // the size the original game records
+    original.sections[1].recordedSize = 60u * 30000u;  // the size existing save files record
     tools::SaveFileLayout overlapping = full;
     overlapping.sections[2].offset = 7440 + 10;
     overlapping.sections.push_back({5, {}, 100u, 50u, {}});

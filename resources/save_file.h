@@ -97,8 +97,8 @@ private:
     SaveFileHeader m_header;
     SaveSection m_sections[SAVE_SECTION_COUNT];
     // The bytes a section really owns: its recorded size cut at the next
-    // section's start and at the end of the file (files made by the original
-    // game record sizes that reach past both).
+    // section's start and at the end of the file (existing save files
+    // record sizes that reach past both).
     uint32_t m_extent[SAVE_SECTION_COUNT];
     std::vector<uint8_t> m_image;  // the file's bytes, header and directory included
     std::unique_ptr<platform::FileLock> m_pLock;

@@ -204,7 +204,7 @@ TEST(SaveFile, DamagedSectionsAreLeftOutAndTheFileKept) {
 }
 
 TEST(SaveFile, AnOverlongGlobalFlagSectionDoesNotSwallowLaterSlots) {
-    // Files made by the original game record section 60 with the size of all 60 slots.
+    // Existing save files record section 60 with the size of all 60 slots.
     tools::TempGame game;
     tools::SaveFileLayout layout;
     std::vector<uint8_t> flags(12, 0);
