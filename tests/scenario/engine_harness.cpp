@@ -2,8 +2,6 @@
 
 #include "app/game_app.h"
 #include "app/main_loop.h"
-#include "graphics/screen.h"
-#include "resources/image_file_set.h"
 #include "platform/files/file.h"
 #include "resources/save_file.h"
 #include "tools/scenario/assembler.h"
@@ -11,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <utility>
 
 EngineHarness::EngineHarness() {
     // The window keeps its settings under the user's folders: those of the test.
@@ -26,7 +23,7 @@ EngineHarness::EngineHarness() {
     for (uint32_t& s : theApp.m_SysSettings) s = 1;
     theQuitRequested = false;
     theSaveFile.Close();
-    // Created by Start; a layered harness may put its stage in it before that.
+    // The window object lives as long as the harness; Start creates it on the host.
     m_wnd = std::make_unique<CMainWnd>();
     theMainWnd = m_wnd.get();
     m_input = std::make_unique<CInputState>();
@@ -84,17 +81,8 @@ CScenarioEngine& EngineHarness::Start() {
     theQuitRequested = false;
     theApp.m_dwLastFrameTick = theApp.m_dwLastUpdate = m_host.Clock().NowMs();
     m_idleCount = 0;
-    // A stage a layered harness put in place before start-up (tests/scenario_stage)
-    // stays the one the engine draws on; the window's own goes.
-    CScreen* placedScreen = std::exchange(m_wnd->m_pScreen, nullptr);
-    std::unique_ptr<CImageFileSet> placedImages = std::move(m_wnd->m_pImageSet);
     // A window whose engine could not start is gone again; its engine stays to be looked at.
     m_wnd->CreateMainWindow();
-    if (placedScreen) {
-        delete m_wnd->m_pScreen;
-        m_wnd->m_pScreen = placedScreen;
-    }
-    if (placedImages) m_wnd->m_pImageSet = std::move(placedImages);
     if (!m_wnd->m_pEngine) {
         ADD_FAILURE() << "the main window made no engine\n" << Messages();
         m_wnd->m_pEngine = new CScenarioEngine;

@@ -154,6 +154,7 @@ TEST(StageCommands, HideDisplayTurnsTheStageOff) {
 
 TEST(StageCommands, ReplayOfAHeldDrawLogRestoresThePictureOnce) {
     StageHarness stage({{"BG01.kkp", SolidKkp(16, 8, 255, 0, 0)}});
+    CScenarioEngine& engine = stage.Load("replay_draw_log\nend");
     CScreen& screen = stage.Stage();
     ASSERT_TRUE(screen.LoadImage(2, "BG01"));
     screen.CopySlot(2, 0, 0, 16, 8, 0, 10, 20);
@@ -162,7 +163,6 @@ TEST(StageCommands, ReplayOfAHeldDrawLogRestoresThePictureOnce) {
     screen.FillSlot(0, 0, 0, 255);
     ASSERT_EQ(stage.ShownPixel(10, 20), (Bgr{255, 0, 0}));
 
-    CScenarioEngine& engine = stage.Load("replay_draw_log\nend");
     engine.HoldDrawLog(blob);
     ASSERT_TRUE(engine.HasDrawLog());
     stage.Harness().Run();
@@ -173,8 +173,9 @@ TEST(StageCommands, ReplayOfAHeldDrawLogRestoresThePictureOnce) {
 
 TEST(StageCommands, ReplayWithoutAHeldLogLeavesThePicture) {
     StageHarness stage;
+    CScenarioEngine& engine = stage.Load("replay_draw_log\nset_var_count 2\nset_var 1, 3\nend");
     stage.Stage().FillSlot(0, 0, 0, 255);
-    CScenarioEngine& engine = stage.Play("replay_draw_log\nset_var_count 2\nset_var 1, 3\nend");
+    stage.Harness().Run();
     EXPECT_EQ(engine.Vars().Get(1), 3);
     EXPECT_EQ(stage.SlotPixel(0, 5, 5), (Bgr{255, 0, 0}));
 }

@@ -1,10 +1,8 @@
 #pragma once
-// The engine harness with a real stage: the main window's stage interface,
-// a CScreen made as start-up makes it, and the pictures of a "KKD" folder
-// part read through the image set.
-#include "app/main_stage_window.h"
+// The engine harness with the main window's own stage: its CScreen and the
+// pictures of a "KKD" folder part read through its image set, both made when
+// the window starts.
 #include "graphics/screen.h"
-#include "resources/image_file_set.h"
 #include "scenario/var_array.h"
 #include "tests/scenario/engine_harness.h"
 #include "tools/images/kkp_writer.h"
@@ -13,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,23 +33,15 @@ class StageHarness {
 public:
     explicit StageHarness(const std::vector<tools::PackFile>& images = {}) {
         m_h.Game().AddFolderPart("KKD", images);
-        m_images = std::make_unique<CImageFileSet>();
-        EXPECT_TRUE(m_images->Open(m_h.Game().Path("KKD"), 0, 0));
-        theMainWnd->m_pImageSet = std::move(m_images);
-        m_window = std::make_unique<CMainStageWindow>(*theMainWnd);
-        theMainWnd->m_pScreen = new CScreen(m_window.get());
-        EXPECT_TRUE(theMainWnd->m_pScreen->Init());
-    }
-    ~StageHarness() {
-        delete theMainWnd->m_pScreen;
-        theMainWnd->m_pScreen = nullptr;
-        theMainWnd->m_pImageSet.reset();
     }
 
-    // The engine for a scenario, not yet run.
+    // Starts the window on a scenario; its engine, not yet run. The stage is there from now on.
     CScenarioEngine& Load(std::string_view source) {
         m_h.AddSource("START.isf", source);
-        return m_h.Start();
+        CScenarioEngine& engine = m_h.Start();
+        EXPECT_NE(theMainWnd->m_pScreen, nullptr) << "the window made no stage\n" << m_h.Messages();
+        EXPECT_NE(theMainWnd->m_pImageSet, nullptr) << "the window opened no image set\n" << m_h.Messages();
+        return engine;
     }
     // Runs a scenario to its end command (or its first wait or error).
     CScenarioEngine& Play(std::string_view source) {
@@ -61,6 +50,7 @@ public:
         return engine;
     }
 
+    // The window's stage: only after Load.
     CScreen& Stage() { return *theMainWnd->m_pScreen; }
     EngineHarness& Harness() { return m_h; }
 
@@ -83,6 +73,4 @@ public:
 
 private:
     EngineHarness m_h;
-    std::unique_ptr<CImageFileSet> m_images;
-    std::unique_ptr<CMainStageWindow> m_window;
 };
