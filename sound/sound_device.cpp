@@ -4,6 +4,7 @@
 
 #include "platform/audio/adpcm.h"
 #include "platform/audio/audio_device.h"
+#include "platform/clock.h"
 #include "sound/bgm_stream.h"
 #include "sound/sound_host.h"
 #include "sound/volume_table.h"
@@ -47,7 +48,9 @@ int CSoundDevice::Init(platform::AudioDevice* output, uint32_t rate) {
         loop.reset();
     };
     // A player that could not be made is treated as absent: slot 33 then does nothing.
-    if (bgm->Create(m_pMixer, rate, 2, 16, open, close, true)) m_pBgm = std::move(bgm);
+    // Music fades run on the platform clock, so under a virtual clock they take virtual time too.
+    auto clock = [] { return platform::NowMs(); };
+    if (bgm->Create(m_pMixer, rate, 2, 16, open, close, true, clock)) m_pBgm = std::move(bgm);
     m_nRecordedRate = rate;
     return SOUND_INIT_OK;
 }
