@@ -52,25 +52,25 @@ void PlainBlendWeighted(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size
 
 #if defined(__SSE2__)
 
-// (d (256 - a) + s a) >> 8 written as ((d << 8) + (s - d) a) >> 8: the true sum lies
-// in 0..65280, so wrapping 16-bit lanes give it exactly with one multiply. Even and
-// odd bytes of four pixels are worked in two registers of 16-bit lanes, so the
-// pixels need no unpacking; each pixel's alpha fills its two lanes.
-inline void AlphaBlend4(uint8_t* d, const uint8_t* s, uint32_t a4) {
+// Four pixels as (s e + d ie) >> 8 per byte, each pixel's weights in its two 16-bit
+// lanes. Even and odd bytes are worked in two registers of 16-bit lanes, so the
+// pixels need no unpacking; e + ie stays at most 256, so every sum is below 65536
+// and exact in wrapping lanes. keepOdd selects which odd bytes are stored.
+inline void Weigh4(uint8_t* d, const uint8_t* s, __m128i e, __m128i ie, __m128i keepOdd) {
     const __m128i low = _mm_set1_epi16(0x00FF);
-    const __m128i high = _mm_set1_epi16(short(0xFF00));
-    const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a4)), _mm_setzero_si128());
-    const __m128i a = _mm_unpacklo_epi16(words, words);
     __m128i* dp = reinterpret_cast<__m128i*>(d);
     const __m128i dv = _mm_loadu_si128(dp);
     const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    const __m128i de = _mm_and_si128(dv, low), se = _mm_and_si128(sv, low);
-    const __m128i dodd = _mm_srli_epi16(dv, 8), sodd = _mm_srli_epi16(sv, 8);
-    const __m128i even = _mm_add_epi16(_mm_slli_epi16(de, 8), _mm_mullo_epi16(_mm_sub_epi16(se, de), a));
-    const __m128i odd = _mm_add_epi16(_mm_slli_epi16(dodd, 8), _mm_mullo_epi16(_mm_sub_epi16(sodd, dodd), a));
-    // With a = 0 both give d, so no per-pixel test is needed.
-    _mm_storeu_si128(dp, _mm_or_si128(_mm_srli_epi16(even, 8), _mm_and_si128(odd, high)));
+    const __m128i even =
+        _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(sv, low), e), _mm_mullo_epi16(_mm_and_si128(dv, low), ie));
+    const __m128i odd =
+        _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(sv, 8), e), _mm_mullo_epi16(_mm_srli_epi16(dv, 8), ie));
+    _mm_storeu_si128(dp, _mm_or_si128(_mm_srli_epi16(even, 8), _mm_and_si128(odd, keepOdd)));
 }
+
+// Spreads the words of up to four pixels (low half) or the next four (high half) over two lanes each.
+inline __m128i LanesLow(__m128i words) { return _mm_unpacklo_epi16(words, words); }
+inline __m128i LanesHigh(__m128i words) { return _mm_unpackhi_epi16(words, words); }
 
 // With a = 255 the formula is (d + 255 s) >> 8 = s + floor((d - s) / 256): s, less one where d < s.
 inline void OpaqueBlend4(uint8_t* d, const uint8_t* s) {
@@ -80,8 +80,14 @@ inline void OpaqueBlend4(uint8_t* d, const uint8_t* s) {
     _mm_storeu_si128(dp, _mm_sub_epi8(sv, below));
 }
 
+// Weights a and 256 - a: with a = 0 the pixel comes back as it was, so no per-pixel test is needed.
 void Sse2AlphaBlend(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t n) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i all = _mm_set1_epi16(short(0xFF00));
     size_t i = 0;
+    // Two groups per pass: the loop's own tests are a fair share of a group's work.
+#pragma GCC unroll 2
     for (; i + 8 <= n; i += 8) {
         uint64_t a8;
         std::memcpy(&a8, alpha + i, 8);
@@ -91,13 +97,17 @@ void Sse2AlphaBlend(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t n
             OpaqueBlend4(d + i * 4 + 16, s + i * 4 + 16);
             continue;
         }
-        AlphaBlend4(d + i * 4, s + i * 4, uint32_t(a8));
-        AlphaBlend4(d + i * 4 + 16, s + i * 4 + 16, uint32_t(a8 >> 32));
+        const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(alpha + i)), zero);
+        const __m128i ia = _mm_sub_epi16(full, a);
+        Weigh4(d + i * 4, s + i * 4, LanesLow(a), LanesLow(ia), all);
+        Weigh4(d + i * 4 + 16, s + i * 4 + 16, LanesHigh(a), LanesHigh(ia), all);
     }
     for (; i + 4 <= n; i += 4) {
         uint32_t a4;
         std::memcpy(&a4, alpha + i, 4);
-        if (a4 != 0) AlphaBlend4(d + i * 4, s + i * 4, a4);
+        if (a4 == 0) continue;
+        const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a4)), zero);
+        Weigh4(d + i * 4, s + i * 4, LanesLow(a), LanesLow(_mm_sub_epi16(full, a)), all);
     }
     PlainAlphaBlend(d + i * 4, s + i * 4, alpha + i, n - i);
 }
@@ -130,71 +140,106 @@ void Sse2Xor(uint8_t* d, uint32_t pixel, size_t n) {
 }
 
 void Sse2BlendConst(uint8_t* d, const uint8_t* s, size_t n, unsigned o) {
-    const __m128i low = _mm_set1_epi16(0x00FF);
     const __m128i high = _mm_set1_epi16(short(0xFF00));
     const __m128i wo = _mm_set1_epi16(short(o));
     const __m128i wd = _mm_set1_epi16(short(255 - o));
-    const __m128i fourth = _mm_set1_epi32(int(0xFF000000u));
+    // Odd lanes hold green and the fourth byte; weights 0 and 256 give the fourth byte back as it was.
+    const __m128i woOdd = _mm_set1_epi32(int(o));
+    const __m128i wdOdd = _mm_set1_epi32(int((256u << 16) | (255 - o)));
     size_t i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128i* dp = reinterpret_cast<__m128i*>(d + i * 4);
         const __m128i dv = _mm_loadu_si128(dp);
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
-        // With a channel in the high byte of a lane, the high half of its product with w is (c w) >> 8:
-        // each product is shifted on its own, then the sum is limited to 255.
-        auto lanes = [&](__m128i dh, __m128i sh) {
-            return _mm_min_epi16(_mm_add_epi16(_mm_mulhi_epu16(sh, wo), _mm_mulhi_epu16(dh, wd)), low);
-        };
-        const __m128i even = lanes(_mm_slli_epi16(dv, 8), _mm_slli_epi16(sv, 8));
-        const __m128i odd = lanes(_mm_and_si128(dv, high), _mm_and_si128(sv, high));
-        const __m128i r = _mm_or_si128(even, _mm_slli_epi16(odd, 8));
-        _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(dv, fourth), _mm_andnot_si128(fourth, r)));
+        // With a channel in the high byte of a lane, the high half of its product with w is (c w) >> 8,
+        // so each product is shifted on its own. The sum never exceeds 65025 >> 8 = 254, so the
+        // limit to 255 never applies here.
+        const __m128i even = _mm_add_epi16(_mm_mulhi_epu16(_mm_slli_epi16(sv, 8), wo),
+                                           _mm_mulhi_epu16(_mm_slli_epi16(dv, 8), wd));
+        const __m128i odd = _mm_add_epi16(_mm_mulhi_epu16(_mm_and_si128(sv, high), woOdd),
+                                          _mm_mulhi_epu16(_mm_and_si128(dv, high), wdOdd));
+        _mm_storeu_si128(dp, _mm_or_si128(even, _mm_slli_epi16(odd, 8)));
     }
     PlainBlendConst(d + i * 4, s + i * 4, n - i, o);
 }
 
-void Sse2BlendWeighted(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t n, unsigned o) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i low = _mm_set1_epi16(0x00FF);
+// Weights of up to eight pixels from their alpha words, spread over each pixel's two
+// lanes (four pixels in each half): e = floor(a o / 255), taken as the high half of
+// a ceil(65536 o / 255), exact for every a and every o below 255 (o = 255 gives
+// e = a); ie = 255 - e, or 256 where e = 0 so that such pixels come back unchanged.
+// keep holds the odd bytes stored: green always, the fourth byte (set to 0) only
+// where e = 0.
+struct Weights {
+    __m128i e[2], ie[2], keep[2];
+};
+
+template <bool kFullOpacity>
+inline Weights WeighAlpha(__m128i a, __m128i scale) {
+    const __m128i green = _mm_set1_epi32(0x0000FF00);
+    const __m128i most = _mm_set1_epi16(255);
+    const __m128i e = kFullOpacity ? a : _mm_mulhi_epu16(a, scale);
+    const __m128i none = _mm_cmpeq_epi16(e, _mm_setzero_si128());
+    Weights w;
+    w.e[0] = LanesLow(e);
+    w.e[1] = LanesHigh(e);
+    if (_mm_movemask_epi8(none) == 0) {
+        w.ie[0] = _mm_sub_epi16(most, w.e[0]);
+        w.ie[1] = _mm_sub_epi16(most, w.e[1]);
+        w.keep[0] = w.keep[1] = green;
+        return w;
+    }
     const __m128i high = _mm_set1_epi16(short(0xFF00));
+    const __m128i ie = _mm_sub_epi16(_mm_sub_epi16(most, e), none);
+    w.ie[0] = LanesLow(ie);
+    w.ie[1] = LanesHigh(ie);
+    w.keep[0] = _mm_or_si128(_mm_and_si128(LanesLow(none), high), green);
+    w.keep[1] = _mm_or_si128(_mm_and_si128(LanesHigh(none), high), green);
+    return w;
+}
+
+template <bool kFullOpacity>
+void Sse2BlendWeightedBy(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t n, unsigned o) {
+    const __m128i zero = _mm_setzero_si128();
     const __m128i wo = _mm_set1_epi16(short(o));
-    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i opaqueIe = _mm_set1_epi16(short(255 - o));
+    const __m128i green = _mm_set1_epi32(0x0000FF00);
+    const __m128i scale = _mm_set1_epi16(short(kFullOpacity ? 0 : (o * 65536u + 254) / 255));
     size_t i = 0;
+    // Two groups per pass: the loop's own tests are a fair share of a group's work.
+#pragma GCC unroll 2
+    for (; i + 8 <= n; i += 8) {
+        uint64_t a8;
+        std::memcpy(&a8, alpha + i, 8);
+        if (a8 == 0) continue;
+        if (a8 == ~uint64_t(0)) {
+            // Opaque pixels all weigh o.
+            Weigh4(d + i * 4, s + i * 4, wo, opaqueIe, green);
+            Weigh4(d + i * 4 + 16, s + i * 4 + 16, wo, opaqueIe, green);
+            continue;
+        }
+        const Weights w = WeighAlpha<kFullOpacity>(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(alpha + i)), zero), scale);
+        Weigh4(d + i * 4, s + i * 4, w.e[0], w.ie[0], w.keep[0]);
+        Weigh4(d + i * 4 + 16, s + i * 4 + 16, w.e[1], w.ie[1], w.keep[1]);
+    }
     for (; i + 4 <= n; i += 4) {
         uint32_t a4;
         std::memcpy(&a4, alpha + i, 4);
         if (a4 == 0) continue;
-        // Opaque pixels all weigh o (a zero o changes nothing); others compute
-        // e = floor(a o / 255) as (x + 1 + (x >> 8)) >> 8, exact for every a and o.
-        const bool opaque = a4 == 0xFFFFFFFFu;
-        if (opaque && o == 0) continue;
-        __m128i e = wo;
-        if (!opaque) {
-            const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a4)), zero);
-            const __m128i a = _mm_unpacklo_epi16(words, words);
-            const __m128i x = _mm_mullo_epi16(a, wo);
-            e = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
-        }
-        __m128i* dp = reinterpret_cast<__m128i*>(d + i * 4);
-        const __m128i dv = _mm_loadu_si128(dp);
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
-        // s e + d (255 - e) = 255 d + (s - d) e, at most 65025: exact in wrapping 16-bit lanes.
-        auto lanes = [&](__m128i dh, __m128i sh) {
-            return _mm_add_epi16(_mm_sub_epi16(_mm_slli_epi16(dh, 8), dh), _mm_mullo_epi16(_mm_sub_epi16(sh, dh), e));
-        };
-        const __m128i even = lanes(_mm_and_si128(dv, low), _mm_and_si128(sv, low));
-        const __m128i odd = lanes(_mm_srli_epi16(dv, 8), _mm_srli_epi16(sv, 8));
-        const __m128i r = _mm_and_si128(_mm_or_si128(_mm_srli_epi16(even, 8), _mm_and_si128(odd, high)), colour);
-        if (opaque) {
-            _mm_storeu_si128(dp, r);
-            continue;
-        }
-        // Pixels whose weight is 0 keep every byte.
-        const __m128i untouched = _mm_cmpeq_epi32(e, zero);
-        _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(untouched, dv), _mm_andnot_si128(untouched, r)));
+        const Weights w = WeighAlpha<kFullOpacity>(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a4)), zero), scale);
+        Weigh4(d + i * 4, s + i * 4, w.e[0], w.ie[0], w.keep[0]);
     }
     PlainBlendWeighted(d + i * 4, s + i * 4, alpha + i, n - i, o);
+}
+
+void Sse2BlendWeighted(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t n, unsigned o) {
+    // A zero opacity gives every pixel weight 0.
+    if (o == 0) return;
+    if (o == 255) {
+        Sse2BlendWeightedBy<true>(d, s, alpha, n, o);
+    } else {
+        Sse2BlendWeightedBy<false>(d, s, alpha, n, o);
+    }
 }
 
 #endif

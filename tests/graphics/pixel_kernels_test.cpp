@@ -129,6 +129,29 @@ TEST_F(PixelKernels, PathsAgreeOnMixedRowsOfEveryShortLength) {
     }
 }
 
+// The SIMD path derives each pixel's weight from the opacity; every opacity is checked
+// against the formula with every alpha mixed inside the groups of eight.
+TEST_F(PixelKernels, BlendWeightedGivesTheFormulaAtEveryOpacity) {
+    std::vector<uint8_t> dst(256 * 4), src(256 * 4), alpha(256);
+    for (size_t i = 0; i < dst.size(); ++i) {
+        dst[i] = uint8_t(i * 13 + 5);
+        src[i] = uint8_t(i * 7 + 3);
+    }
+    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = uint8_t(i * 97);
+    for (int o = 0; o < 256; ++o) {
+        const auto out = RunBoth(dst, [&](uint8_t* d) { BlendWeightedRow(d, src.data(), alpha.data(), 256, uint8_t(o)); });
+        for (size_t p = 0; p < 256; ++p) {
+            const int e = alpha[p] * o / 255;
+            for (size_t c = 0; c < 4; ++c) {
+                const int d = dst[p * 4 + c], s = src[p * 4 + c];
+                const int want = e == 0 ? d : c == 3 ? 0 : (s * e + d * (255 - e)) >> 8;
+                if (out.simd[p * 4 + c] != want) FAIL() << "o=" << o << " a=" << int(alpha[p]) << " c=" << c;
+            }
+        }
+        ASSERT_EQ(out.plain, out.simd) << "o=" << o;
+    }
+}
+
 TEST_F(PixelKernels, OrFillAndXorFollowTheirBitRules) {
     std::vector<uint8_t> d = {0x0F, 0xF0, 0x00, 0x55, 1, 2, 3, 4};
     const std::vector<uint8_t> s = {0xF0, 0x0F, 0x00, 0xAA, 0, 0, 0, 0};
