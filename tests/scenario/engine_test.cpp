@@ -21,6 +21,17 @@ namespace {
 
 using tools::ScenarioBuilder;
 
+// Runs the built START until the engine rests; it must end without an error
+// and leave want in variable index.
+void ExpectVarAfterRun(const ScenarioBuilder& b, int index, int32_t want) {
+    EngineHarness h;
+    h.AddScenario("START.isf", b.File({}));
+    auto& e = h.Start();
+    h.Run();
+    ASSERT_FALSE(e.HasError()) << h.Messages();
+    EXPECT_EQ(e.Vars().Get(index), want);
+}
+
 // Recursion to the given depth through gosub; variable 3 = 1 when it came back.
 std::string Recursion(int depth) {
     return "set_var_count 9\nset_var 2, " + std::to_string(depth) +
@@ -157,12 +168,7 @@ TEST(Engine, LongHeaderBelow128UsesItsRealSize) {
     b.Mark("ok");
     b.Add(0x41).W(1).Lit(1);
     b.Add(0x00);
-    EngineHarness h;
-    h.AddScenario("START.isf", b.File({}));
-    auto& e = h.Start();
-    h.Run();
-    ASSERT_FALSE(e.HasError()) << h.Messages();
-    EXPECT_EQ(e.Vars().Get(1), 1);
+    ExpectVarAfterRun(b, 1, 1);
 }
 
 TEST(Engine, UnknownOpcodesAndDecodeOnlyCommandsGoOn) {
@@ -174,12 +180,7 @@ TEST(Engine, UnknownOpcodesAndDecodeOnlyCommandsGoOn) {
     b.Add(0xd6).B(0).B(1).Bytes("text");
     b.Add(0x41).W(1).Lit(7);
     b.Add(0x00);
-    EngineHarness h;
-    h.AddScenario("START.isf", b.File({}));
-    auto& e = h.Start();
-    h.Run();
-    ASSERT_FALSE(e.HasError()) << h.Messages();
-    EXPECT_EQ(e.Vars().Get(1), 7);
+    ExpectVarAfterRun(b, 1, 7);
 }
 
 TEST(Engine, EndCommandStaysOnItself) {
@@ -409,12 +410,7 @@ TEST(Engine, FalseComparisonReadsNothingMore) {
     b.Add(0x47).Lit(1).B(0).Lit(2).B(7);
     b.Add(0x41).W(1).Lit(1);
     b.Add(0x00);
-    EngineHarness h;
-    h.AddScenario("START.isf", b.File({}));
-    auto& e = h.Start();
-    h.Run();
-    ASSERT_FALSE(e.HasError()) << h.Messages();
-    EXPECT_EQ(e.Vars().Get(1), 1);
+    ExpectVarAfterRun(b, 1, 1);
 }
 
 TEST(Engine, SystemStateSeesCtrlAndShift) {
