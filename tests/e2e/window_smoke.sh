@@ -35,15 +35,16 @@ printf 'COMPANY=Tessaramune Smoke\r\nKEY=Demo\r\n' >> "$work/game/QUELB.SUF"
 brightest=$(convert "$work/headless.png" -format '%[fx:maxima]' info:)
 awk -v m="$brightest" 'BEGIN { exit !(m > 0) }' || { echo "window_smoke: the headless frame is black" >&2; exit 1; }
 
-"$program" "$work/game" &
+"$program" "$work/game" >"$work/program.log" 2>&1 &
 pid=$!
 wid=""
-for _ in $(seq 1 100); do
+# A loaded machine can take a while to bring up the first window.
+for _ in $(seq 1 300); do
   wid=$(xdotool search --class tessaramune 2>/dev/null | tail -1 || true)
   [ -n "$wid" ] && break
   sleep 0.1
 done
-[ -n "$wid" ] || { echo "window_smoke: no window appeared" >&2; exit 1; }
+[ -n "$wid" ] || { echo "window_smoke: no window appeared" >&2; cat "$work/program.log" >&2; exit 1; }
 sleep 6
 geometry=$(xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$geometry" = "800x600" ] || { echo "window_smoke: client area is $geometry" >&2; exit 1; }
