@@ -173,6 +173,18 @@ TEST(Assembler, ReportsErrorsWithLineNumbers) {
         {"message 0, \"{bogus}\"", "unknown code"},
         {".tag sideways", "line 1"},
         {"if_compare $1 ~ 2, next", "not a comparison"},
+        {"end\n.expect $4 9", "line 2: .expect needs"},
+        {".expect 4 = 9", "line 1: .expect checks a variable"},
+        {".expect flags 4 = 1", "line 1: .expect checks a variable"},
+        {".expect $x = 9", "line 1: \"x\" is not a number"},
+        {".expect $65536 = 9", "line 1: 65536 is outside"},
+        {".expect $4 = nine", "\"nine\" is not a number"},
+        {".expect $4 =", "\"\" is not a number"},
+        {".expect $4 == 9", "is not a number"},
+        {".expect $4 = 2147483648", "outside"},
+        {".expect flag 3 = 2", "line 1: 2 is outside 0..1"},
+        {".expect $9..4 = 1", "line 1: the range 9..4 ends before it starts"},
+        {".expect flag 2.. = 1", "\"\" is not a number"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;
@@ -180,6 +192,46 @@ TEST(Assembler, ReportsErrorsWithLineNumbers) {
         ASSERT_FALSE(errors.empty()) << c.source;
         EXPECT_NE(errors[0].find(c.fragment), std::string::npos) << errors[0];
     }
+}
+
+TEST(Assembler, ExpectationsComeBackWithTheirLinesAndLeaveTheCodeAlone) {
+    using Target = tools::ScenarioExpectation::Target;
+    const std::string source =
+        "set_var_count 30\n"
+        "calc_var 4, + 2, * 3\n"
+        ".expect $4 = 6            ; beside the code\n"
+        "\n"
+        "    .expect $20..24 = -2147483648\n"
+        ".expect flag 7 = 1\n"
+        ".expect flag 0x10..0x11 = 0\n"
+        ".expect $65535 = 0x7fffffff\n"
+        "end\n";
+    std::vector<std::string> errors;
+    auto a = AssembleScenario(source, &errors);
+    ASSERT_TRUE(a) << Join(errors);
+    const struct {
+        Target target;
+        uint32_t first, last;
+        int32_t value;
+        int line;
+    } want[] = {
+        {Target::Variable, 4, 4, 6, 3},
+        {Target::Variable, 20, 24, INT32_MIN, 5},
+        {Target::Flag, 7, 7, 1, 6},
+        {Target::Flag, 16, 17, 0, 7},
+        {Target::Variable, 65535, 65535, INT32_MAX, 8},
+    };
+    ASSERT_EQ(a->expectations.size(), std::size(want));
+    for (size_t i = 0; i < std::size(want); ++i) {
+        SCOPED_TRACE(want[i].line);
+        const tools::ScenarioExpectation& e = a->expectations[i];
+        EXPECT_EQ(e.target, want[i].target);
+        EXPECT_EQ(e.first, want[i].first);
+        EXPECT_EQ(e.last, want[i].last);
+        EXPECT_EQ(e.value, want[i].value);
+        EXPECT_EQ(e.line, want[i].line);
+    }
+    EXPECT_EQ(a->code, Code("set_var_count 30\ncalc_var 4, + 2, * 3\nend\n"));
 }
 
 TEST(Assembler, HeaderDirectivesAndEncipherment) {

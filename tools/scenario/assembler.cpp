@@ -167,7 +167,8 @@ class Assembler {
 public:
     explicit Assembler(AssembledScenario& result) : m_result(result) {}
 
-    void Line(std::string_view line) {
+    void Line(int number, std::string_view line) {
+        m_line = number;
         line = Trim(StripComment(line));
         size_t i = 0;
         while (i < line.size() && IsIdentChar(line[i])) ++i;
@@ -216,9 +217,35 @@ private:
             std::string raw;
             for (std::string_view b : SplitOperands(rest)) raw.push_back(char(Integer(b, -128, 255)));
             m_builder.Raw(raw);
+        } else if (word == ".expect") {
+            Expect(rest);
         } else {
             Fail("unknown directive " + std::string(word));
         }
+    }
+
+    // "$N = V", "$N..M = V", "flag N = V" or "flag N..M = V".
+    void Expect(std::string_view rest) {
+        const size_t eq = rest.find('=');
+        if (eq == std::string_view::npos) Fail(".expect needs \"$VAR = VALUE\" or \"flag N = 0|1\"");
+        std::string_view target = Trim(rest.substr(0, eq));
+        ScenarioExpectation e;
+        e.line = m_line;
+        if (target.starts_with("$")) {
+            target.remove_prefix(1);
+        } else if (target.starts_with("flag ")) {
+            e.target = ScenarioExpectation::Target::Flag;
+            target.remove_prefix(5);
+        } else {
+            Fail(".expect checks a variable ($N) or a flag (flag N), not \"" + std::string(target) + "\"");
+        }
+        const size_t dots = target.find("..");
+        e.first = uint32_t(Integer(target.substr(0, dots), 0, 0xffff));
+        e.last = dots == std::string_view::npos ? e.first : uint32_t(Integer(target.substr(dots + 2), 0, 0xffff));
+        if (e.last < e.first) Fail("the range " + std::string(target) + " ends before it starts");
+        e.value = e.target == ScenarioExpectation::Target::Flag ? int32_t(Integer(rest.substr(eq + 1), 0, 1))
+                                                                  : int32_t(Integer(rest.substr(eq + 1), INT32_MIN, INT32_MAX));
+        m_result.expectations.push_back(e);
     }
 
     void Command(std::string_view mnemonic, std::string_view rest) {
@@ -390,6 +417,7 @@ private:
     std::set<std::string> m_defined;
     uint32_t m_highestMessage = 0;
     bool m_messageCountSet = false;
+    int m_line = 0;
 };
 
 }  // namespace
@@ -405,7 +433,7 @@ std::optional<AssembledScenario> AssembleScenario(std::string_view source, std::
         const std::string_view line = source.substr(0, end);
         source = end == std::string_view::npos ? std::string_view() : source.substr(end + 1);
         try {
-            assembler.Line(line);
+            assembler.Line(lineNumber, line);
         } catch (const Failure& f) {
             ok = false;
             if (errors) errors->push_back("line " + std::to_string(lineNumber) + ": " + f.what());
