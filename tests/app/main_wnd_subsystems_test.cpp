@@ -18,13 +18,9 @@ namespace {
 
 class MainWndSubsystemsTest : public AppFixture {
 protected:
-    // Passes of the main loop's idle step, each `ms` virtual milliseconds after the last.
+    // Passes of the main loop, each `ms` virtual milliseconds after the last, until the window is gone.
     void Passes(int count, uint32_t ms = 1) {
-        for (int i = 0; i < count && !theQuitRequested; ++i) {
-            m_host.Clock().Advance(ms);
-            platform::HostEvent e;
-            while (theMainWnd->HasWindow() && m_host.PollEvent(e)) theMainWnd->HandleEvent(e);
-            theApp.OnIdle(0);
+        for (int i = 0; i < count && m_program.Pass(ms); ++i) {
         }
     }
     CScenarioEngine& Engine() { return *theMainWnd->m_pEngine; }

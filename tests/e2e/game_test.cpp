@@ -20,6 +20,7 @@
 #include "scenario/var_array.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
+#include "tests/support/headless_program.h"
 #include "tools/scenario/assembler.h"
 #include "tools/testgame/temp_game.h"
 
@@ -29,19 +30,7 @@ namespace fs = std::filesystem;
 
 class GameTest : public testing::Test {
 protected:
-    void SetUp() override {
-        setenv("XDG_CONFIG_HOME", m_home.Path("config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", m_home.Dir().c_str(), 1);
-        platform::SetHost(&m_host);
-        m_host.SetRecordSound(true);
-        theQuitRequested = false;
-        theApp.m_dwLastFrameTick = theApp.m_dwLastUpdate = 0;
-    }
-    void TearDown() override {
-        platform::SetHost(nullptr);
-        unsetenv("XDG_CONFIG_HOME");
-        unsetenv("XDG_RUNTIME_DIR");
-    }
+    void SetUp() override { m_host.SetRecordSound(true); }
     void CopyDemo() {
         fs::copy(TM_DEMO_DIR, m_game.Dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) fs::remove(m_game.Path(stray));
@@ -74,8 +63,9 @@ protected:
         };
     }
 
-    tools::TempGame m_home, m_game;
-    platform::HeadlessHost m_host;
+    HeadlessProgram m_program;
+    platform::HeadlessHost& m_host = m_program.Host();
+    tools::TempGame& m_game = m_program.Game();
 };
 
 TEST_F(GameTest, TheDemoStartsAndGoesOnToItsPrologue) {

@@ -27,8 +27,6 @@ protected:
 
     void SetUp() override {
         AppFixture::SetUp();
-        m_saved = {theApp.m_bSoundOn, theApp.m_bVoiceOn, theApp.m_bMusicOn, theApp.m_nSeMaster, theApp.m_nVoiceMaster,
-                   theApp.m_nBgmMaster};
         theApp.m_bSoundOn = theApp.m_bVoiceOn = theApp.m_bMusicOn = 1;
         theApp.m_nSeMaster = theApp.m_nVoiceMaster = theApp.m_nBgmMaster = 100;
         using namespace sounds;
@@ -38,15 +36,6 @@ protected:
         m_game.AddFile("WMSC/BGM01.ogg", EncodeOggVorbis(Sine(SOURCE_RATE, 2, MUSIC_FRAMES, 220, AMPLITUDE), 2, SOURCE_RATE));
         m_game.AddFile("WMSC/BGM02.WAV", MakePcmWave(2, SOURCE_RATE, 16, Pcm16Bytes(Sine(SOURCE_RATE, 2, MUSIC_FRAMES, 220, AMPLITUDE))));
     }
-    void TearDown() override {
-        AppFixture::TearDown();
-        theApp.m_bSoundOn = m_saved.soundOn;
-        theApp.m_bVoiceOn = m_saved.voiceOn;
-        theApp.m_bMusicOn = m_saved.musicOn;
-        theApp.m_nSeMaster = m_saved.seMaster;
-        theApp.m_nVoiceMaster = m_saved.voiceMaster;
-        theApp.m_nBgmMaster = m_saved.bgmMaster;
-    }
 
     // Creates the window over a start scenario of the given text form.
     bool Start(std::string_view script) {
@@ -55,24 +44,14 @@ protected:
         return Create(new CMainWnd) && Device() != nullptr;
     }
     // Ends the window so that the next Start begins afresh.
-    void EndWindow() {
-        theMainWnd->DestroyWindow();
-        delete theMainWnd;
-        theMainWnd = nullptr;
-        theSaveFile.Close();
-        theQuitRequested = false;
-    }
+    void EndWindow() { m_program.EndMainWindow(); }
     CScenarioEngine& Engine() { return *theMainWnd->m_pEngine; }
     CSoundDevice* Device() { return theMainWnd->m_pSound ? theMainWnd->m_pSound->GetDevice() : nullptr; }
 
     // Passes of the main loop, each one virtual millisecond after the last:
     // the per-pass update (fades, the engine's sound step), then one instruction.
     void Run(int passes) {
-        for (int i = 0; i < passes && !theQuitRequested; ++i) {
-            m_host.Clock().Advance(1);
-            platform::HostEvent e;
-            while (theMainWnd->HasWindow() && m_host.PollEvent(e)) theMainWnd->HandleEvent(e);
-            theApp.OnIdle(0);
+        for (int i = 0; i < passes && m_program.Pass(1); ++i) {
         }
     }
     // The largest sample magnitude of the next frames at the output (both channels).
@@ -90,10 +69,4 @@ protected:
         return int(AMPLITUDE * 32767 * (att <= -10000 ? 0.0 : std::pow(10.0, att / 2000.0)));
     }
     static void ExpectNear(int peak, int want) { EXPECT_NEAR(peak, want, want / 20 + 64) << "peak"; }
-
-private:
-    struct {
-        uint32_t soundOn, voiceOn, musicOn;
-        uint8_t seMaster, voiceMaster, bgmMaster;
-    } m_saved{};
 };
