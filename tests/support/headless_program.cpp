@@ -11,8 +11,8 @@
 
 namespace {
 
-// Globals that cannot be assigned (theApp holds a reference into itself, the
-// save file owns its lock) are made anew in place, as at the program's start.
+// theApp and the save file cannot be assigned; they are made anew in place,
+// as at the program's start.
 template <typename T>
 void MakeAnew(T& global) {
     std::destroy_at(&global);
