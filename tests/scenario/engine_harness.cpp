@@ -62,7 +62,6 @@ std::vector<std::string> EngineHarness::UnmetExpectations() {
 CScenarioEngine& EngineHarness::Start() {
     CMainWnd& wnd = m_program.SetMainWindow(std::make_unique<CMainWnd>());
     theApp.m_dwLastFrameTick = theApp.m_dwLastUpdate = Host().Clock().NowMs();
-    m_started = true;
     // A window whose engine could not start is gone again; its engine stays to be looked at.
     wnd.CreateMainWindow();
     if (!wnd.m_pEngine) {
@@ -73,7 +72,6 @@ CScenarioEngine& EngineHarness::Start() {
 }
 
 bool EngineHarness::Pass(uint32_t ms) {
-    if (!m_started) return false;
     return m_program.Pass(ms) && theMainWnd->HasWindow() && !Engine().HasError();
 }
 

@@ -63,6 +63,5 @@ private:
     };
 
     HeadlessProgram m_program;
-    bool m_started = false;
     std::vector<FileExpectation> m_expectations;
 };
