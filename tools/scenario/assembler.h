@@ -20,6 +20,7 @@
 //
 // Expectations are for tests: they are returned with their line numbers and
 // never reach the code.
+//
 // Mnemonics and operand shapes come from the command table. Values: 5, -3,
 // 0x10, $12 (variable), rand(6), rand($12), raw(0x80000003). Labels: a name or
 // #N for a label number as it stands. Strings are UTF-8 in double quotes and
