@@ -1,6 +1,4 @@
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,12 +18,6 @@
 namespace {
 
 constexpr uint64_t MAX_SCRIPT_BYTES = 16 << 20;
-
-std::string AbsoluteFolder(const std::string& dir) {
-    char resolved[PATH_MAX];
-    if (!realpath(dir.c_str(), resolved) || !platform::IsFolder(resolved)) return {};
-    return resolved;
-}
 
 int Run(platform::Host& host, platform::HeadlessHost* headless, const CommandLine& c) {
     platform::SetHost(&host);
@@ -61,7 +53,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessaramune: %s\n%s", c.error.c_str(), USAGE);
         return 2;
     }
-    const std::string gameDir = AbsoluteFolder(c.gameDir);
+    const std::string gameDir = platform::AbsoluteFolder(c.gameDir);
     if (gameDir.empty()) {
         std::fprintf(stderr, "tessaramune: %s is not a folder\n", c.gameDir.c_str());
         return 2;

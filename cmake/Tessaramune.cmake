@@ -34,9 +34,11 @@ function(tm_our_code target)
 endfunction()
 
 # A library made of every .cpp below the current folder (main.cpp excluded).
-# tm_library(NAME [EXCLUDE regex...] [LIBS lib...])
+# LIBS are passed on to its users; PRIVATE_LIBS (third-party libraries that only
+# this library may call) are linked but their headers stay out of its users' reach.
+# tm_library(NAME [EXCLUDE regex...] [LIBS lib...] [PRIVATE_LIBS lib...])
 function(tm_library name)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS;PRIVATE_LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   foreach(pattern IN LISTS ARG_EXCLUDE)
@@ -45,7 +47,7 @@ function(tm_library name)
   if(sources)
     add_library(${name} STATIC ${sources})
     tm_our_code(${name})
-    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   else()
     add_library(${name} INTERFACE)
     tm_our_code(${name})

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, and runs every test: unit and
 # end-to-end tests, the fuzz corpora replays, and the real-window smoke test
-# under Xvfb. Exits non-zero on any failure.
+# under Xvfb, and the platform boundary check. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -9,6 +9,8 @@ scripts/build.sh
 build=${TM_BUILD_DIR:-build}
 jobs=$(nproc)
 status=0
+# Outside platform/ nothing includes a system or third-party header or calls POSIX itself.
+scripts/check_layers.sh "$build" || status=1
 # The music player's threads under the thread sanitizer.
 tsan=${build}-tsan
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTM_TSAN=ON -DTM_BENCH=OFF >/dev/null

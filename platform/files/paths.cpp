@@ -7,6 +7,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -205,6 +207,12 @@ bool IsFolder(const std::string& path) {
 bool IsRegularFile(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string AbsoluteFolder(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (!realpath(path.c_str(), resolved) || !IsFolder(resolved)) return {};
+    return resolved;
 }
 
 }  // namespace platform

@@ -49,4 +49,8 @@ bool IsPresent(const std::string& path);
 bool IsFolder(const std::string& path);
 bool IsRegularFile(const std::string& path);
 
+// The absolute path of a folder, links and "." and ".." resolved; empty when
+// the path names no folder.
+std::string AbsoluteFolder(const std::string& path);
+
 }  // namespace platform

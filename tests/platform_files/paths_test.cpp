@@ -3,6 +3,7 @@
 #include "tools/testgame/temp_game.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using platform::FindByStem;
 using platform::IsPlainFileName;
@@ -99,4 +100,25 @@ TEST(ListFolder, IsSortedByFoldedName) {
     tools::TempGame game;
     for (const char* name : {"b", "A", "c", "B1"}) game.AddFile(name, "x");
     EXPECT_EQ(platform::ListFolder(game.Dir()), (std::vector<std::string>{"A", "b", "B1", "c"}));
+}
+
+TEST(AbsoluteFolder, ResolvesFoldersOnlyAndEveryLink) {
+    tools::TempGame game;
+    game.AddFile("sub/file.txt", "x");
+    const std::string dir = platform::AbsoluteFolder(game.Dir());
+    ASSERT_FALSE(dir.empty());
+    ASSERT_EQ(dir[0], '/');
+    ASSERT_EQ(symlink(game.Path("sub").c_str(), game.Path("link").c_str()), 0);
+    const struct { std::string path, want; } cases[] = {
+        {game.Dir() + "/sub/..", dir},
+        {game.Dir() + "/./sub/", dir + "/sub"},
+        {game.Path("link"), dir + "/sub"},
+        {game.Path("sub/file.txt"), ""},
+        {game.Path("missing"), ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(platform::AbsoluteFolder(c.path), c.want);
+    }
 }
