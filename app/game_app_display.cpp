@@ -13,8 +13,7 @@ namespace {
 std::unique_ptr<platform::InstanceLock> g_instanceLock;
 
 bool ShowStartupBox(const std::string& text, const std::string& caption, platform::MessageBoxIcon icon) {
-    if (platform::Host* host = platform::GetHost())
-        host->ShowMessageBox(text, caption, platform::MessageBoxButtons::Ok, icon);
+    platform::AskPlayer(text, caption, platform::MessageBoxButtons::Ok, icon);
     return false;
 }
 

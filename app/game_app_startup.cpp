@@ -8,9 +8,8 @@ bool CGameApp::InitInstance() {
     m_strExeDir = GetExeFolder();
     m_nCdDrive = -1;
     if (!LoadConfig()) {
-        if (platform::Host* host = platform::GetHost())
-            host->ShowMessageBox("レジストリ情報が正しくありません。再インストールしてください。", "停止",
-                                 platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Stop);
+        platform::AskPlayer("レジストリ情報が正しくありません。再インストールしてください。", "停止",
+                            platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Stop);
         return false;
     }
     if (CheckSingleInstance(m_strTitle, true)) return false;

@@ -69,7 +69,6 @@ int main(int argc, char** argv) {
 
     if (c.headless) {
         auto host = std::make_unique<platform::HeadlessHost>();
-        host->SetEchoMessageBoxes(true);
         host->SetRecordSound(!c.soundOut.empty());
         if (!c.inputFile.empty()) {
             auto text = platform::ReadWholeFile(c.inputFile, MAX_SCRIPT_BYTES);

@@ -104,13 +104,7 @@ bool CMainWnd::OpenImageSet() {
     if (folder.empty() || !m_pImageSet->Open(folder, theApp.m_strImageSet, 10, SET_RANDOM)) {
         char text[300];
         std::snprintf(text, sizeof text, "連結ファイル %s が使用できません。", theApp.m_strImageSet.c_str());
-        const uint8_t rightClickMenu = m_bRightClickMenu;
-        m_bInMessageBox = 1;
-        m_bRightClickMenu = 0;
-        if (Host())
-            Host()->ShowMessageBox(text, "", platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Stop);
-        m_bInMessageBox = 0;
-        m_bRightClickMenu = rightClickMenu;
+        ShowMessage(text, MB_OK | MB_ICONSTOP);
         return false;
     }
     return true;

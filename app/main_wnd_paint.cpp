@@ -57,13 +57,13 @@ void CMainWnd::ShowPicture(const Rect& rect) {
 
 int CMainWnd::ShowMessage(const std::string& text, unsigned type) { return MessageBox(text, theApp.m_strTitle, type); }
 
+// A box without a caption of its own carries the game's title, as every box of the framework does.
 int CMainWnd::MessageBox(const std::string& text, const std::string& caption, unsigned type) {
-    platform::Host* host = platform::GetHost();
-    if (!host) return IDOK;
     const uint8_t inBox = m_bInMessageBox, rightClickMenu = m_bRightClickMenu;
     m_bInMessageBox = 1;
     m_bRightClickMenu = 0;
-    const auto answer = host->ShowMessageBox(text, caption, ButtonsOf(type), IconOf(type));
+    const auto answer =
+        platform::AskPlayer(text, caption.empty() ? theApp.m_strTitle : caption, ButtonsOf(type), IconOf(type));
     m_bInMessageBox = inBox;
     m_bRightClickMenu = rightClickMenu;
     return AnswerOf(answer);

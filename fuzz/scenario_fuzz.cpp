@@ -33,7 +33,7 @@ struct Environment {
         theMainWnd = &wnd;
         theInput = &input;
         theFrameTimer.Reset();
-        host.SetEchoMessageBoxes(getenv("TM_FUZZ_ECHO") != nullptr);
+        platform::SetMessageBoxEcho(getenv("TM_FUZZ_ECHO") != nullptr);
     }
 };
 

@@ -170,17 +170,15 @@ void HeadlessHost::FreeCursor(uint32_t handle) {
     if (m_cursor == handle) m_cursor = 0;
 }
 
-MessageBoxAnswer HeadlessHost::ShowMessageBox(const std::string& text, const std::string& caption,
-                                              MessageBoxButtons buttons, MessageBoxIcon) {
-    MessageBoxAnswer answer = buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::Yes : MessageBoxAnswer::Ok;
+std::optional<MessageBoxAnswer> HeadlessHost::ShowMessageBox(const std::string& text, const std::string& caption,
+                                                             MessageBoxButtons buttons, MessageBoxIcon) {
+    std::optional<MessageBoxAnswer> answer = DefaultAnswer(buttons);
     if (!m_answers.empty()) {
         answer = m_answers.front();
         m_answers.pop_front();
     }
-    static const char* names[] = {"OK", "Cancel", "Yes", "No"};
-    const std::string line = "[" + ToDisplayText(caption) + "] " + ToDisplayText(text) + " -> " + names[int(answer)];
-    m_messageLog.push_back(line);
-    if (m_echo) std::fprintf(stderr, "message box: %s\n", line.c_str());
+    m_messageLog.push_back("[" + ToDisplayText(caption) + "] " + ToDisplayText(text) + " -> " +
+                           (answer ? AnswerName(*answer) : "not shown"));
     return answer;
 }
 

@@ -4,6 +4,7 @@
 // program waits, and message boxes are answered from a list and logged.
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,9 @@ public:
     // Scripted input, times in virtual milliseconds from the host's start.
     void SetScript(std::vector<TimedEvent> events);
     void AddEvent(uint32_t atMs, const HostEvent& event);
-    // Answers for the next message boxes, in order; when they run out the first button answers.
-    void QueueAnswer(MessageBoxAnswer answer) { m_answers.push_back(answer); }
-    // Message boxes are also written to standard error when set.
-    void SetEchoMessageBoxes(bool echo) { m_echo = echo; }
+    // Answers for the next message boxes, in order (nullopt: that box cannot be
+    // shown); when they run out the first button answers.
+    void QueueAnswer(std::optional<MessageBoxAnswer> answer) { m_answers.push_back(answer); }
     void SetDisplayInfo(const DisplayInfo& info) { m_display = info; }
     // Keeps what the mixer produces, to be written as a WAVE file by WriteSoundFile.
     void SetRecordSound(bool record) { m_recordSound = record; }
@@ -73,8 +73,8 @@ public:
     void FreeCursor(uint32_t handle) override;
     void SetCursor(uint32_t handle) override { m_cursor = handle; }
 
-    MessageBoxAnswer ShowMessageBox(const std::string& text, const std::string& caption, MessageBoxButtons buttons,
-                                    MessageBoxIcon icon) override;
+    std::optional<MessageBoxAnswer> ShowMessageBox(const std::string& text, const std::string& caption,
+                                                   MessageBoxButtons buttons, MessageBoxIcon icon) override;
     DisplayInfo GetDisplayInfo() const override { return m_display; }
 
     std::string m_title;
@@ -91,11 +91,10 @@ private:
     bool m_soundOpen = false;
     uint32_t m_start;
     std::deque<TimedEvent> m_script;
-    std::deque<MessageBoxAnswer> m_answers;
+    std::deque<std::optional<MessageBoxAnswer>> m_answers;
     std::vector<std::string> m_messageLog;
     std::vector<uint32_t> m_frame;
     DisplayInfo m_display;
-    bool m_echo = false;
     bool m_window = false;
     bool m_fullScreen = false;
     bool m_minimized = false;

@@ -116,8 +116,10 @@ public:
     virtual void FreeCursor(uint32_t handle) = 0;
     virtual void SetCursor(uint32_t handle) = 0;
 
-    virtual MessageBoxAnswer ShowMessageBox(const std::string& text, const std::string& caption,
-                                            MessageBoxButtons buttons, MessageBoxIcon icon) = 0;
+    // Shows a box and waits for the answer; nullopt when no box could be shown.
+    // The program asks through AskPlayer, never here.
+    virtual std::optional<MessageBoxAnswer> ShowMessageBox(const std::string& text, const std::string& caption,
+                                                           MessageBoxButtons buttons, MessageBoxIcon icon) = 0;
     virtual DisplayInfo GetDisplayInfo() const = 0;
 
     // The sound output the host owns (the sound card, or a stand-in); the sound system opens it.
@@ -127,5 +129,17 @@ public:
 // The host the game talks to; null in unit tests that need no window.
 Host* GetHost();
 void SetHost(Host* host);
+
+// The button Enter presses: OK, or Yes.
+MessageBoxAnswer DefaultAnswer(MessageBoxButtons buttons);
+const char* AnswerName(MessageBoxAnswer answer);
+
+// Every message box of the program: its caption and text also go to standard
+// error, and a box that cannot be shown (or that has no host) takes its
+// default button, so the player is never left without a word or an answer.
+MessageBoxAnswer AskPlayer(const std::string& text, const std::string& caption, MessageBoxButtons buttons,
+                           MessageBoxIcon icon);
+// Standard error gets the boxes unless switched off (the fuzzers' endless failures).
+void SetMessageBoxEcho(bool echo);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 #include <map>
 
@@ -387,8 +388,8 @@ void SdlHost::SetCursor(uint32_t handle) {
     m_impl->shownCursor = handle;
 }
 
-MessageBoxAnswer SdlHost::ShowMessageBox(const std::string& text, const std::string& caption,
-                                         MessageBoxButtons buttons, MessageBoxIcon icon) {
+std::optional<MessageBoxAnswer> SdlHost::ShowMessageBox(const std::string& text, const std::string& caption,
+                                                        MessageBoxButtons buttons, MessageBoxIcon icon) {
     std::vector<SDL_MessageBoxButtonData> list;
     switch (buttons) {
         case MessageBoxButtons::Ok:
@@ -418,11 +419,14 @@ MessageBoxAnswer SdlHost::ShowMessageBox(const std::string& text, const std::str
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_WINDOWEVENT, SDL_WINDOWEVENT);
     m_inMessageBox = false;
-    if (rc != 0 || id < 0) {
-        // No box could be shown (or it was closed): the safe answer.
+    if (rc != 0) {
+        std::fprintf(stderr, "message box: %s\n", SDL_GetError());
+        return std::nullopt;
+    }
+    // Closed without a button: the one Escape presses.
+    if (id < 0)
         return buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::No
              : buttons == MessageBoxButtons::OkCancel ? MessageBoxAnswer::Cancel : MessageBoxAnswer::Ok;
-    }
     return MessageBoxAnswer(id);
 }
 

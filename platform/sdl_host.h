@@ -45,8 +45,8 @@ public:
     void FreeCursor(uint32_t handle) override;
     void SetCursor(uint32_t handle) override;
 
-    MessageBoxAnswer ShowMessageBox(const std::string& text, const std::string& caption, MessageBoxButtons buttons,
-                                    MessageBoxIcon icon) override;
+    std::optional<MessageBoxAnswer> ShowMessageBox(const std::string& text, const std::string& caption,
+                                                   MessageBoxButtons buttons, MessageBoxIcon icon) override;
     DisplayInfo GetDisplayInfo() const override;
     AudioDevice* GetAudioDevice() override;
 

@@ -16,8 +16,44 @@ TEST_F(MainWndTest, MissingImageSetFailsCreation) {
     theApp.m_strGameDir = empty.Dir();
     EXPECT_FALSE(Create(new CMainWnd));
     ASSERT_EQ(m_host.MessageLog().size(), 1u);
-    EXPECT_EQ(m_host.MessageLog()[0], "[] 連結ファイル KKD が使用できません。 -> OK");
+    EXPECT_EQ(m_host.MessageLog()[0], "[AppFixture] 連結ファイル KKD が使用できません。 -> OK");
     EXPECT_FALSE(m_host.HasWindow());
+}
+
+TEST_F(MainWndTest, ABoxThatCannotBeShownIsWrittenToStandardErrorAndTakesItsDefaultButton) {
+    tools::TempGame noImages;
+    const struct {
+        const char* why;
+        bool noSound, noImageSet;
+        bool wantCreated;
+        const char* wantSaid;
+        const char* wantAnswer;
+    } cases[] = {
+        {"no sound output: the start goes on without sound", true, false, true,
+         "message box: [警告] この環境ではDirectSoundの使用ができないため", "answered Yes"},
+        {"no image set: the start ends, and says why", false, true, false,
+         "message box: [AppFixture] 連結ファイル KKD が使用できません。", "answered OK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        m_host.Audio().SetFailOpen(c.noSound);
+        theApp.m_strGameDir = c.noImageSet ? noImages.Dir() : m_game.Dir();
+        m_host.QueueAnswer(std::nullopt);
+        testing::internal::CaptureStderr();
+        const bool created = Create(new CMainWnd);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(created, c.wantCreated);
+        EXPECT_EQ(m_host.HasWindow(), c.wantCreated);
+        EXPECT_NE(said.find(c.wantSaid), std::string::npos) << said;
+        EXPECT_NE(said.find(std::string("could not be shown; ") + c.wantAnswer), std::string::npos) << said;
+        theMainWnd->DestroyWindow();
+        delete theMainWnd;
+        theMainWnd = nullptr;
+        theSaveFile.Close();
+        theApp.m_bSoundDeviceMissing = 0;
+        theApp.m_bSoundOn = theApp.m_bVoiceOn = 1;
+    }
+    m_host.Audio().SetFailOpen(false);
 }
 
 TEST_F(MainWndTest, CreatesTheWindowAndClosesAtOnceWithoutAConfirmationMenu) {

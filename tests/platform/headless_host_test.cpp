@@ -85,9 +85,12 @@ TEST(HeadlessHost, MessageBoxesAreAnsweredFromTheListAndLogged) {
     EXPECT_EQ(host.ShowMessageBox("続行しますか？", "警告", B::YesNo, I::Exclamation), platform::MessageBoxAnswer::No);
     EXPECT_EQ(host.ShowMessageBox("again", "警告", B::YesNo, I::Exclamation), platform::MessageBoxAnswer::Yes);
     EXPECT_EQ(host.ShowMessageBox("\x83\x65", "", B::Ok, I::Stop), platform::MessageBoxAnswer::Ok);
-    ASSERT_EQ(host.MessageLog().size(), 3u);
+    host.QueueAnswer(std::nullopt);
+    EXPECT_EQ(host.ShowMessageBox("no fonts", "T", B::YesNo, I::Exclamation), std::nullopt);
+    ASSERT_EQ(host.MessageLog().size(), 4u);
     EXPECT_EQ(host.MessageLog()[0], "[警告] 続行しますか？ -> No");
     EXPECT_EQ(host.MessageLog()[2], "[] テ -> OK");  // Shift-JIS text shown as UTF-8
+    EXPECT_EQ(host.MessageLog()[3], "[T] no fonts -> not shown");
 }
 
 TEST(HeadlessHost, PresentCopiesOnlyTheRectangle) {
