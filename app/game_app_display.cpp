@@ -67,7 +67,9 @@ bool CGameApp::CheckDisplay() {
     m_nDisplayCaps = 0;
     if (FindDisplayMode(info.desktop.bitsPerPixel)) m_nDisplayCaps |= 1;
     if (info.desktop.width > 800 && info.desktop.height > 600) m_nDisplayCaps |= 2;
-    if (m_nDisplayCaps <= 1) m_bFullScreen = 1;
-    else if (m_nDisplayCaps == 2) m_bFullScreen = 0;
+    // Full screen is the desktop's own mode with the picture scaled, so a larger
+    // desktop shows it whether or not it lists an 800x600 mode; a desktop too
+    // small for the window has full screen only.
+    if (!(m_nDisplayCaps & 2)) m_bFullScreen = 1;
     return true;
 }

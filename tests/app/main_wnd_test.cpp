@@ -154,6 +154,23 @@ TEST_F(MainWndTest, ScreenModeSwitchReturnsToTheWindowPosition) {
     EXPECT_EQ(theApp.m_ptWindowPos.x, 200);
 }
 
+TEST_F(MainWndTest, ADesktopListingOnlyItsOwnModeKeepsTheStoredFullScreenAndSwitches) {
+    platform::DisplayInfo info;
+    info.desktop = {1280, 1024, 24, 60};
+    info.modes = {info.desktop};
+    m_host.SetDisplayInfo(info);
+    theApp.m_bFullScreen = 1;  // the player's stored choice
+    ASSERT_TRUE(theApp.CheckDisplay());
+    ASSERT_TRUE(Create(new CMainWnd));
+    EXPECT_TRUE(m_host.IsFullScreen());
+    for (bool wantFull : {false, true}) {
+        SCOPED_TRACE(wantFull ? "Alt+Enter back to full screen" : "Alt+Enter to a window");
+        Deliver(platform::EventType::Command, CMainWnd::ID_SCREEN_MODE);
+        EXPECT_EQ(m_host.IsFullScreen(), wantFull);
+        EXPECT_EQ(theApp.m_bFullScreen, wantFull ? 1 : 0);
+    }
+}
+
 TEST_F(MainWndTest, ARefusedInstanceRaisesTheRunningWindow) {
     ASSERT_TRUE(Create(new CMainWnd));
     ASSERT_FALSE(theApp.CheckSingleInstance("Raise me", true));
