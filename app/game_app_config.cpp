@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -16,16 +17,17 @@ constexpr size_t REG_VALUE_BYTES = 256;
 constexpr size_t WNDPOS_BYTES = 8;
 constexpr size_t USERSETUP_BYTES = 10;
 
-void ScreenSize(int& width, int& height) {
+// The desktop's size; false when no real desktop stands behind it.
+bool ScreenSize(int& width, int& height) {
     width = 1024;
     height = 768;
-    if (const platform::Host* host = platform::GetHost()) {
-        const auto info = host->GetDisplayInfo();
-        if (info.desktop.width > 0 && info.desktop.height > 0) {
-            width = info.desktop.width;
-            height = info.desktop.height;
-        }
-    }
+    const platform::Host* host = platform::GetHost();
+    if (!host) return false;
+    const auto info = host->GetDisplayInfo();
+    if (info.desktop.width <= 0 || info.desktop.height <= 0) return false;
+    width = info.desktop.width;
+    height = info.desktop.height;
+    return !info.madeUp;
 }
 
 int32_t Le32Signed(const uint8_t* p) {
@@ -128,14 +130,13 @@ bool CGameApp::LoadConfig() {
 void CGameApp::PlaceWindowDefault(bool havePos, int x, int y) {
     int width = 0, height = 0;
     ScreenSize(width, height);
-    const int defaultX = (width - 800) / 2 - 2;
-    const int defaultY = (height - 600) / 2 - 10;
     if (!havePos) {
-        m_ptWindowPos = {defaultX, defaultY};
-        return;
+        x = (width - 800) / 2 - 2;
+        y = (height - 600) / 2 - 10;
     }
-    m_ptWindowPos.x = (x < -630 || x > width - 8) ? defaultX : x;
-    m_ptWindowPos.y = (y < -10 || y > height - 8) ? defaultY : y;
+    // A place kept from another desktop, or a window dragged past an edge, comes
+    // back with its whole 800x600 client area on this desktop.
+    m_ptWindowPos = {std::clamp(x, 0, std::max(width - 800, 0)), std::clamp(y, 0, std::max(height - 600, 0))};
 }
 
 void CGameApp::ApplyUserSetup(const uint8_t* b) {
@@ -154,10 +155,14 @@ void CGameApp::SaveConfig() {
     if (m_strRegKey.empty()) return;
     std::optional<platform::SettingsKey> key;
     if (platform::SettingsKey::Open(m_strRegKey, key) != platform::SettingsStatus::Ok) return;
-    std::vector<uint8_t> pos;
-    PutLe32(pos, m_ptWindowPos.x);
-    PutLe32(pos, m_ptWindowPos.y);
-    key->SetBinary("WndPos", pos);
+    // Without a real desktop the position was made up: the stored one stays.
+    int width = 0, height = 0;
+    if (ScreenSize(width, height)) {
+        std::vector<uint8_t> pos;
+        PutLe32(pos, m_ptWindowPos.x);
+        PutLe32(pos, m_ptWindowPos.y);
+        key->SetBinary("WndPos", pos);
+    }
     const bool forced = m_bSoundDeviceMissing || !m_bVoiceAvailable;
     const uint32_t voice = forced ? m_bPlayerVoiceOn : m_bVoiceOn;
     const uint32_t sound = m_bSoundDeviceMissing ? m_bPlayerSoundOn : m_bSoundOn;

@@ -15,6 +15,7 @@ constexpr uint32_t VIRTUAL_START_MS = 100000;
 HeadlessHost::HeadlessHost() : m_clock(VIRTUAL_START_MS), m_start(m_clock.NowMs()), m_frame(size_t(WIDTH) * HEIGHT, 0) {
     m_display.desktop = {1920, 1080, 32, 60};
     m_display.modes = {{1920, 1080, 32, 60}, {1024, 768, 32, 60}, {800, 600, 32, 60}, {640, 480, 32, 60}};
+    m_display.madeUp = true;
     SetClockSource(&m_clock);
 }
 

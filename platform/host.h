@@ -53,6 +53,7 @@ struct DisplayMode {
 struct DisplayInfo {
     DisplayMode desktop;
     std::vector<DisplayMode> modes;
+    bool madeUp = false;  // no real desktop behind it: the headless host's stand-in
 };
 
 // A cursor picture: RGBA pixels top-down, with the hot spot.

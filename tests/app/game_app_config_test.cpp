@@ -113,18 +113,28 @@ TEST_F(ConfigTest, RegistryRules) {
     EXPECT_FALSE(m_app.LoadConfig());
 }
 
-TEST_F(ConfigTest, WindowPositionClampsAtItsBoundaries) {
+TEST_F(ConfigTest, WindowPositionKeepsTheWholeWindowOnTheDesktop) {
     Setup("COMPANY=Maker\r\nKEY=Game\r\n");
     Install();
-    const int defX = (1920 - 800) / 2 - 2, defY = (1080 - 600) / 2 - 10;
+    const int defX = (1920 - 800) / 2 - 2;
     const struct {
-        int x, y, wantX, wantY;
+        int x, y, screenW, screenH, wantX, wantY;
     } cases[] = {
-        {-630, -10, -630, -10}, {-631, -10, defX, -10}, {-630, -11, -630, defY},
-        {1912, 1072, 1912, 1072}, {1913, 1072, defX, 1072}, {1912, 1073, 1912, defY},
+        {0, 0, 1920, 1080, 0, 0},
+        {1120, 480, 1920, 1080, 1120, 480},       // right and bottom edges on the desktop's
+        {1121, 481, 1920, 1080, 1120, 480},
+        {-1, -1, 1920, 1080, 0, 0},
+        {-630, -10, 1920, 1080, 0, 0},
+        {1912, 1072, 1920, 1080, 1120, 480},
+        {558, 230, 1280, 1024, 480, 230},         // kept from a 1920x1080 desktop, now on a 1280x1024 one
+        {-5000, 5000, 1280, 1024, 0, 424},
+        {100, 100, 800, 600, 0, 0},               // no room to spare
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " on " << c.screenW << "x" << c.screenH);
+        platform::DisplayInfo info;
+        info.desktop = {c.screenW, c.screenH, 32, 60};
+        m_host.SetDisplayInfo(info);
         std::vector<uint8_t> pos(8);
         for (int i = 0; i < 4; ++i) {
             pos[i] = uint8_t(uint32_t(c.x) >> (8 * i));
@@ -137,10 +147,38 @@ TEST_F(ConfigTest, WindowPositionClampsAtItsBoundaries) {
         EXPECT_EQ(m_app.m_ptWindowPos.y, c.wantY);
     }
     // A value of the wrong length is not a position.
+    platform::DisplayInfo info;
+    info.desktop = {1920, 1080, 32, 60};
+    m_host.SetDisplayInfo(info);
     m_key->SetBinary("WndPos", {1, 0, 0, 0, 2, 0, 0});
     m_key->Commit();
     ASSERT_TRUE(m_app.LoadConfig());
     EXPECT_EQ(m_app.m_ptWindowPos.x, defX);
+}
+
+TEST_F(ConfigTest, ARunWithoutARealDesktopWritesBackNoWindowPosition) {
+    const struct {
+        const char* why;
+        std::vector<uint8_t> stored, want;
+    } cases[] = {
+        {"none stored: none written", {}, {}},
+        {"one stored: kept as it was", {44, 1, 0, 0, 200, 0, 0, 0}, {44, 1, 0, 0, 200, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Setup("COMPANY=Maker\r\nKEY=Game\r\n");
+        Install();
+        if (!c.stored.empty()) m_key->SetBinary("WndPos", c.stored);
+        m_key->Commit();
+        platform::DisplayInfo info;
+        info.desktop = {1920, 1080, 32, 60};
+        info.madeUp = true;  // as the headless host's own
+        m_host.SetDisplayInfo(info);
+        ASSERT_TRUE(m_app.LoadConfig());
+        m_app.SaveConfig();
+        EXPECT_EQ(StoredBinary("WndPos"), c.want);
+        EXPECT_EQ(StoredBinary("UserSetup").size(), 10u) << "the player's settings are real";
+    }
 }
 
 TEST_F(ConfigTest, UserSetupRoundTrip) {

@@ -123,8 +123,8 @@ TEST_F(ProgramTest, AGameWithASettingsKeyNeedsItsInstallation) {
     std::vector<uint8_t> setup, pos;
     EXPECT_EQ(key->ReadBinary("UserSetup", setup, 256), platform::SettingsStatus::Ok);
     EXPECT_EQ(setup.size(), 10u);
-    EXPECT_EQ(key->ReadBinary("WndPos", pos, 256), platform::SettingsStatus::Ok);
-    EXPECT_EQ(pos.size(), 8u);
+    EXPECT_EQ(key->ReadBinary("WndPos", pos, 256), platform::SettingsStatus::Missing)
+        << "a headless run has no desktop to take a window position from";
 }
 
 TEST_F(ProgramTest, ASecondInstanceIsRefused) {
