@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Plays the demo in a real SDL window (needs an X server: scripts/test.sh runs
-# this under Xvfb), compares a screenshot of the window with the headless
-# frame of the same game (which must show a picture, not black), closes the
-# window and checks the settings written back.
+# this under Xvfb), waits until the window shows the headless frame of the same
+# game (which must show a picture, not black), closes the window and checks the
+# settings written back. Without an X display it reports itself skipped (77).
 #   window_smoke.sh PROGRAM DEMO_DIR
 set -euo pipefail
 program=$1
 demo=$2
+SKIP=77
+# How long the window may take to come to rest on the demo's first message: a
+# machine busy with the rest of the test suite is slow to draw.
+SETTLE_LIMIT_S=${TM_SMOKE_SETTLE_LIMIT_S:-120}
 if [ -z "${DISPLAY:-}" ]; then
-  echo "window_smoke: no X display" >&2
-  exit 1
+  echo "window_smoke: skipped: no X display"
+  exit $SKIP
+fi
+if ! xwininfo -root >/dev/null 2>&1; then
+  echo "window_smoke: skipped: the X display $DISPLAY cannot be reached"
+  exit $SKIP
 fi
 work=$(mktemp -d)
 pid=""
@@ -18,6 +26,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+fail() {
+  echo "window_smoke: $*" >&2
+  [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
+  exit 1
+}
+now() { date +%s.%N; }
+since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
+
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work
 # A test machine has no sound card: SDL's dummy output stands in for one, so
 # the start does not stop at the no-sound question.
@@ -31,34 +47,57 @@ printf 'COMPANY=Tessaramune Smoke\r\nKEY=Demo\r\n' >> "$work/game/QUELB.SUF"
 # What the window should show: the headless frame once the demo rests on its
 # first message (the title dissolves in for 1 s and stays 1.5 s, then the
 # prologue's picture wipes in for 0.8 s).
-"$program" --headless --run-for 6000 --screenshot "$work/headless.png" "$work/game"
+"$program" --headless --run-for 6000 --screenshot "$work/headless.png" "$work/game" 2>"$work/headless.log" ||
+  { cat "$work/headless.log" >&2; fail "the headless run failed"; }
 brightest=$(convert "$work/headless.png" -format '%[fx:maxima]' info:)
-awk -v m="$brightest" 'BEGIN { exit !(m > 0) }' || { echo "window_smoke: the headless frame is black" >&2; exit 1; }
+awk -v m="$brightest" 'BEGIN { exit !(m > 0) }' || fail "the headless frame is black"
+read -r root_w root_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
 
+# The window the program shows now: SDL may replace its first window, so the
+# search is made afresh each time and takes only a mapped 800x600 one.
+shown_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+    xwininfo -id "$id" 2>/dev/null |
+      awk -v id="$id" '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+                       /Width:/ {w=$2} /Height:/ {h=$2}
+                       END { if (w == 800 && h == 600) { print id, x, y; found = 1 } exit !found }' && return 0
+  done
+  return 1
+}
+
+start=$(now)
 "$program" "$work/game" >"$work/program.log" 2>&1 &
 pid=$!
-wid=""
-# A loaded machine can take a while to bring up the first window.
-for _ in $(seq 1 300); do
-  wid=$(xdotool search --class tessaramune 2>/dev/null | tail -1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.1
+differing="no window"
+matched=""
+while [ "$(since "$start" | cut -d. -f1)" -lt "$SETTLE_LIMIT_S" ]; do
+  kill -0 "$pid" 2>/dev/null || fail "the program ended before its window showed the demo"
+  if read -r wid x y < <(shown_window); then
+    # A capture only holds what is on screen: the whole client area must be there.
+    if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + 800)) -gt "$root_w" ] || [ $((y + 600)) -gt "$root_h" ]; then
+      differing="the client area at $x,$y is not wholly on the ${root_w}x${root_h} screen"
+    elif import -window "$wid" "$work/window.png" 2>/dev/null; then
+      differing=$(compare -metric AE "$work/window.png" "$work/headless.png" null: 2>&1 || true)
+      if [ "$differing" = "0" ]; then
+        matched=$(since "$start")
+        break
+      fi
+      differing="$differing pixels differ from the headless frame"
+    fi
+  fi
+  sleep 0.25
 done
-[ -n "$wid" ] || { echo "window_smoke: no window appeared" >&2; cat "$work/program.log" >&2; exit 1; }
-sleep 6
-geometry=$(xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-[ "$geometry" = "800x600" ] || { echo "window_smoke: client area is $geometry" >&2; exit 1; }
-import -window "$wid" "$work/window.png"
-differing=$(compare -metric AE "$work/window.png" "$work/headless.png" null: 2>&1 || true)
-[ "$differing" = "0" ] || { echo "window_smoke: $differing pixels differ from the headless frame" >&2; exit 1; }
+[ -n "$matched" ] || fail "after ${SETTLE_LIMIT_S} s: $differing"
+echo "window_smoke: the window showed the headless frame ${matched} s after the start"
 
 # SDL turns SIGTERM into a quit request: the program's normal close path.
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
 pid=""
-[ "$status" -eq 0 ] || { echo "window_smoke: exit status $status" >&2; exit 1; }
+[ "$status" -eq 0 ] || fail "exit status $status"
 key=$(ls "$XDG_CONFIG_HOME"/tessaramune/*.key)
-grep -q '^usersetup=bin:' "$key" || { echo "window_smoke: UserSetup not written back" >&2; exit 1; }
-grep -q '^wndpos=bin:' "$key" || { echo "window_smoke: WndPos not written back" >&2; exit 1; }
+grep -q '^usersetup=bin:' "$key" || fail "UserSetup not written back"
+grep -q '^wndpos=bin:' "$key" || fail "WndPos not written back"
 echo "window_smoke: ok"
