@@ -8,6 +8,7 @@
 #include <thread>
 #include <map>
 
+#include "platform/sdl_full_screen.h"
 #include "platform/sdl_keys.h"
 
 namespace platform {
@@ -101,7 +102,7 @@ void SdlHost::DestroyWindow() {
 
 void SdlHost::SetFullScreen(bool full) {
     m_fullScreen = full;
-    if (m_window) SDL_SetWindowFullscreen(Win(m_window), full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (m_window) SetDesktopFullScreen(Win(m_window), full, WIDTH, HEIGHT);
     Draw();
 }
 
@@ -420,7 +421,7 @@ std::optional<MessageBoxAnswer> SdlHost::ShowMessageBox(const std::string& text,
     SDL_FlushEvents(SDL_WINDOWEVENT, SDL_WINDOWEVENT);
     m_inMessageBox = false;
     if (rc != 0) {
-        std::fprintf(stderr, "message box: %s\n", SDL_GetError());
+        std::fprintf(stderr, "message box: SDL cannot show it: %s\n", SDL_GetError());
         return std::nullopt;
     }
     // Closed without a button: the one Escape presses.
