@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays the demo in a real SDL window (needs an X server: scripts/test.sh runs
 # this under Xvfb), waits until the window shows the headless frame of the same
-# game (which must show a picture, not black), closes the window and checks the
-# settings written back. Without an X display it reports itself skipped (77).
+# game (which must show a picture, not black), switches to full screen and back
+# with Alt+Enter, closes the window and checks the settings written back. Without an X display it reports itself skipped (77).
 #   window_smoke.sh PROGRAM DEMO_DIR
 set -euo pipefail
 program=$1
@@ -53,15 +53,27 @@ brightest=$(convert "$work/headless.png" -format '%[fx:maxima]' info:)
 awk -v m="$brightest" 'BEGIN { exit !(m > 0) }' || fail "the headless frame is black"
 read -r root_w root_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
 
-# The window the program shows now: SDL may replace its first window, so the
-# search is made afresh each time and takes only a mapped 800x600 one.
+# The window the program shows now, as "ID X Y WIDTH HEIGHT": SDL may replace
+# its first window, so the search is made afresh each time and takes a mapped
+# window of the given size.
 shown_window() {
   local id
   for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
     xwininfo -id "$id" 2>/dev/null |
-      awk -v id="$id" '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
-                       /Width:/ {w=$2} /Height:/ {h=$2}
-                       END { if (w == 800 && h == 600) { print id, x, y; found = 1 } exit !found }' && return 0
+      awk -v id="$id" -v want_w="$1" -v want_h="$2" '
+        /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2}
+        END { if (w == want_w && h == want_h) { print id, x, y, w, h; found = 1 } exit !found }' && return 0
+  done
+  return 1
+}
+# Waits up to 20 s for a window of the given size at the given place.
+wait_for_window() {
+  local _ i at_x at_y
+  for i in $(seq 1 80); do
+    if read -r _ at_x at_y _ < <(shown_window "$1" "$2") && [ "$at_x" -eq "$3" ] && [ "$at_y" -eq "$4" ]; then
+      return 0
+    fi
+    sleep 0.25
   done
   return 1
 }
@@ -73,7 +85,7 @@ differing="no window"
 matched=""
 while [ "$(since "$start" | cut -d. -f1)" -lt "$SETTLE_LIMIT_S" ]; do
   kill -0 "$pid" 2>/dev/null || fail "the program ended before its window showed the demo"
-  if read -r wid x y < <(shown_window); then
+  if read -r wid x y _ < <(shown_window 800 600); then
     # A capture only holds what is on screen: the whole client area must be there.
     if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + 800)) -gt "$root_w" ] || [ $((y + 600)) -gt "$root_h" ]; then
       differing="the client area at $x,$y is not wholly on the ${root_w}x${root_h} screen"
@@ -90,6 +102,12 @@ while [ "$(since "$start" | cut -d. -f1)" -lt "$SETTLE_LIMIT_S" ]; do
 done
 [ -n "$matched" ] || fail "after ${SETTLE_LIMIT_S} s: $differing"
 echo "window_smoke: the window showed the headless frame ${matched} s after the start"
+
+# Alt+Enter: the desktop's own full screen (the display lists no 800x600 mode), and back to the same place.
+xdotool key alt+Return
+wait_for_window "$root_w" "$root_h" 0 0 || fail "Alt+Enter did not cover the ${root_w}x${root_h} desktop"
+xdotool key alt+Return
+wait_for_window 800 600 "$x" "$y" || fail "the second Alt+Enter did not bring the window back to $x,$y"
 
 # SDL turns SIGTERM into a quit request: the program's normal close path.
 kill -TERM "$pid"
