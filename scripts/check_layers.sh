@@ -12,6 +12,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
+[ -d "$build" ] && build=$(cd "$build" && pwd)
 cd "$root"
 
 not_program='^(platform|tools|tests|bench|fuzz|demo|cmake|scripts|build[^/]*|out)/'
