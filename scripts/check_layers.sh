@@ -23,7 +23,8 @@ else
           sed 's#^\./##')
 fi
 all_files=$(git ls-files -co --exclude-standard 2>/dev/null || find . -type f | sed 's#^\./##')
-program_files=$(grep -E '^[^/]+/' <<<"$files" | grep -vE "$not_program" || true)
+program_files=$(grep -E '^[^/]+/' <<<"$files" | grep -vE "$not_program" | while read -r f; do
+                  [ -f "$f" ] && echo "$f"; done || true)
 status=0
 
 # Includes: one line per offending include, "file:line: what".
