@@ -1,9 +1,9 @@
 #include "resources/save_file.h"
 
 #include "resources/byte_reader.h"
+#include "resources/save_file_writer.h"
 #include "platform/files/atomic_file.h"
-#include "platform/files/file.h"
-#include "platform/files/paths.h"
+#include "platform/files/journaled_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,6 +17,14 @@ namespace {
 constexpr uint64_t kMaxSaveFileBytes = 256ull << 20;
 
 constexpr SaveSection kNoSection{0, 0, 0};
+
+constexpr size_t CHUNK = platform::JOURNAL_CHUNK_BYTES;
+
+// Every file this game writes starts with these two fields; anything else was never a save.
+bool IsSaveFile(const std::vector<uint8_t>& bytes) {
+    return bytes.size() >= SAVE_DATA_START && ReadLe32(&bytes[0]) == SAVE_DATA_START &&
+           ReadLe32(&bytes[4]) == SAVE_SECTION_COUNT;
+}
 
 }  // namespace
 
@@ -34,6 +42,7 @@ void CSaveFile::CreateFresh() {
     std::fill(std::begin(m_sections), std::end(m_sections), kNoSection);
     std::fill(std::begin(m_extent), std::end(m_extent), 0u);
     m_image.assign(SAVE_DATA_START, 0);
+    m_changed.clear();
 }
 
 bool CSaveFile::Open(const std::string& path) {
@@ -43,47 +52,37 @@ bool CSaveFile::Open(const std::string& path) {
     m_pLock = platform::FileLock::Acquire(path + ".lock");
     if (!m_pLock) return false;
 
+    // A folder, a device or a file we may not write is never replaced.
     std::vector<uint8_t> bytes;
-    if (auto file = platform::File::Open(path)) {
-        if (file->Size() > kMaxSaveFileBytes) {
-            m_pLock.reset();
-            return false;
-        }
-        bytes.resize(size_t(file->Size()));
-        if (file->Read(bytes.data(), bytes.size()) != bytes.size()) {
-            m_pLock.reset();
-            return false;
-        }
-    } else if (platform::IsPresent(path)) {
-        // Something that is not a regular file, or unreadable: never replaced.
+    auto file = platform::JournaledFile::Open(path, kMaxSaveFileBytes, bytes);
+    if (!file) {
         m_pLock.reset();
         return false;
     }
-
+    m_pWriter = std::make_unique<CSaveFileWriter>(std::move(file));
     m_bOpen = true;
-    if (bytes.empty() || bytes.size() < SAVE_DATA_START) {
+    if (!IsSaveFile(bytes)) {
         if (!bytes.empty()) {
             platform::ReplaceFileContent(path + ".bad", bytes.data(), bytes.size());
             m_damage = "セーブファイルが壊れていたため、" + path + ".bad として残し、新しいセーブファイルを作りました。";
         }
         CreateFresh();
         if (!Commit()) {
-            m_bOpen = false;
-            m_pLock.reset();
+            Close();
             return false;
         }
         // The reserved bytes reach the disk as 0xFF with the next directory write.
         std::memset(m_header.reserved, 0xFF, sizeof m_header.reserved);
-        return true;
+    } else {
+        m_image = std::move(bytes);
+        m_header = ParseSaveFileHeader(m_image.data());
+        for (int n = 0; n < SAVE_SECTION_COUNT; ++n) {
+            const uint8_t* e = &m_image[SAVE_HEADER_SIZE + SAVE_SECTION_ENTRY_SIZE * size_t(n)];
+            m_sections[n] = SaveSection{ReadLe32(e), ReadLe32(e + 4), ReadLe32(e + 8)};
+        }
+        CheckSections();
     }
-
-    m_image = std::move(bytes);
-    m_header = ParseSaveFileHeader(m_image.data());
-    for (int n = 0; n < SAVE_SECTION_COUNT; ++n) {
-        const uint8_t* e = &m_image[SAVE_HEADER_SIZE + SAVE_SECTION_ENTRY_SIZE * size_t(n)];
-        m_sections[n] = SaveSection{ReadLe32(e), ReadLe32(e + 4), ReadLe32(e + 8)};
-    }
-    CheckSections();
+    m_pWriter->SetBackground(m_bBackground);
     return true;
 }
 
@@ -138,11 +137,25 @@ void CSaveFile::CheckSections() {
 
 void CSaveFile::Close() {
     if (m_bOpen) WriteDirectory();
+    // The writer lands everything before the lock goes.
+    m_pWriter.reset();
     m_bOpen = false;
     m_pLock.reset();
     m_image.clear();
+    m_changed.clear();
     std::fill(std::begin(m_sections), std::end(m_sections), kNoSection);
     std::fill(std::begin(m_extent), std::end(m_extent), 0u);
+}
+
+void CSaveFile::SetBackgroundWrites(bool on) {
+    m_bBackground = on;
+    if (m_pWriter) m_pWriter->SetBackground(on);
+}
+
+bool CSaveFile::Flush() { return m_pWriter && m_pWriter->Flush(); }
+
+void CSaveFile::SetCommitFault(std::function<bool(int step)> fault) {
+    if (m_pWriter) m_pWriter->SetFault(std::move(fault));
 }
 
 void CSaveFile::StoreDirectory() {
@@ -154,24 +167,25 @@ void CSaveFile::StoreDirectory() {
         WriteLe32(e + 4, m_sections[n].size);
         WriteLe32(e + 8, m_sections[n].kind);
     }
+    MarkChanged(0, SAVE_DATA_START);
+}
+
+void CSaveFile::MarkChanged(uint64_t offset, uint64_t count) {
+    if (count == 0) return;
+    for (uint64_t c = offset / CHUNK; c <= (offset + count - 1) / CHUNK; ++c) m_changed.insert(uint32_t(c));
 }
 
 bool CSaveFile::Commit() {
     StoreDirectory();
-    return platform::ReplaceFileContent(m_path, m_image.data(), m_image.size(), m_fault);
-}
-
-CSaveFile::Snapshot CSaveFile::TakeSnapshot() const {
-    Snapshot s{m_image, {}, {}};
-    std::copy(std::begin(m_sections), std::end(m_sections), s.sections);
-    std::copy(std::begin(m_extent), std::end(m_extent), s.extent);
-    return s;
-}
-
-void CSaveFile::Restore(Snapshot&& s) {
-    m_image = std::move(s.image);
-    std::copy(std::begin(s.sections), std::end(s.sections), m_sections);
-    std::copy(std::begin(s.extent), std::end(s.extent), m_extent);
+    std::vector<platform::FileChunk> chunks;
+    chunks.reserve(m_changed.size());
+    for (uint32_t index : m_changed) {
+        const auto from = m_image.begin() + std::ptrdiff_t(size_t(index) * CHUNK);
+        const size_t length = std::min(CHUNK, m_image.size() - size_t(index) * CHUNK);
+        chunks.push_back({index, std::vector<uint8_t>(from, from + std::ptrdiff_t(length))});
+    }
+    m_changed.clear();
+    return m_pWriter->Submit(m_image.size(), std::move(chunks));
 }
 
 bool CSaveFile::WriteDirectory() { return m_bOpen && Commit(); }
@@ -187,6 +201,7 @@ std::span<const uint8_t> CSaveFile::SectionData(int n) const {
 
 std::span<uint8_t> CSaveFile::MutableSectionData(int n) {
     if (!SectionExists(n)) return {};
+    MarkChanged(m_sections[n].offset, m_extent[n]);
     return {m_image.data() + m_sections[n].offset, m_extent[n]};
 }
 
@@ -200,6 +215,7 @@ bool CSaveFile::AppendSection(int n, uint32_t kind, uint32_t size) {
     }
     m_sections[n] = SaveSection{uint32_t(m_image.size() - size), size, kind};
     m_extent[n] = size;
+    MarkChanged(m_sections[n].offset, size);
     return true;
 }
 
@@ -223,27 +239,25 @@ bool CSaveFile::GrowSection(int n, uint32_t newSize) {
         if (k != n && m_sections[k].offset != 0 && m_sections[k].offset >= end) m_sections[k].offset += delta;
     s.size = std::max(s.size, newSize);
     m_extent[n] = newSize;
+    // Everything from the old end on has moved.
+    MarkChanged(end, m_image.size() - end);
     return true;
 }
 
 bool CSaveFile::WriteZeros(uint64_t offset, uint64_t count) {
     if (!m_bOpen || offset > m_image.size() || count > m_image.size() - offset) return false;
     std::fill_n(m_image.begin() + std::ptrdiff_t(offset), size_t(count), uint8_t(0));
+    MarkChanged(offset, count);
     return true;
 }
 
 bool CSaveFile::StoreSection(int n, uint32_t kind, std::span<const uint8_t> bytes) {
     if (!m_bOpen || !ValidSection(n) || bytes.size() > UINT32_MAX) return false;
-    // A failed commit puts everything back, so memory and disk agree.
-    Snapshot before = TakeSnapshot();
     const auto size = uint32_t(bytes.size());
     const bool placed = SectionExists(n) ? GrowSection(n, size) : AppendSection(n, kind, size);
-    if (placed) {
-        if (size) std::memcpy(m_image.data() + m_sections[n].offset, bytes.data(), size);
-        if (Commit()) return true;
-    }
-    Restore(std::move(before));
-    return false;
+    if (!placed) return false;
+    if (size) std::memcpy(MutableSectionData(n).data(), bytes.data(), size);
+    return Commit();
 }
 
 uint16_t CSaveFile::GetGlobalFlagCount() const {
@@ -268,7 +282,6 @@ CSaveFile::GlobalAreaResult CSaveFile::OpenGlobalArea(uint32_t flagCount, uint32
         vars = GetGlobalVarCount();
         return GlobalAreaResult::Read;
     }
-    Snapshot before = TakeSnapshot();
     // An existing section keeps what an earlier command stored in it; only the missing one is made.
     bool ok = true;
     if (!haveFlags) {
@@ -280,22 +293,17 @@ CSaveFile::GlobalAreaResult CSaveFile::OpenGlobalArea(uint32_t flagCount, uint32
         ok = uint64_t(varCount) * 4 + 4 <= UINT32_MAX && AppendSection(SECTION_GLOBAL_VARS, 1, varCount * 4 + 4);
         if (ok) WriteLe32(MutableSectionData(SECTION_GLOBAL_VARS).data(), varCount);
     }
-    if (ok && Commit()) {
-        flags = GetGlobalFlagCount();
-        vars = GetGlobalVarCount();
-        return GlobalAreaResult::Created;
-    }
-    Restore(std::move(before));
-    return GlobalAreaResult::Failed;
+    // A failed commit keeps the sections in memory; the next commit tries them again.
+    if (!ok || !Commit()) return GlobalAreaResult::Failed;
+    flags = GetGlobalFlagCount();
+    vars = GetGlobalVarCount();
+    return GlobalAreaResult::Created;
 }
 
 bool CSaveFile::PrepareGlobalFlags(uint32_t minSize) {
     if (!m_bOpen) return false;
     if (SectionExists(SECTION_GLOBAL_FLAGS) && m_extent[SECTION_GLOBAL_FLAGS] >= minSize) return true;
-    Snapshot before = TakeSnapshot();
     const bool placed = SectionExists(SECTION_GLOBAL_FLAGS) ? GrowSection(SECTION_GLOBAL_FLAGS, minSize)
                                                             : AppendSection(SECTION_GLOBAL_FLAGS, 0, minSize);
-    if (placed && Commit()) return true;
-    Restore(std::move(before));
-    return false;
+    return placed && Commit();
 }

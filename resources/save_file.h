@@ -1,20 +1,23 @@
 #pragma once
 // The one save file: header with the persistent settings, a directory of 64
-// sections, and the sections' data. The whole file is held in memory; every
-// change is committed by writing a new file beside it, syncing it and renaming
-// it over the old one, so a crash or a full disk never leaves a half-written
-// save. A lock keeps a second process out while the game runs.
+// sections, and the sections' data. The whole file is held in memory, which
+// is always the truth: a commit hands copies of the changed 64 KiB chunks to
+// a writer that puts them in place through a journal, so a crash or a full
+// disk never leaves a half-written save and a commit costs the window what
+// it changed, not what the file holds. A lock keeps a second process out
+// while the game runs.
 #include "resources/save_file_header.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace platform { class FileLock; }
+class CSaveFileWriter;
 
 class CSaveFile {
 public:
@@ -23,13 +26,20 @@ public:
     CSaveFile(const CSaveFile&) = delete;
     CSaveFile& operator=(const CSaveFile&) = delete;
 
-    // Opens or creates the file (a Linux path). A missing or empty file is made
-    // with the default settings. A damaged file is kept beside it as path +
-    // ".bad" and DamageReport() says what was done; false when the file cannot
-    // be read, created or locked (every later operation then fails).
+    // Opens or creates the file (a Linux path), finishing a commit that a
+    // crash cut short. A missing or empty file is made with the default
+    // settings. A damaged file is kept beside it as path + ".bad" and
+    // DamageReport() says what was done; false when the file cannot be read,
+    // created or locked (every later operation then fails).
     bool Open(const std::string& path);
-    // Commits the directory a last time and lets the lock go.
+    // Commits the directory a last time, waits for the writer and lets the lock go.
     void Close();
+    // On: commits are written by a thread of their own and a failure is told
+    // by the next commit or Flush. Off (the default): each commit is on disk
+    // when it returns, so everything happens in one fixed order.
+    void SetBackgroundWrites(bool on);
+    // Waits until every commit so far is on disk; false when one failed and was not told yet.
+    bool Flush();
     bool IsOpen() const { return m_bOpen; }
     const std::string& Path() const { return m_path; }
     // Empty, or one line to show the player once: the file was damaged and what was kept.
@@ -39,7 +49,9 @@ public:
     SaveFileHeader& Header() { return m_header; }
     const SaveFileHeader& Header() const { return m_header; }
 
-    // Commits the header, the directory and every section's data. False on any write error.
+    // Commits the header, the directory and every section's changed data.
+    // False on a write error; memory keeps the change and the next commit
+    // tries it again.
     bool WriteDirectory();
 
     const SaveSection& Section(int n) const;
@@ -48,11 +60,13 @@ public:
 
     // The bytes of an existing section, bounded by its recorded size and the file.
     std::span<const uint8_t> SectionData(int n) const;
+    // The same, to change: the section goes with the next commit.
     std::span<uint8_t> MutableSectionData(int n);
 
     // Section n holds exactly these bytes: an existing section is grown when they
     // are larger (its offset stays), a new one is appended at the end of the
-    // file with the given kind. The file is committed; false leaves it as it was.
+    // file with the given kind. The file is committed; false when the bytes
+    // cannot be placed (nothing changes) or the commit failed.
     bool StoreSection(int n, uint32_t kind, std::span<const uint8_t> bytes);
     // Appends a new zero-filled section of the given size (not committed).
     bool AppendSection(int n, uint32_t kind, uint32_t size);
@@ -73,21 +87,15 @@ public:
     // (where it overwrites nothing) or grown. Committed; false on failure.
     bool PrepareGlobalFlags(uint32_t minSize);
 
-    // Tests make chosen steps of a commit fail (see platform::CommitStep).
-    void SetCommitFault(std::function<bool(int step)> fault) { m_fault = std::move(fault); }
+    // Tests make chosen steps of a commit fail (see platform::JournalStep).
+    void SetCommitFault(std::function<bool(int step)> fault);
 
 private:
-    // What a failed commit puts back, so memory and disk agree.
-    struct Snapshot {
-        std::vector<uint8_t> image;
-        SaveSection sections[SAVE_SECTION_COUNT];
-        uint32_t extent[SAVE_SECTION_COUNT];
-    };
-    Snapshot TakeSnapshot() const;
-    void Restore(Snapshot&& snapshot);
     bool Commit();
     void CreateFresh();
     void CheckSections();
+    // Bytes [offset, offset + count) go with the next commit.
+    void MarkChanged(uint64_t offset, uint64_t count);
     void StoreDirectory();
     bool ValidSection(int n) const { return n >= 0 && n < SAVE_SECTION_COUNT; }
 
@@ -101,8 +109,10 @@ private:
     // record sizes that reach past both).
     uint32_t m_extent[SAVE_SECTION_COUNT];
     std::vector<uint8_t> m_image;  // the file's bytes, header and directory included
+    std::set<uint32_t> m_changed;  // chunks changed since the last commit
+    bool m_bBackground = false;
     std::unique_ptr<platform::FileLock> m_pLock;
-    std::function<bool(int step)> m_fault;
+    std::unique_ptr<CSaveFileWriter> m_pWriter;
 };
 
 extern CSaveFile theSaveFile;

@@ -1,5 +1,7 @@
 #include "platform/files/atomic_file.h"
 
+#include "platform/files/durable_calls.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -9,12 +11,6 @@
 namespace platform {
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 bool Fails(const std::function<bool(int)>& fault, int step) { return fault && fault(step); }
 
@@ -45,20 +41,15 @@ bool ReplaceFileContent(const std::string& path, const uint8_t* data, size_t siz
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, data, size, fault);
-    ok = ok && !Fails(fault, COMMIT_SYNC) && ::fdatasync(fd) == 0;
+    ok = ok && !Fails(fault, COMMIT_SYNC) && SyncData(fd, temp);
     ok = ::close(fd) == 0 && ok;
-    ok = ok && !Fails(fault, COMMIT_RENAME) && ::rename(temp.c_str(), path.c_str()) == 0;
+    ok = ok && !Fails(fault, COMMIT_RENAME) && RenameFile(temp, path);
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }
     // The rename is done; a folder that cannot be synced still holds the new file.
-    if (Fails(fault, COMMIT_SYNC_FOLDER)) return false;
-    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return false;
-    const bool synced = ::fsync(dir) == 0;
-    ::close(dir);
-    return synced;
+    return !Fails(fault, COMMIT_SYNC_FOLDER) && SyncFolderOf(path);
 }
 
 std::unique_ptr<FileLock> FileLock::Acquire(const std::string& lockPath) {

@@ -1,5 +1,6 @@
 #include "resources/save_file.h"
 
+#include "platform/files/journaled_file.h"
 #include "resources/byte_reader.h"
 #include "tools/packs/save_writer.h"
 #include "tools/testgame/temp_game.h"
@@ -111,7 +112,21 @@ TEST(SaveFile, SectionsAreAppendedAndGrown) {
     EXPECT_FALSE(file.SectionExists(62));
 }
 
-TEST(SaveFile, AFailedCommitLeavesTheOldFileAndReportsIt) {
+namespace {
+
+// What the next start would find: the file and its journal copied elsewhere and opened there.
+std::vector<uint8_t> SlotAfterARestart(const tools::TempGame& game, int n) {
+    tools::TempGame copy;
+    copy.AddFile("QUELB.SAV", game.ReadFile("QUELB.SAV"));
+    copy.AddFile("QUELB.SAV.journal", game.ReadFile("QUELB.SAV.journal"));
+    CSaveFile file;
+    EXPECT_TRUE(file.Open(copy.Path("QUELB.SAV")));
+    return Data(file, n);
+}
+
+}  // namespace
+
+TEST(SaveFile, AFailedCommitIsReportedAndLandsWithTheNext) {
     tools::TempGame game;
     const std::string path = game.Path("QUELB.SAV");
     const auto before = Fill(100, 1), after = Fill(90000, 2);
@@ -121,29 +136,49 @@ TEST(SaveFile, AFailedCommitLeavesTheOldFileAndReportsIt) {
         ASSERT_TRUE(file.StoreSection(0, 3, before));
         ASSERT_TRUE(file.StoreSection(1, 4, before));
     }
-    const auto oldBytes = game.ReadFile("QUELB.SAV");
-    // The commit's steps: create, two writes (90 KB), sync, rename.
-    for (int failAt = 0; failAt < 5; ++failAt) {
-        SCOPED_TRACE(failAt);
+    // Until the journal is written the disk holds the old save; from then on a restart finds the new one.
+    struct Case { int step; bool restartFindsNew; };
+    const Case cases[] = {{platform::JOURNAL_WRITE, false}, {platform::JOURNAL_SYNC, true},
+                          {platform::FILE_WRITE, true},     {platform::FILE_SYNC, true},
+                          {platform::JOURNAL_CLEAR, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        game.AddFile("QUELB.SAV", std::vector<uint8_t>());
+        {
+            CSaveFile file;
+            ASSERT_TRUE(file.Open(path));
+            ASSERT_TRUE(file.StoreSection(0, 3, before));
+            ASSERT_TRUE(file.StoreSection(1, 4, before));
+            file.SetCommitFault([&](int step) { return step == c.step; });
+            EXPECT_FALSE(file.StoreSection(0, 3, after));
+            // Memory keeps the new save; the disk holds the old or the new one, never a mix.
+            EXPECT_EQ(Data(file, 0), after);
+            EXPECT_EQ(SlotAfterARestart(game, 0), c.restartFindsNew ? after : before);
+            EXPECT_EQ(SlotAfterARestart(game, 1), before);
+            // The next commit carries what failed.
+            file.SetCommitFault({});
+            ASSERT_TRUE(file.WriteDirectory());
+            EXPECT_EQ(SlotAfterARestart(game, 0), after);
+        }
         CSaveFile file;
         ASSERT_TRUE(file.Open(path));
-        int step = 0;
-        file.SetCommitFault([&](int) { return step++ == failAt; });
-        EXPECT_FALSE(file.StoreSection(0, 3, after));
-        // Memory agrees with the disk: the slot still holds the old save.
-        EXPECT_EQ(Data(file, 0), before);
-        EXPECT_EQ(file.Section(1).offset, 7540u);
-        file.SetCommitFault({});
-        file.Close();
-        EXPECT_EQ(game.ReadFile("QUELB.SAV"), oldBytes);
+        EXPECT_EQ(Data(file, 0), after);
+        EXPECT_EQ(Data(file, 1), before);
+        EXPECT_EQ(file.Section(1).offset, 7440u + 90000u);
     }
+
+    // A background writer tells a failure with the next commit or flush.
     CSaveFile file;
     ASSERT_TRUE(file.Open(path));
-    ASSERT_TRUE(file.StoreSection(0, 3, after));
-    file.Close();
-    ASSERT_TRUE(file.Open(path));
-    EXPECT_EQ(Data(file, 0), after);
-    EXPECT_EQ(Data(file, 1), before);
+    file.SetBackgroundWrites(true);
+    file.SetCommitFault([](int step) { return step == platform::FILE_SYNC; });
+    EXPECT_TRUE(file.StoreSection(1, 4, after));
+    EXPECT_FALSE(file.Flush());
+    EXPECT_TRUE(file.Flush());
+    file.SetCommitFault({});
+    EXPECT_TRUE(file.WriteDirectory());
+    EXPECT_TRUE(file.Flush());
+    EXPECT_EQ(SlotAfterARestart(game, 1), after);
 }
 
 TEST(SaveFile, ASecondOpenOfTheSameFileIsRefused) {

@@ -1,0 +1,77 @@
+#include "resources/save_file_writer.h"
+
+CSaveFileWriter::CSaveFileWriter(std::unique_ptr<platform::JournaledFile> file) : m_pFile(std::move(file)) {}
+
+CSaveFileWriter::~CSaveFileWriter() { SetBackground(false); }
+
+void CSaveFileWriter::SetBackground(bool on) {
+    if (on == m_thread.joinable()) return;
+    if (on) {
+        m_bStop = false;
+        m_thread = std::thread([this] { Run(); });
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_bStop = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
+}
+
+bool CSaveFileWriter::Submit(uint64_t size, std::vector<platform::FileChunk> chunks) {
+    std::unique_lock<std::mutex> hold(m_lock);
+    for (auto& c : chunks) m_pending[c.index] = std::move(c.bytes);
+    m_size = size;
+    const bool background = m_thread.joinable();
+    const bool ok = background || CommitPending(hold);
+    if (background) {
+        m_bQueued = true;
+        m_wake.notify_one();
+    }
+    const bool failed = m_bFailed;
+    m_bFailed = false;
+    return ok && !failed;
+}
+
+bool CSaveFileWriter::Flush() {
+    std::unique_lock<std::mutex> hold(m_lock);
+    m_done.wait(hold, [this] { return !m_bQueued && !m_bBusy; });
+    const bool failed = m_bFailed;
+    m_bFailed = false;
+    return !failed;
+}
+
+void CSaveFileWriter::SetFault(std::function<bool(int step)> fault) {
+    Flush();
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_pFile->SetFault(std::move(fault));
+}
+
+bool CSaveFileWriter::CommitPending(std::unique_lock<std::mutex>& hold) {
+    std::vector<platform::FileChunk> chunks;
+    chunks.reserve(m_pending.size());
+    for (auto& [index, bytes] : m_pending) chunks.push_back({index, std::move(bytes)});
+    m_pending.clear();
+    const uint64_t size = m_size;
+    m_bQueued = false;
+    m_bBusy = true;
+    hold.unlock();
+    const bool ok = m_pFile->Commit(size, chunks);
+    hold.lock();
+    m_bBusy = false;
+    // Newer bytes of a chunk, queued meanwhile, win over the ones that failed.
+    if (!ok)
+        for (auto& c : chunks) m_pending.try_emplace(c.index, std::move(c.bytes));
+    m_done.notify_all();
+    return ok;
+}
+
+void CSaveFileWriter::Run() {
+    std::unique_lock<std::mutex> hold(m_lock);
+    for (;;) {
+        m_wake.wait(hold, [this] { return m_bQueued || m_bStop; });
+        if (m_bQueued && !CommitPending(hold)) m_bFailed = true;
+        if (m_bStop && !m_bQueued) return;
+    }
+}
