@@ -14,6 +14,7 @@
 #include "platform/input_script.h"
 #include "platform/png_file.h"
 #include "platform/sdl_host.h"
+#include "resources/save_file.h"
 
 namespace {
 
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
         }
         return Run(*host, host.get(), c);
     }
+    // A real window never waits for the disk; headless runs keep every commit in its fixed place.
+    theSaveFile.SetBackgroundWrites(true);
     auto host = std::make_unique<platform::SdlHost>();
     if (!host->Init()) {
         std::fprintf(stderr, "tessaramune: no display: %s\n", host->Error().c_str());

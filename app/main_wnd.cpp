@@ -131,7 +131,9 @@ void CMainWnd::OpenFileSets() {
 void CMainWnd::OpenSaveFile() {
     const std::string linuxPath = ResolveGamePath(GetSaveFilePath());
     if (linuxPath.empty() || !theSaveFile.Open(linuxPath)) {
-        ShowMessage("セーブファイル " + GetSaveFilePath() + " が使用できないため、この回のプレイは保存されません。",
+        // The path the player can look for, not the game's own Windows-style name.
+        const std::string shown = linuxPath.empty() ? GetSaveFilePath() : linuxPath;
+        ShowMessage("セーブファイル " + shown + " が使用できないため、この回のプレイは保存されません。",
                     MB_OK | MB_ICONEXCLAMATION);
         return;
     }

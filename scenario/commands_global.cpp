@@ -6,12 +6,15 @@
 #include <algorithm>
 
 // The global areas live in sections of the save file; every write goes
-// through the save file, which keeps a section inside its own bytes.
+// through the save file, which keeps a section inside its own bytes. Without
+// a usable save file the player was told once at start that nothing of this
+// session is kept, so these commands then do nothing and say nothing.
 
 bool CScenarioEngine::CmdSaveGlobalFlags() {
     const uint16_t first = FetchWord();
     const uint16_t last = FetchWord();
     Resume();
+    if (!theSaveFile.IsOpen()) return true;
     if (!theSaveFile.PrepareGlobalFlags(m_pFlags->StoredRangeSize(first, last))) {
         ShowNotice("フラグの保存に失敗しました。");
         return true;
@@ -35,7 +38,7 @@ bool CScenarioEngine::CmdOpenGlobalArea() {
     const uint16_t flags = FetchWord();
     const uint16_t vars = FetchWord();
     Resume();
-    if (m_nGlobalFlags >= 1 || m_nGlobalVars >= 1) return true;
+    if (!theSaveFile.IsOpen() || m_nGlobalFlags >= 1 || m_nGlobalVars >= 1) return true;
     uint16_t flagCount = m_nGlobalFlags, varCount = m_nGlobalVars;
     if (theSaveFile.OpenGlobalArea(flags, vars, flagCount, varCount) == CSaveFile::GlobalAreaResult::Failed) {
         ShowNotice("保存領域の確保に失敗しました。");

@@ -15,18 +15,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A file of about total bytes: the global areas and 60 equal slots.
+// A file of about total bytes: the global areas (48 bytes) and slots. A small
+// file has one small slot; a large one 59 slots of a real game's size (with
+// thumbnails), and a last slot that takes up the rest.
+constexpr size_t SLOT_BYTES = 69780;
+
 struct SavedGame {
     tools::TempGame game;
     CSaveFile file;
     explicit SavedGame(size_t total) {
         file.Open(game.Path("QUELB.SAV"));
         uint16_t flags = 0, vars = 0;
-        file.OpenGlobalArea(32, 8, flags, vars);  // 48 bytes
-        const bool small = total < 16384;
-        const size_t slot = small ? total - 7488 : (total - 7488) / 60;
-        for (int n = small ? 7 : 0; n < (small ? 8 : 60); ++n)
-            file.StoreSection(n, uint32_t(n + 3), std::vector<uint8_t>(slot, uint8_t(n)));
+        file.OpenGlobalArea(32, 8, flags, vars);
+        if (total < 16384) {
+            file.StoreSection(7, 10, std::vector<uint8_t>(total - 7488, 7));
+        } else {
+            for (int n = 0; n < 59; ++n) file.StoreSection(n, uint32_t(n + 3), std::vector<uint8_t>(SLOT_BYTES, uint8_t(n)));
+            file.StoreSection(59, 62, std::vector<uint8_t>(total - 7488 - 59 * SLOT_BYTES, 59));
+        }
         file.Flush();
     }
 };
@@ -75,12 +81,15 @@ void BM_SaveGlobalRange(benchmark::State& state) {
 }
 
 void BM_SaveSlot(benchmark::State& state) {
-    CommitCost(state, [](CSaveFile& file, int k) {
-        return file.StoreSection(7, 10, std::vector<uint8_t>(file.Section(7).size, uint8_t(k)));
+    std::vector<uint8_t> record;
+    CommitCost(state, [&](CSaveFile& file, int k) {
+        record.resize(file.Section(7).size);
+        record[size_t(k) % record.size()] = uint8_t(k);
+        return file.StoreSection(7, 10, record);
     });
 }
 
 }  // namespace
 
-BENCHMARK(BM_SaveGlobalRange)->UseManualTime()->Unit(benchmark::kMicrosecond)->Arg(7680)->Arg(4 << 20)->Arg(64 << 20);
-BENCHMARK(BM_SaveSlot)->UseManualTime()->Unit(benchmark::kMicrosecond)->Arg(7680)->Arg(4 << 20)->Arg(64 << 20);
+BENCHMARK(BM_SaveGlobalRange)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond)->Arg(7680)->Arg(4 << 20)->Arg(64 << 20);
+BENCHMARK(BM_SaveSlot)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond)->Arg(7680)->Arg(4 << 20)->Arg(64 << 20);

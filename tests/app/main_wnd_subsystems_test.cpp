@@ -56,21 +56,48 @@ TEST_F(MainWndSubsystemsTest, AMissingImageIsToldAndLeavesTheSlot) {
 }
 
 TEST_F(MainWndSubsystemsTest, ADamagedSaveFileIsToldOnce) {
-    m_game.AddFile("QUELB.SAV", std::string_view("not a save file at all, just words"));
-    ASSERT_TRUE(Create(new CMainWnd));
-    ASSERT_FALSE(theSaveFile.DamageReport().empty());
-    ASSERT_EQ(m_host.MessageLog().size(), 1u);
-    EXPECT_NE(m_host.MessageLog()[0].find(theSaveFile.DamageReport()), std::string::npos);
-    Passes(5);
-    EXPECT_EQ(m_host.MessageLog().size(), 1u);
+    std::vector<uint8_t> noise(20000);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint8_t((i * 2654435761u) >> 13);
+    struct Case { const char* what; std::vector<uint8_t> bytes; };
+    const Case cases[] = {
+        {"words", {std::begin("not a save file at all, just words"), std::end("not a save file at all, just words")}},
+        {"random bytes longer than a header", noise},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_game.AddFile("QUELB.SAV", c.bytes);
+        const size_t told = m_host.MessageLog().size();
+        ASSERT_TRUE(Create(new CMainWnd));
+        ASSERT_FALSE(theSaveFile.DamageReport().empty());
+        ASSERT_EQ(m_host.MessageLog().size(), told + 1);
+        EXPECT_NE(m_host.MessageLog().back().find(theSaveFile.DamageReport()), std::string::npos);
+        // One damaged file, kept whole, and a new one: not a list of damaged sections.
+        EXPECT_NE(theSaveFile.DamageReport().find(m_game.Path("QUELB.SAV.bad")), std::string::npos);
+        EXPECT_EQ(theSaveFile.DamageReport().find("セクション"), std::string::npos) << theSaveFile.DamageReport();
+        EXPECT_EQ(m_game.ReadFile("QUELB.SAV.bad"), c.bytes);
+        Passes(5);
+        EXPECT_EQ(m_host.MessageLog().size(), told + 1);
+        theMainWnd->DestroyWindow();
+        delete theMainWnd;
+        theMainWnd = nullptr;
+        theSaveFile.Close();
+    }
 }
 
-TEST_F(MainWndSubsystemsTest, ASaveFileThatCannotBeUsedIsToldAndTheGameGoesOn) {
+TEST_F(MainWndSubsystemsTest, ASaveFileThatCannotBeUsedIsToldOnceAndTheGameGoesOn) {
     // A folder where the save file should be: it can be neither read nor made.
     m_game.AddFile("QUELB.SAV/inside", std::string_view("x"));
+    // Every command that would write the save file: none may tell the player again.
+    AddScenario("START", "set_flag_count 64\nset_var_count 8\nopen_global_area 32, 4\nsave_global_flags 0, 7\n"
+                         "save_global_range 0, 1, 1, 1\nwait 100000000\n");
     ASSERT_TRUE(Create(new CMainWnd));
     ASSERT_EQ(m_host.MessageLog().size(), 1u);
-    EXPECT_NE(m_host.MessageLog()[0].find("保存されません"), std::string::npos) << m_host.MessageLog()[0];
+    EXPECT_NE(m_host.MessageLog()[0].find("セーブファイル " + m_game.Path("QUELB.SAV") + " が使用できないため、この回のプレイは保存されません。"),
+              std::string::npos)
+        << m_host.MessageLog()[0];
+    Passes(10);
+    EXPECT_EQ(Engine().GetState(), CScenarioEngine::WAIT_TIMER);
+    EXPECT_EQ(m_host.MessageLog().size(), 1u) << m_host.MessageLog().back();
     EXPECT_TRUE(theMainWnd->HasWindow());
 }
 
