@@ -1,6 +1,7 @@
 #include "scenario/read_mark_set.h"
 
 #include "platform/files/ascii_case.h"
+#include "platform/word_order.h"
 #include "resources/byte_reader.h"
 #include "resources/save_file.h"
 
@@ -16,15 +17,10 @@ std::string_view StoredName(std::string_view name) { return name.substr(0, kName
 
 }  // namespace
 
+// Whatever order a file holds its entries in, each is found.
 int CReadMarkSet::Find(std::string_view name) const {
-    int low = 0, high = int(m_entries.size()) - 1;
-    while (low <= high) {
-        const int middle = low + (high - low) / 2;
-        const int order = platform::CompareAsciiNoCase(name, m_entries[size_t(middle)].name);
-        if (order == 0) return middle;
-        if (order < 0) high = middle - 1;
-        else low = middle + 1;
-    }
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (platform::CompareAsciiNoCase(name, m_entries[i].name) == 0) return int(i);
     return -1;
 }
 
@@ -42,7 +38,7 @@ bool CReadMarkSet::Select(std::string_view name, uint32_t messageCount) {
     // After the last entry that sorts before the name, at the head when none does.
     size_t at = 0;
     for (size_t i = 0; i < m_entries.size(); ++i)
-        if (platform::CompareAsciiNoCase(m_entries[i].name, name) < 0) at = i + 1;
+        if (platform::CompareWordOrder(m_entries[i].name, name) < 0) at = i + 1;
     m_entries.insert(m_entries.begin() + std::ptrdiff_t(at), std::move(entry));
     m_nSelected = int(at);
     return true;
@@ -100,10 +96,21 @@ bool CReadMarkSet::ReadImage(std::span<const uint8_t> image) {
             continue;
         }
         const size_t nameLength = size_t(std::find(record, record + kNameBytes - 1, 0) - record);
-        Entry entry{std::string(reinterpret_cast<const char*>(record), nameLength),
-                    std::vector<uint8_t>(image.begin() + offset, image.begin() + offset + bytes)};
-        m_entries.push_back(std::move(entry));
+        const std::string name(reinterpret_cast<const char*>(record), nameLength);
+        const auto bits = image.subspan(offset, bytes);
+        // A name met twice (as an older build could write it) keeps one entry with both entries' marks.
+        const int found = Find(name);
+        if (found < 0) {
+            m_entries.push_back({name, {bits.begin(), bits.end()}});
+            continue;
+        }
+        auto& kept = m_entries[size_t(found)].bits;
+        if (kept.size() < bits.size()) kept.resize(bits.size(), 0);
+        for (size_t b = 0; b < bits.size(); ++b) kept[b] = uint8_t(kept[b] | bits[b]);
     }
+    // Kept in the game's own order, so new entries go where its files expect them.
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [](const Entry& x, const Entry& y) { return platform::CompareWordOrder(x.name, y.name) < 0; });
     return whole;
 }
 

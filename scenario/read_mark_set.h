@@ -1,7 +1,8 @@
 #pragma once
 // Per scenario, one bit per numbered message that the player has read. The
-// entries are kept sorted by name without regard to case, and are saved as one
-// image in the save file's read-mark section.
+// entries are kept sorted by name in the game's own order (platform::
+// CompareWordOrder), and are saved as one image in the save file's read-mark
+// section.
 #include <cstdint>
 #include <span>
 #include <string>

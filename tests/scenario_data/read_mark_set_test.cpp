@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 TEST(ReadMarkSet, SelectCreatesGrowsAndKeepsOrder) {
     CReadMarkSet marks;
     ASSERT_TRUE(marks.Select("M02", 10));
@@ -129,4 +131,72 @@ TEST(ReadMarkSet, PersistsInTheSaveFile) {
     back.Select("start", 100);
     EXPECT_TRUE(back.IsRead(42));
     EXPECT_FALSE(back.IsRead(41));
+}
+
+namespace {
+
+// An image as a file holds it: records in the given order, each entry's bits given.
+std::vector<uint8_t> ImageOf(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries) {
+    std::vector<uint8_t> image(8 + 28 * entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        uint8_t* record = &image[8 + 28 * i];
+        std::memcpy(record, entries[i].first.data(), entries[i].first.size());
+        WriteLe32(record + 20, uint32_t(entries[i].second.size()));
+        WriteLe32(record + 24, uint32_t(image.size()));
+        image.insert(image.end(), entries[i].second.begin(), entries[i].second.end());
+    }
+    WriteLe32(&image[0], uint32_t(image.size()));
+    WriteLe32(&image[4], uint32_t(entries.size()));
+    return image;
+}
+
+std::vector<std::string> Names(const CReadMarkSet& marks) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < marks.EntryCount(); ++i) names.push_back(marks.EntryName(i));
+    return names;
+}
+
+}  // namespace
+
+TEST(ReadMarkSet, FindsEntriesInTheGamesOwnOrderAndNeverTwice) {
+    // The game sorted "_" before digits: a plain ASCII search missed A1.ISF here.
+    const auto image = ImageOf({{"A_1.ISF", {0, 0, 0, 0}}, {"A1.ISF", {0x01, 0, 0, 0}}});
+    CReadMarkSet marks;
+    ASSERT_TRUE(marks.ReadImage(image));
+    ASSERT_TRUE(marks.Select("a1.isf", 10));
+    EXPECT_TRUE(marks.IsRead(0));
+    EXPECT_EQ(marks.EntryCount(), 2u);
+    EXPECT_EQ(marks.BuildImage(), image);
+
+    // Entries written twice by an older build become one, with the marks of both.
+    CReadMarkSet merged;
+    ASSERT_TRUE(merged.ReadImage(ImageOf({{"A1.ISF", {0x01, 0, 0, 0}}, {"A_1.ISF", {0, 0, 0, 0}},
+                                          {"a1.isf", {0x04, 0, 0, 0, 0x80, 0, 0, 0}}})));
+    EXPECT_EQ(Names(merged), (std::vector<std::string>{"A_1.ISF", "A1.ISF"}));
+    merged.Select("A1.ISF", 1);
+    EXPECT_TRUE(merged.IsRead(0));
+    EXPECT_TRUE(merged.IsRead(2));
+    EXPECT_TRUE(merged.IsRead(39));
+    EXPECT_EQ(merged.EntryBytes(1), 8u);
+
+    // New entries go where the game's order puts them, whatever order they come in.
+    struct Case { const char* before; const char* after; };
+    const Case cases[] = {
+        {"A_1", "A1"},      // punctuation before digits
+        {"A1", "AB"},       // digits before letters
+        {"a", "B"},         // letters without regard to case
+        {"AB", "A-B"},      // a hyphen counts only when all else is equal
+        {"A-C", "AD"},
+        {"A~", "A+"},       // "+" after the other punctuation
+        {"Z", "\x82\xa0"},  // Shift-JIS after every letter
+        {"AB", "ABC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " / " + c.after);
+        CReadMarkSet order;
+        order.Select(c.after, 1);
+        order.Select(c.before, 1);
+        order.Select(c.after, 1);
+        EXPECT_EQ(Names(order), (std::vector<std::string>{c.before, c.after}));
+    }
 }
