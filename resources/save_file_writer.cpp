@@ -43,8 +43,8 @@ bool CSaveFileWriter::Flush() {
 }
 
 void CSaveFileWriter::SetFault(std::function<bool(int step)> fault) {
-    Flush();
-    std::lock_guard<std::mutex> hold(m_lock);
+    std::unique_lock<std::mutex> hold(m_lock);
+    m_done.wait(hold, [this] { return !m_bQueued && !m_bBusy; });
     m_pFile->SetFault(std::move(fault));
 }
 

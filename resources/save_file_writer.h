@@ -33,6 +33,7 @@ public:
     // failed and was not told yet.
     bool Flush();
 
+    // Tests: waits for the writer, then makes chosen steps of later commits fail.
     void SetFault(std::function<bool(int step)> fault);
 
 private:
