@@ -11,6 +11,7 @@
 #include "graphics/screen.h"
 #include "platform/audio/audio_device.h"
 #include "platform/host.h"
+#include "resources/save_file.h"
 #include "scenario/scenario_engine.h"
 #include "sound/mixer.h"
 #include "sound/sound_bookkeeping.h"
@@ -93,6 +94,8 @@ void CMainWnd::UpdateFrame(uint32_t now) {
     if (!IsVisible() || IsMinimized()) return;
     UpdateSound(now);
     UpdatePendingWait();
+    // A save that the writer thread could not put on disk is told at once, not at the next save.
+    if (theSaveFile.TakeWriteFailure()) ShowMessage("セーブデータの書き込みに失敗しました。", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMainWnd::UpdateSound(uint32_t now) {

@@ -154,6 +154,8 @@ void CSaveFile::SetBackgroundWrites(bool on) {
 
 bool CSaveFile::Flush() { return m_pWriter && m_pWriter->Flush(); }
 
+bool CSaveFile::TakeWriteFailure() { return m_pWriter && m_pWriter->TakeFailure(); }
+
 void CSaveFile::SetCommitFault(std::function<bool(int step)> fault) {
     if (m_pWriter) m_pWriter->SetFault(std::move(fault));
 }

@@ -35,11 +35,13 @@ public:
     // Commits the directory a last time, waits for the writer and lets the lock go.
     void Close();
     // On: commits are written by a thread of their own and a failure is told
-    // by the next commit or Flush. Off (the default): each commit is on disk
+    // by the next commit, Flush or TakeWriteFailure. Off (the default): each commit is on disk
     // when it returns, so everything happens in one fixed order.
     void SetBackgroundWrites(bool on);
     // Waits until every commit so far is on disk; false when one failed and was not told yet.
     bool Flush();
+    // True once when a background commit failed and no commit or flush told it yet; never waits.
+    bool TakeWriteFailure();
     bool IsOpen() const { return m_bOpen; }
     const std::string& Path() const { return m_path; }
     // Empty, or one line to show the player once: the file was damaged and what was kept.

@@ -29,17 +29,13 @@ bool CSaveFileWriter::Submit(uint64_t size, std::vector<platform::FileChunk> chu
         m_bQueued = true;
         m_wake.notify_one();
     }
-    const bool failed = m_bFailed;
-    m_bFailed = false;
-    return ok && !failed;
+    return !m_bFailed.exchange(false) && ok;
 }
 
 bool CSaveFileWriter::Flush() {
     std::unique_lock<std::mutex> hold(m_lock);
     m_done.wait(hold, [this] { return !m_bQueued && !m_bBusy; });
-    const bool failed = m_bFailed;
-    m_bFailed = false;
-    return !failed;
+    return !m_bFailed.exchange(false);
 }
 
 void CSaveFileWriter::SetFault(std::function<bool(int step)> fault) {

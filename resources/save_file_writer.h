@@ -6,6 +6,7 @@
 // failed commit could not land ride with the next commit.
 #include "platform/files/journaled_file.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -32,6 +33,8 @@ public:
     // Waits until every commit queued so far has been tried; false when one
     // failed and was not told yet.
     bool Flush();
+    // True once after a background commit failed and nothing told it yet; never waits.
+    bool TakeFailure() { return m_bFailed.load(std::memory_order_relaxed) && m_bFailed.exchange(false); }
 
     // Tests: waits for the writer, then makes chosen steps of later commits fail.
     void SetFault(std::function<bool(int step)> fault);
@@ -49,7 +52,7 @@ private:
     uint64_t m_size = 0;
     bool m_bQueued = false;   // a commit waits for the writer
     bool m_bBusy = false;     // the writer is committing
-    bool m_bFailed = false;   // a background commit failed since the last Submit or Flush told it
+    std::atomic<bool> m_bFailed{false};  // a background commit failed and nothing told it yet
     bool m_bStop = false;
     std::thread m_thread;
 };

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/virtual_keys.h"
 #include "graphics/screen.h"
+#include "platform/files/journaled_file.h"
 #include "scenario/scenario_engine.h"
 #include "scenario/var_array.h"
 #include "sound/sound_bookkeeping.h"
@@ -65,6 +68,8 @@ TEST_F(MainWndSubsystemsTest, ADamagedSaveFileIsToldOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // The window before lets its save file go first.
+        m_program.EndMainWindow();
         m_game.AddFile("QUELB.SAV", c.bytes);
         const size_t told = m_host.MessageLog().size();
         ASSERT_TRUE(Create(new CMainWnd));
@@ -77,10 +82,6 @@ TEST_F(MainWndSubsystemsTest, ADamagedSaveFileIsToldOnce) {
         EXPECT_EQ(m_game.ReadFile("QUELB.SAV.bad"), c.bytes);
         Passes(5);
         EXPECT_EQ(m_host.MessageLog().size(), told + 1);
-        theMainWnd->DestroyWindow();
-        delete theMainWnd;
-        theMainWnd = nullptr;
-        theSaveFile.Close();
     }
 }
 
@@ -99,6 +100,28 @@ TEST_F(MainWndSubsystemsTest, ASaveFileThatCannotBeUsedIsToldOnceAndTheGameGoesO
     EXPECT_EQ(Engine().GetState(), CScenarioEngine::WAIT_TIMER);
     EXPECT_EQ(m_host.MessageLog().size(), 1u) << m_host.MessageLog().back();
     EXPECT_TRUE(theMainWnd->HasWindow());
+}
+
+TEST_F(MainWndSubsystemsTest, ASaveTheWriterThreadCouldNotLandIsToldAtTheNextPass) {
+    ASSERT_TRUE(Create(new CMainWnd));
+    const size_t told = m_host.MessageLog().size();
+    theSaveFile.SetBackgroundWrites(true);
+    theSaveFile.SetCommitFault([](int step) { return step == platform::FILE_SYNC; });
+    EXPECT_TRUE(theSaveFile.WriteDirectory()) << "queued: the window does not wait for the disk";
+    // The writer runs in real time; passes pick its failure up.
+    for (int i = 0; i < 500 && m_host.MessageLog().size() == told; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Passes(1);
+    }
+    ASSERT_EQ(m_host.MessageLog().size(), told + 1);
+    EXPECT_NE(m_host.MessageLog().back().find("セーブデータの書き込みに失敗しました。"), std::string::npos)
+        << m_host.MessageLog().back();
+    Passes(5);
+    EXPECT_EQ(m_host.MessageLog().size(), told + 1) << "told once";
+    theSaveFile.SetCommitFault({});
+    EXPECT_TRUE(theSaveFile.Flush());
+    EXPECT_TRUE(theSaveFile.WriteDirectory());
+    EXPECT_TRUE(theSaveFile.Flush());
 }
 
 TEST_F(MainWndSubsystemsTest, TheFirstPassRunsTheStartScenarioOneInstructionAPass) {
