@@ -72,19 +72,24 @@ uint32_t Fingerprint(uint64_t size, const std::vector<uint32_t>& sums) {
 std::vector<uint8_t> BuildJournal(uint64_t size, uint32_t fingerprint, const std::vector<FileChunk>& chunks) {
     size_t total = HEADER_BYTES + 4;
     for (const auto& c : chunks) total += CHUNK_HEADER_BYTES + c.bytes.size();
-    std::vector<uint8_t> out;
-    out.reserve(total);
-    out.insert(out.end(), MAGIC, MAGIC + sizeof MAGIC);
-    PutLe32(out, uint32_t(size));
-    PutLe32(out, uint32_t(size >> 32));
-    PutLe32(out, fingerprint);
-    PutLe32(out, uint32_t(chunks.size()));
+    std::vector<uint8_t> out(total);
+    uint8_t* at = out.data();
+    const auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) *at++ = uint8_t(v >> (8 * i));
+    };
+    std::memcpy(at, MAGIC, sizeof MAGIC);
+    at += sizeof MAGIC;
+    put32(uint32_t(size));
+    put32(uint32_t(size >> 32));
+    put32(fingerprint);
+    put32(uint32_t(chunks.size()));
     for (const auto& c : chunks) {
-        PutLe32(out, c.index);
-        PutLe32(out, uint32_t(c.bytes.size()));
-        out.insert(out.end(), c.bytes.begin(), c.bytes.end());
+        put32(c.index);
+        put32(uint32_t(c.bytes.size()));
+        if (!c.bytes.empty()) std::memcpy(at, c.bytes.data(), c.bytes.size());
+        at += c.bytes.size();
     }
-    PutLe32(out, Crc(out.data(), out.size()));
+    put32(Crc(out.data(), total - 4));
     return out;
 }
 
