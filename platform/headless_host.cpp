@@ -91,22 +91,49 @@ bool HeadlessHost::NextDue(HostEvent& event) {
     return true;
 }
 
+void HeadlessHost::SetRecordSound(bool record) {
+    m_recordSound = record;
+    m_audio.SetKeepFirstRate(record);
+}
+
 void HeadlessHost::CatchUpSound() {
     if (!m_audio.IsOpen()) {
         m_soundOpen = false;
         return;
     }
-    const uint64_t due = uint64_t(Elapsed()) * m_audio.Mixer().OutputRate() / 1000;
-    if (!m_soundOpen) {
-        // The output starts when it is opened, not when the host did.
+    AudioMixer& mixer = m_audio.Mixer();
+    const uint32_t now = Elapsed();
+    const uint32_t rate = mixer.OutputRate();
+    if (!m_soundOpen || rate != m_soundRate) {
+        // The output starts when it is opened, not when the host did. Reopened at
+        // another rate, it mixes the time since the last catch-up at the new one.
+        m_runStartMs = m_soundOpen ? m_mixedToMs : now;
+        m_runFrames = 0;
+        m_soundRate = rate;
         m_soundOpen = true;
-        m_soundFrames = due;
-        return;
     }
-    if (due <= m_soundFrames) return;
-    auto block = m_audio.Step(size_t(due - m_soundFrames));
-    m_soundFrames = due;
-    if (m_recordSound) m_sound.insert(m_sound.end(), block.begin(), block.end());
+    m_mixedToMs = now;
+    // Frames of this run at this rate, up to a time since the host started.
+    const auto framesTo = [&](uint32_t ms, bool roundUp) {
+        const int32_t since = int32_t(ms - m_runStartMs);
+        return since <= 0 ? 0 : (uint64_t(since) * rate + (roundUp ? 999 : 0)) / 1000;
+    };
+    const uint64_t due = framesTo(now, false);
+    for (;;) {
+        // A timer due by now runs once the frames before its time are mixed.
+        const std::optional<uint32_t> timer = mixer.NextTimerDue();
+        const bool timerDue = timer && int32_t(*timer - m_start - now) <= 0;
+        const uint64_t to = timerDue ? std::clamp(framesTo(*timer - m_start, true), m_runFrames, due) : due;
+        if (to > m_runFrames) {
+            auto block = m_audio.Step(size_t(to - m_runFrames));
+            m_runFrames = to;
+            if (m_recordSound) m_sound.insert(m_sound.end(), block.begin(), block.end());
+        }
+        if (!timerDue) break;
+        mixer.RunTimersDue(*timer);
+        const std::optional<uint32_t> next = mixer.NextTimerDue();
+        if (next && int32_t(*next - *timer) <= 0) break;  // a timer that does not move on runs once a catch-up
+    }
 }
 
 bool HeadlessHost::WriteSoundFile(const std::string& path) {

@@ -28,12 +28,14 @@ public:
     void QueueAnswer(std::optional<MessageBoxAnswer> answer) { m_answers.push_back(answer); }
     void SetDisplayInfo(const DisplayInfo& info) { m_display = info; }
     // Keeps what the mixer produces, to be written as a WAVE file by WriteSoundFile.
-    void SetRecordSound(bool record) { m_recordSound = record; }
+    // While recording, the output keeps the rate it first opened at, so that the
+    // file has one rate throughout.
+    void SetRecordSound(bool record);
     bool WriteSoundFile(const std::string& path);
     const std::vector<int16_t>& RecordedSound() const { return m_sound; }
     AudioDevice* GetAudioDevice() override { return &m_audio; }
     ManualAudioDevice& Audio() { return m_audio; }
-    // Mixes up to the virtual clock's present.
+    // Mixes up to the virtual clock's present, running the mixer's timers at their times.
     void CatchUpSound();
 
     VirtualClock& Clock() { return m_clock; }
@@ -86,9 +88,13 @@ private:
     mutable VirtualClock m_clock;
     ManualAudioDevice m_audio;
     std::vector<int16_t> m_sound;
-    uint64_t m_soundFrames = 0;
     bool m_recordSound = false;
+    // The output mixes in runs of one rate: m_runFrames frames since m_runStartMs.
     bool m_soundOpen = false;
+    uint32_t m_soundRate = 0;
+    uint32_t m_runStartMs = 0;
+    uint64_t m_runFrames = 0;
+    uint32_t m_mixedToMs = 0;
     uint32_t m_start;
     std::deque<TimedEvent> m_script;
     std::deque<std::optional<MessageBoxAnswer>> m_answers;

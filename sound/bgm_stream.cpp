@@ -47,13 +47,19 @@ bool CBgmStream::Create(platform::AudioMixer* mixer, uint32_t rate, uint16_t cha
         return false;
     }
     m_refillThread = std::thread([this] { NotifyThreadProc(); });
-    m_fadeThread = std::thread([this] { FadeThreadProc(); });
+    if (mixer->IsStepped()) {
+        m_fadeTimer = mixer->AddTimer([this] { return NextFadeStep(); }, [this](uint32_t now) { StepFadeAt(now); });
+    } else {
+        m_fadeThread = std::thread([this] { FadeThreadProc(); });
+    }
     return true;
 }
 
 void CBgmStream::Destroy() {
     if (!m_created) return;
     Stop(0);
+    if (m_fadeTimer) m_pMixer->RemoveTimer(m_fadeTimer);
+    m_fadeTimer = 0;
     {
         std::lock_guard a(m_eventLock);
         std::lock_guard b(m_fadeLock);

@@ -2,7 +2,9 @@
 // The streamed music player: two decks, so a new track can be prepared while
 // the old one plays and the two cross-faded; each deck a 12-second buffer
 // refilled a quarter at a time by the refill thread as the cursor passes
-// each quarter's end; fades in 40 ms steps along FADE_CURVE on the fade thread.
+// each quarter's end; fades in 40 ms steps along FADE_CURVE on the fade thread,
+// or, on a stepped mixer (the headless host's), each step run by the mixing as it
+// passes the step's time, so that a recording is the same on every run.
 //
 // Locks: the state lock guards volumes, the fade state and the deck indices;
 // the stream lock guards segments, positions and decoders. Order: state, then
@@ -13,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,6 +78,8 @@ public:
     // One wake of the fade thread; tests on a clock of their own call it after
     // moving the clock. Gives whether the next wake is a 40 ms timeout.
     bool StepFade();
+    // When the next fade step is due on the fade clock; none while no fade runs.
+    std::optional<uint32_t> NextFadeStep() const;
     int GetFadeState() const;
     int GetCurrentDeck() const;
     int32_t GetDeckVolume(int deck) const;
@@ -104,6 +109,7 @@ private:
     void WaitForRefills();
     void NotifyThreadProc();
     void FadeThreadProc();
+    bool StepFadeAt(uint32_t now);
     bool FadeOutStep(int deck);
 
     platform::AudioMixer* m_pMixer = nullptr;
@@ -138,6 +144,7 @@ private:
     std::condition_variable m_fadeCv;
     bool m_fadeSignal = false;
     std::thread m_fadeThread;
+    uint32_t m_fadeTimer = 0;  // the mixer's timer that stands in for the thread
 
     std::atomic<bool> m_stop{false};
     bool m_created = false;

@@ -1,6 +1,7 @@
 // The music player's two threads: the refill thread, woken as the cursor
 // passes the end of each quarter, and the fade thread, which steps fades every
-// 40 ms while one runs and sleeps otherwise.
+// 40 ms while one runs and sleeps otherwise. On a stepped mixer the mixer's
+// timer takes the fade thread's place, stepping at the same 40 ms times.
 #include <chrono>
 
 #include "platform/audio/audio_mixer.h"
@@ -73,9 +74,16 @@ void CBgmStream::FadeThreadProc() {
     }
 }
 
-bool CBgmStream::StepFade() {
+bool CBgmStream::StepFade() { return StepFadeAt(m_clock()); }
+
+std::optional<uint32_t> CBgmStream::NextFadeStep() const {
     std::lock_guard state(m_state);
-    const uint32_t now = m_clock();
+    if (m_nFadeState == BGM_FADE_NONE) return std::nullopt;
+    return m_dwLastTick + uint32_t(FADE_STEP.count());
+}
+
+bool CBgmStream::StepFadeAt(uint32_t now) {
+    std::lock_guard state(m_state);
     m_dwElapsed += now - m_dwLastTick;
     m_dwLastTick = now;
     if (m_nFadeState == BGM_FADE_IN) {

@@ -34,19 +34,25 @@ std::unique_ptr<AudioDevice> CreateNullAudioDevice(const std::string& recordPath
 
 // An output that mixes only when stepped: tests (and the headless host) read what
 // was mixed, sample by sample. Step it from the thread that drives the sound.
+// Its mixer is stepped: whoever steps it runs the mixer's timers.
 class ManualAudioDevice : public AudioDevice {
 public:
+    ManualAudioDevice() { m_mixer.SetStepped(true); }
     bool Open(uint32_t rate) override;
     void Close() override { m_open = false; }
     bool IsOpen() const override { return m_open; }
     // Interleaved 16-bit stereo of the next frames; silence while closed.
     std::vector<int16_t> Step(size_t frames);
-    // Frames mixed since the first Open.
     void SetFailOpen(bool fail) { m_failOpen = fail; }
+    // While set, a reopen at another rate keeps the rate of the first Open, so
+    // that one recording has one rate.
+    void SetKeepFirstRate(bool keep) { m_keepFirstRate = keep; }
 
 private:
     bool m_open = false;
     bool m_failOpen = false;
+    bool m_keepFirstRate = false;
+    uint32_t m_firstRate = 0;
 };
 
 }  // namespace platform

@@ -201,6 +201,46 @@ void AudioMixer::Settle() {
 
 void AudioMixer::WaitForNotifications() { std::lock_guard wait(m_notifyLock); }
 
+void AudioMixer::SetStepped(bool stepped) {
+    std::lock_guard lock(m_timerLock);
+    m_stepped = stepped;
+}
+
+bool AudioMixer::IsStepped() const {
+    std::lock_guard lock(m_timerLock);
+    return m_stepped;
+}
+
+uint32_t AudioMixer::AddTimer(TimerDue due, TimerRun run) {
+    std::lock_guard lock(m_timerLock);
+    const uint32_t id = m_nextTimer++;
+    m_timers.emplace(id, Timer{std::move(due), std::move(run)});
+    return id;
+}
+
+void AudioMixer::RemoveTimer(uint32_t id) {
+    std::lock_guard lock(m_timerLock);
+    m_timers.erase(id);
+}
+
+std::optional<uint32_t> AudioMixer::NextTimerDue() const {
+    std::lock_guard lock(m_timerLock);
+    std::optional<uint32_t> next;
+    for (const auto& [id, timer] : m_timers) {
+        const std::optional<uint32_t> t = timer.due();
+        if (t && (!next || int32_t(*t - *next) < 0)) next = t;
+    }
+    return next;
+}
+
+void AudioMixer::RunTimersDue(uint32_t now) {
+    std::lock_guard lock(m_timerLock);
+    for (const auto& [id, timer] : m_timers) {
+        const std::optional<uint32_t> t = timer.due();
+        if (t && int32_t(*t - now) <= 0) timer.run(now);
+    }
+}
+
 void AudioMixer::SetApplicationActive(bool active) {
     std::lock_guard lock(m_lock);
     m_active = active;

@@ -82,6 +82,22 @@ public:
     // Returns once no notification is running: after a Stop, none of that buffer comes any more.
     void WaitForNotifications();
 
+    // Work timed on the platform clock whose effect must land between the right
+    // frames (the music fades). due gives the next time in milliseconds of the
+    // platform clock, none while idle; run(now) does the work due at now and moves
+    // the next time past it. Only a stepped mixer has them: its output's caller
+    // runs them as it mixes past each time, so what it mixes never depends on
+    // when a thread woke. Anything else keeps the time on a thread of its own.
+    using TimerDue = std::function<std::optional<uint32_t>()>;
+    using TimerRun = std::function<void(uint32_t now)>;
+    void SetStepped(bool stepped);
+    bool IsStepped() const;
+    uint32_t AddTimer(TimerDue due, TimerRun run);
+    // After RemoveTimer returns, the timer runs no more.
+    void RemoveTimer(uint32_t id);
+    std::optional<uint32_t> NextTimerDue() const;
+    void RunTimersDue(uint32_t now);
+
     void SetApplicationActive(bool active);
     void SetLineLevel(AudioLine line, uint32_t level);
     uint32_t GetLineLevel(AudioLine line) const;
@@ -107,6 +123,15 @@ private:
     mutable std::mutex m_lock;
     // Held while notifications run, so Release can wait them out.
     std::mutex m_notifyLock;
+    struct Timer {
+        TimerDue due;
+        TimerRun run;
+    };
+    // Held while timers are asked or run, so RemoveTimer can wait them out.
+    mutable std::mutex m_timerLock;
+    std::map<uint32_t, Timer> m_timers;
+    uint32_t m_nextTimer = 1;
+    bool m_stepped = false;
     std::map<AudioBufferId, std::unique_ptr<Buffer>> m_buffers;
     AudioBufferId m_nextId = 1;
     uint32_t m_outputRate = 44100;

@@ -6,7 +6,8 @@ namespace platform {
 
 bool ManualAudioDevice::Open(uint32_t rate) {
     if (m_failOpen) return false;
-    m_mixer.SetOutputRate(rate);
+    if (!m_firstRate) m_firstRate = rate;
+    m_mixer.SetOutputRate(m_keepFirstRate ? m_firstRate : rate);
     m_open = true;
     return true;
 }

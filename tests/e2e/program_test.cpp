@@ -12,6 +12,7 @@
 #include "platform/process.h"
 #include "platform/settings_store.h"
 #include "tools/scenario/assembler.h"
+#include "tools/sounds/wave_builder.h"
 #include "tools/testgame/temp_game.h"
 
 namespace {
@@ -44,6 +45,12 @@ protected:
         v.insert(v.end(), args.begin() + 1, args.end());
         setenv("TM_STDERR", m_home.Path("stderr.txt").c_str(), 1);
         return v;
+    }
+    void AddStart(std::string_view source) {
+        std::vector<std::string> errors;
+        const auto start = tools::AssembleScenarioFile(source, &errors);
+        ASSERT_TRUE(start) << (errors.empty() ? "" : errors[0]);
+        m_game.AddFile("ISF/START.isf", *start);
     }
     std::string Stderr() {
         std::ifstream in(m_home.Path("stderr.txt"));
@@ -94,6 +101,67 @@ TEST_F(ProgramTest, AnAwaitedSoundEffectIsWrittenAndItsEndLetsTheScenarioGoOn) {
     EXPECT_GT(peak, 1000) << "the effect is heard";
     EXPECT_GE(seconds, seSeconds) << "the scenario waited for the whole effect";
     EXPECT_LT(seconds, seSeconds + 1.0) << "and went on to its end command when it ended, not at the time limit";
+}
+
+// A --sound-out file: its rate and its left channel.
+struct Recording {
+    uint32_t rate = 0;
+    std::vector<int16_t> left;
+    double Seconds() const { return rate ? double(left.size()) / rate : 0; }
+    // The first frame from `from` on whose magnitude passes `above`; the end when none does.
+    size_t FirstAbove(int above, size_t from = 0) const {
+        while (from < left.size() && std::abs(int(left[from])) <= above) ++from;
+        return from;
+    }
+    size_t Frames(double ms) const { return size_t(ms * rate / 1000); }
+};
+
+Recording ReadRecording(const std::vector<uint8_t>& wav) {
+    Recording r;
+    if (wav.size() < 44) return r;
+    r.rate = uint32_t(wav[24]) | uint32_t(wav[25]) << 8 | uint32_t(wav[26]) << 16 | uint32_t(wav[27]) << 24;
+    for (size_t at = 44; at + 4 <= wav.size(); at += 4) r.left.push_back(int16_t(uint16_t(wav[at] | wav[at + 1] << 8)));
+    return r;
+}
+
+TEST_F(ProgramTest, AMusicFadeIsRecordedInVirtualTimeAndAlikeOnEveryRun) {
+    // A steady level, so the recording shows the fade's envelope itself.
+    m_game.AddFile("WMSC/LEVEL.WAV",
+                   sounds::MakePcmWave(1, 22050, 16, sounds::Pcm16Bytes(std::vector<int16_t>(22050 * 2, 16000))));
+    AddStart("load_music \"LEVEL.WAV\", 1\nplay_music 0, 1000\nwait 1500\nfade_music 1000\nwait 1500\nend\n");
+    std::vector<uint8_t> first;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(Run({"--headless", "--run-for", "20000", "--sound-out", m_home.Path("sound.wav")}), 0) << Stderr();
+        const auto wav = m_home.ReadFile("sound.wav");
+        const Recording r = ReadRecording(wav);
+        ASSERT_GT(r.Seconds(), 2.9);
+        // The fade's first 40 ms step is the first sound; full level comes with the
+        // last one 960 ms later, and the fade-out takes as long to silence.
+        const size_t onset = r.FirstAbove(0);
+        ASSERT_LT(onset + r.Frames(2000), r.left.size());
+        const int16_t full = r.left[onset + r.Frames(1200)];
+        const size_t top = r.FirstAbove(full - 1, onset);
+        EXPECT_NEAR(double(top - onset) * 1000 / r.rate, 960, 1) << "the fade-in's length";
+        size_t fall = top;
+        while (fall < r.left.size() && r.left[fall] == full) ++fall;
+        size_t silent = fall;
+        while (silent < r.left.size() && r.left[silent] != 0) ++silent;
+        EXPECT_NEAR(double(silent - fall) * 1000 / r.rate, 960, 1) << "the fade-out's length";
+        if (run == 0) first = wav;
+        else EXPECT_TRUE(wav == first) << "the second run recorded other samples";
+    }
+}
+
+TEST_F(ProgramTest, ARecordingAcrossOutputRateChangesKeepsItsRateAndItsTime) {
+    AddStart("wait 1000\nset_output_rate 0\nwait 1000\nload_se \"SE01.wav\", 0\nplay_se 0, 0\nwait 2000\n"
+             "set_output_rate 1\nwait 100000000\n");
+    ASSERT_EQ(Run({"--headless", "--run-for", "7000", "--sound-out", m_home.Path("sound.wav")}), 0) << Stderr();
+    const Recording r = ReadRecording(m_home.ReadFile("sound.wav"));
+    EXPECT_EQ(r.rate, 44100u) << "the rate the output first opened at";
+    EXPECT_NEAR(r.Seconds(), 7.0, 0.02);
+    // Each change of rate pauses 300 ms on either side of the restart.
+    EXPECT_NEAR(double(r.FirstAbove(100)) / r.rate, 2.6, 0.04) << "the effect is where the run played it";
 }
 
 TEST_F(ProgramTest, ScriptedCloseEndsTheRunLongBeforeItsTimeLimit) {

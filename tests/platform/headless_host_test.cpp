@@ -4,6 +4,8 @@
 
 #include "platform/clock.h"
 
+#include <algorithm>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -104,6 +106,67 @@ TEST(HeadlessHost, PresentCopiesOnlyTheRectangle) {
     EXPECT_EQ(f[20 * 800 + 12], 0u);
     EXPECT_EQ(f[21 * 800 + 10], 0u);
     EXPECT_EQ(f[599 * 800 + 799], 0x00112233u);
+}
+
+// A mono 16-bit buffer of one level throughout, playing.
+uint32_t PlayLevel(platform::AudioMixer& mixer, uint32_t rate, uint32_t frames, int16_t level, bool loop) {
+    const uint32_t id = mixer.Create({{rate, 1, 16}, size_t(frames) * 2, false, platform::AudioLine::Wave});
+    std::vector<int16_t> samples(frames, level);
+    mixer.Write(id, 0, samples.data(), samples.size() * 2);
+    mixer.Play(id, loop);
+    return id;
+}
+
+TEST(HeadlessHostSound, TimersRunBetweenTheFramesOfTheirTime) {
+    platform::HeadlessHost host;
+    host.SetRecordSound(true);
+    platform::AudioMixer& mixer = host.Audio().Mixer();
+    ASSERT_TRUE(host.Audio().Open(44100));
+    HostEvent e;
+    host.PollEvent(e);  // the output starts here
+    const uint32_t id = PlayLevel(mixer, 44100, 4410, 1000, true);
+    std::optional<uint32_t> due = platform::NowMs() + 100;
+    mixer.AddTimer([&] { return due; }, [&](uint32_t now) {
+        EXPECT_EQ(now, *due);
+        mixer.SetVolume(id, platform::AUDIO_SILENCE);
+        due.reset();
+    });
+    // One catch-up of 200 ms: the timer's work lands after exactly 100 ms of it.
+    host.Clock().Advance(200);
+    host.PollEvent(e);
+    const auto& sound = host.RecordedSound();
+    ASSERT_EQ(sound.size(), 8820u * 2);
+    for (size_t i = 0; i < sound.size(); ++i) ASSERT_EQ(sound[i], i < 4410 * 2 ? 1000 : 0) << i;
+}
+
+TEST(HeadlessHostSound, AReopenAtAnotherRateGoesOnInTime) {
+    for (const bool record : {false, true}) {
+        SCOPED_TRACE(record ? "recording" : "not recording");
+        platform::HeadlessHost host;
+        host.SetRecordSound(record);
+        platform::AudioMixer& mixer = host.Audio().Mixer();
+        ASSERT_TRUE(host.Audio().Open(44100));
+        HostEvent e;
+        host.PollEvent(e);
+        // One second of sound, 500 ms before and 500 ms after the output's restart at 22050.
+        const uint32_t id = PlayLevel(mixer, 22050, 22050, 1000, false);
+        host.Clock().Advance(500);
+        host.PollEvent(e);
+        host.Audio().Close();
+        ASSERT_TRUE(host.Audio().Open(22050));
+        EXPECT_EQ(mixer.OutputRate(), record ? 44100u : 22050u) << "a recording keeps its first rate";
+        host.Clock().Advance(490);
+        host.PollEvent(e);
+        EXPECT_NE(mixer.GetStatus(id), 0u);
+        host.Clock().Advance(20);
+        host.PollEvent(e);
+        EXPECT_EQ(mixer.GetStatus(id), 0u) << "the sound ended after its second";
+        if (record) {
+            const auto& sound = host.RecordedSound();
+            ASSERT_EQ(sound.size(), 44100u * 1010 / 1000 * 2);
+            EXPECT_EQ(std::count(sound.begin(), sound.end(), int16_t(1000)), 44100 * 2);
+        }
+    }
 }
 
 }  // namespace

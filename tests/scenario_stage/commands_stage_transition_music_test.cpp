@@ -1,7 +1,6 @@
 // The transitions that run beside a music fade, in a whole headless window
-// with its sound output. The music player fades on its own clock, so these
-// tests see the fade started and the command waiting on the game clock, not
-// the fade's end.
+// with its sound output: the fade started and the command waiting on the game
+// clock.
 #include "sound/bgm_stream.h"
 #include "tools/images/png_writer.h"
 #include "tests/scenario_sound/sound_scenario_fixture.h"

@@ -140,7 +140,8 @@ TEST_F(BgmFixture, CrossFadeMovesFromOneDeckToTheOther) {
     bgm.Play(1000, true);
     const int newDeck = bgm.GetCurrentDeck();
     ASSERT_NE(oldDeck, newDeck);
-    for (uint32_t at : {0u, 250u, 500u, 900u}) {
+    // 980: inside the last 40 ms step, both decks are still on the curve.
+    for (uint32_t at : {0u, 250u, 500u, 900u, 980u}) {
         SCOPED_TRACE(at);
         clock = 5000 + at;
         bgm.StepFade();
@@ -176,14 +177,41 @@ TEST_F(BgmFixture, PlayWithoutFadeCutsAndStopFadesAlongTheCurve) {
     EXPECT_EQ(bgm.GetDeckVolume(bgm.GetCurrentDeck()), -600);
     bgm.Stop(2000);
     EXPECT_EQ(bgm.GetFadeState(), BGM_FADE_OUT);
-    clock = 5000 + 500;
-    bgm.StepFade();
-    const int32_t want = (FADE_CURVE[1500 * 499 / 2000] + 10000) * (-600 + 10000) / 10000 - 10000;
-    EXPECT_EQ(bgm.GetDeckVolume(bgm.GetCurrentDeck()), want);
+    for (uint32_t at : {500u, 1970u}) {
+        SCOPED_TRACE(at);
+        clock = 5000 + at;
+        bgm.StepFade();
+        const int32_t want = (FADE_CURVE[(2000 - at) * 499 / 2000] + 10000) * (-600 + 10000) / 10000 - 10000;
+        EXPECT_EQ(bgm.GetDeckVolume(bgm.GetCurrentDeck()), want);
+        EXPECT_TRUE(bgm.IsPlaying()) << "playing until the fade's full time";
+    }
     clock = 5000 + 2000;
     EXPECT_FALSE(bgm.StepFade());
     EXPECT_FALSE(bgm.IsPlaying());
     EXPECT_EQ(closes, 2);  // A when it was cut, B at the end of its fade
+}
+
+TEST_F(BgmFixture, OnASteppedMixerTheFadeStepsEvery40msToItsFullTime) {
+    Create(44100);
+    files["A.wav"] = PcmTrack(44100, 2, std::vector<int16_t>(44100 * 2, 8000));
+    ASSERT_TRUE(bgm.OpenTrack("", "A.wav"));
+    for (const uint32_t fade : {1000u, 1010u}) {
+        SCOPED_TRACE(fade);
+        const uint32_t start = clock;
+        bgm.Play(fade, true);
+        std::vector<uint32_t> steps;
+        for (auto due = output.Mixer().NextTimerDue(); due && steps.size() < 100; due = output.Mixer().NextTimerDue()) {
+            clock = *due;
+            output.Mixer().RunTimersDue(*due);
+            steps.push_back(*due - start);
+        }
+        std::vector<uint32_t> want;
+        for (uint32_t t = 40; t < fade + 40; t += 40) want.push_back(t);
+        EXPECT_EQ(steps, want);
+        EXPECT_EQ(bgm.GetFadeState(), BGM_FADE_NONE);
+        EXPECT_EQ(bgm.GetDeckVolume(bgm.GetCurrentDeck()), 0);
+        ASSERT_TRUE(bgm.OpenTrack("", "A.wav"));
+    }
 }
 
 TEST_F(BgmFixture, MuteDuringAFadeInStaysSilent) {
