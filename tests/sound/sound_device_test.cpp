@@ -22,13 +22,13 @@ TEST_F(SoundDeviceTest, ConstantSoundFollowsTheVolumeTableAndTheMasters) {
     ASSERT_TRUE(Load(Constant(44100, LOUD), SLOT_SYSTEM_SE));
     struct Case { int slot, level, seMaster; };
     const Case cases[] = {{0, 255, 100}, {0, 128, 100}, {0, 64, 100}, {0, 2, 100}, {0, 0, 100},
-                          {0, 255, 0},   {0, 200, 50},  {SLOT_SYSTEM_SE, 128, 0}};
+                          {0, 255, 0},   {0, 200, 50},  {0, 255, 50}, {SLOT_SYSTEM_SE, 128, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.slot << " level " << c.level << " master " << c.seMaster);
         host.seMaster = c.seMaster;
         device->SetVolume(c.slot, c.level);
         device->Play(c.slot, true, false);
-        // Slots 35 and above are never scaled by a master.
+        // Slots 35 and above are never scaled by a master; the scaling truncates (255 at 50: entry 127).
         const int index = c.slot < SE_SLOT_COUNT ? c.level * c.seMaster / 100 : c.level;
         const long want = std::lround(LOUD * GainOf(VOLUME_TABLE[index]));
         auto left = Listen(64);
