@@ -13,9 +13,12 @@ if(TM_SANITIZE)
 endif()
 # Fuzz builds instrument all our code for coverage, so libFuzzer sees the
 # readers' branches inside the libraries, not only the fuzz entry points.
+# Every sanitizer report stops the fuzzer, and the PNG reader skips the checksums
+# that would stop most mutations at the first chunk (TM_FUZZ_BUILD).
 if(TM_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
+  add_compile_definitions(TM_FUZZ_BUILD)
 endif()
 if(TM_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

@@ -1,5 +1,9 @@
 // A wave-music entry as the music player streams it: the Ogg Vorbis probe or
-// the WAVE header, then the first fill and a few refills, looping.
+// the WAVE header, the first fill, then two refills, looping: the one the end
+// of the first quarter asks for and the one at the buffer's wrap. The cursor is
+// moved to just before each end, so an input costs a few hundred mixed frames
+// rather than seconds; a track of more than 32000 bytes a second is opened, not
+// played, since the same code would only fill more bytes.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -7,6 +11,8 @@
 #include "fuzz/sound_fuzz_host.h"
 #include "platform/audio/audio_device.h"
 #include "sound/bgm_stream.h"
+
+constexpr uint32_t MAX_BYTES_PER_SECOND = 32000;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static platform::ManualAudioDevice output;
@@ -26,9 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     host.music = data;
     host.musicSize = size;
+    platform::AudioMixer& mixer = output.Mixer();
     if (bgm->OpenTrack("", "M")) {
-        bgm->Play(0, true);
-        output.Step(22050 * 4);
+        const auto format = mixer.GetFormat(bgm->GetDeckBuffer(1 - bgm->GetCurrentDeck()));
+        if (format && format->BytesPerSecond() <= MAX_BYTES_PER_SECOND) bgm->Play(0, true);
+        const uint32_t deck = bgm->GetDeckBuffer(bgm->GetCurrentDeck());
+        const size_t quarter = mixer.GetSize(deck) / 4;
+        for (const size_t k : {size_t(1), size_t(4)}) {
+            if (!bgm->IsPlaying()) break;
+            const size_t lead = size_t(16) * format->BlockAlign();
+            mixer.SetPosition(deck, quarter * k > lead ? quarter * k - lead : 0);
+            output.Step(256);
+        }
     }
     bgm->Stop(0);
     return 0;

@@ -1,7 +1,10 @@
 #pragma once
 // A stage whose slots are plain surfaces and whose one image is a small sprite,
-// for the drawing-log fuzz target and its seeds. Slots are kept small so the
-// fuzzer stays within memory.
+// for the drawing-log fuzz target and its seeds. Slots are made at most
+// MAX_SIDE pixels on a side whatever size a record asks for (the forced 800x600
+// slots too), so each input costs little; records then reach past their slots'
+// edges as often as into them, which the replay must clip either way.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -10,13 +13,15 @@
 
 class DrawOpFuzzStage : public CDrawOpStage {
 public:
+    static constexpr int32_t MAX_SIDE = 96;
+
     CSurface* SlotSurface(uint32_t slot) override { return slot < 128 ? m_Slots[slot].get() : nullptr; }
     bool RecreateSlot(uint32_t slot, int32_t w, int32_t h) override {
         m_Slots[slot].reset();
         if (w <= 0 || h <= 0) return true;
         if (w > 1024 || h > 1024) return false;
         auto s = std::make_unique<CSurface>();
-        if (!s->Create32Bit(w, h, false)) return false;
+        if (!s->Create32Bit(std::min(w, MAX_SIDE), std::min(h, MAX_SIDE), false)) return false;
         m_Slots[slot] = std::move(s);
         return true;
     }

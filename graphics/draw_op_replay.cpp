@@ -26,10 +26,10 @@ void SetAlpha(CSurface& s, const Rect& rect, uint8_t value) {
     }
 }
 
-// A fill's picture: the record's size in its colour, without alpha (so blits use the OR rule).
-std::unique_ptr<CSurface> FillSource(const DrawOpRecord& r) {
+// A fill's picture: a rectangle in the record's colour, without alpha (so blits use the OR rule).
+std::unique_ptr<CSurface> FillSource(const DrawOpRecord& r, const Rect& shown) {
     auto s = std::make_unique<CSurface>();
-    if (!s->Create32Bit(r.dest.Width(), r.dest.Height(), false)) return nullptr;
+    if (!s->Create32Bit(shown.Width(), shown.Height(), false)) return nullptr;
     s->Clear(Red(r.colour), Green(r.colour), Blue(r.colour));
     return s;
 }
@@ -142,8 +142,10 @@ void CDrawOpLog::ReplayRecord(uint32_t slot, CSurface* temp, const DrawOpRecord&
         if (image) Compose(*target, temp != nullptr, *image, record.src, at, record.groupOp, record.Opacity(), true);
         return;
     }
-    const auto fill = FillSource(record);
+    // Only the part that lands on the target is made, so a damaged log's huge rectangle costs no more.
+    const Rect shown = IntersectRects(record.dest, target->Bounds());
+    const auto fill = FillSource(record, shown);
     if (!fill) return;
-    Compose(*target, temp != nullptr, *fill, fill->Bounds(), at, record.groupOp, record.Opacity(),
-            !IsBlack(record.colour));
+    Compose(*target, temp != nullptr, *fill, fill->Bounds(), {shown.left, shown.top}, record.groupOp,
+            record.Opacity(), !IsBlack(record.colour));
 }

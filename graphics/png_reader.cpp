@@ -84,6 +84,11 @@ std::unique_ptr<CSurface> CImageReader::LoadPng(const uint8_t* data, size_t size
     const auto state = std::make_unique<PngDecode>();
     state->cursor = {data, size};
     png_set_read_fn(png, &state->cursor, PngReadCallback);
+#ifdef TM_FUZZ_BUILD
+    // A mutated file would mostly die at its first checksum; the fuzzer is here for what lies behind it.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     if (setjmp(png_jmpbuf(png)) == 0) state->ok = Decode(png, info, state.get());
     png_destroy_read_struct(&png, &info, nullptr);
     return state->ok ? std::move(state->surface) : nullptr;
