@@ -119,9 +119,9 @@ void HeadlessHost::CatchUpSound() {
         return since <= 0 ? 0 : (uint64_t(since) * rate + (roundUp ? 999 : 0)) / 1000;
     };
     const uint64_t due = framesTo(now, false);
-    for (;;) {
+    for (bool timers = true;;) {
         // A timer due by now runs once the frames before its time are mixed.
-        const std::optional<uint32_t> timer = mixer.NextTimerDue();
+        const std::optional<uint32_t> timer = timers ? mixer.NextTimerDue() : std::nullopt;
         const bool timerDue = timer && int32_t(*timer - m_start - now) <= 0;
         const uint64_t to = timerDue ? std::clamp(framesTo(*timer - m_start, true), m_runFrames, due) : due;
         if (to > m_runFrames) {
@@ -131,8 +131,9 @@ void HeadlessHost::CatchUpSound() {
         }
         if (!timerDue) break;
         mixer.RunTimersDue(*timer);
+        // A timer that does not move on runs once a catch-up.
         const std::optional<uint32_t> next = mixer.NextTimerDue();
-        if (next && int32_t(*next - *timer) <= 0) break;  // a timer that does not move on runs once a catch-up
+        timers = !next || int32_t(*next - *timer) > 0;
     }
 }
 
