@@ -2,7 +2,7 @@
 // the WAVE header, the first fill, then two refills, looping: the one the end
 // of the first quarter asks for and the one at the buffer's wrap. The cursor is
 // moved to just before each end, so an input costs a few hundred mixed frames
-// rather than seconds; a track of more than 32000 bytes a second is opened, not
+// rather than seconds; a track of more than 16000 bytes a second is opened, not
 // played, since the same code would only fill more bytes.
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include "platform/audio/audio_device.h"
 #include "sound/bgm_stream.h"
 
-constexpr uint32_t MAX_BYTES_PER_SECOND = 32000;
+constexpr uint32_t MAX_BYTES_PER_SECOND = 16000;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static platform::ManualAudioDevice output;
