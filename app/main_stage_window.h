@@ -17,8 +17,9 @@ public:
     bool IsStrictSkipping() override;
     int EffectSpeed() override;
     void ResumeEngine() override;
-    // Runs the per-pass update while a transition of the music commands waits.
-    void OnTransitionWait() override;
+    // Keeps the window alive through the main window's blocking wait, and runs the per-pass
+    // update while a transition of the music commands waits.
+    bool WaitInEffect(uint32_t ms) override;
     std::unique_ptr<CSurface> LoadImageFile(const char* name, bool quiet) override;
 
 private:
