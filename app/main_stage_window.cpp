@@ -17,6 +17,10 @@ uint32_t* CMainStageWindow::WindowPixels() { return m_wnd.GetWorkPixels(); }
 
 void CMainStageWindow::ShowWindowRect(const Rect& rect) { m_wnd.ShowPicture(rect); }
 
+void CMainStageWindow::ShowNow() {
+    if (platform::Host* host = platform::GetHost()) host->ShowPresents();
+}
+
 bool CMainStageWindow::IsAdvanceRequested() { return theInput && theInput->IsAdvanceRequested(); }
 
 bool CMainStageWindow::IsClosing() { return m_wnd.m_bClosing != 0; }

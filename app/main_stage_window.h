@@ -12,6 +12,7 @@ public:
     void Repaint(const Rect* rect) override;
     uint32_t* WindowPixels() override;
     void ShowWindowRect(const Rect& rect) override;
+    void ShowNow() override;
     bool IsAdvanceRequested() override;
     bool IsClosing() override;
     bool IsStrictSkipping() override;

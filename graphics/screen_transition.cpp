@@ -132,7 +132,10 @@ void CScreen::Transition(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32
     } else if (logged) {
         m_DrawLog.RecordTransition(m_nDisplayedSlot, dx, dy, w, h, src, x, y);
     }
-    if (m_pWindow && !m_pWindow->IsClosing()) m_pWindow->Repaint(nullptr);
+    if (m_pWindow && !m_pWindow->IsClosing()) {
+        m_pWindow->Repaint(nullptr);
+        m_pWindow->ShowNow();
+    }
 }
 
 void CScreen::Dissolve(int32_t d) {

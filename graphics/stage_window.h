@@ -17,8 +17,10 @@ public:
     virtual void Repaint(const Rect* rect) = 0;
     // The 800x600 picture the window shows: blue, green, red, X; top-down.
     virtual uint32_t* WindowPixels() = 0;
-    // Puts a rectangle of the window picture on the screen now.
+    // Puts a rectangle of the window picture on the screen, with the display's next frame.
     virtual void ShowWindowRect(const Rect& rect) = 0;
+    // Puts what was shown on the screen now, without waiting for a frame: an effect has ended.
+    virtual void ShowNow() {}
     // The player asks to cut an effect short (the input state's own answer).
     virtual bool IsAdvanceRequested() = 0;
     virtual bool IsClosing() = 0;

@@ -60,6 +60,7 @@ public:
     void Raise() override { m_raised = true; }
     void SetIcon(const CursorImage& image) override { m_iconWidth = image.width; }
     void Present(const uint32_t* pixels, const Rect& rect) override;
+    void ShowPresents() override {}
 
 
     void WarpCursor(int x, int y) override;

@@ -90,9 +90,11 @@ public:
     // Brings the window to the front (a second instance asked for it).
     virtual void Raise() = 0;
     virtual void SetIcon(const CursorImage& image) = 0;
-    // Copies the rectangle of an 800x600 B, G, R, X top-down picture to the window. Presents that
-    // come faster than the display's frames are gathered and shown together, within one frame.
+    // Copies the rectangle of an 800x600 B, G, R, X top-down picture to the window. Presents are
+    // gathered and shown together, at most once per display frame, when the host next reads events.
     virtual void Present(const uint32_t* pixels, const Rect& rect) = 0;
+    // Shows the gathered presents now, frame or not: an effect has ended.
+    virtual void ShowPresents() = 0;
 
     // Events: the next one without waiting, or wait up to timeoutMs for one.
     virtual bool PollEvent(HostEvent& event) = 0;

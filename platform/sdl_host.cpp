@@ -41,6 +41,7 @@ struct SdlHost::Impl {
     bool pending = false;
     Clock::time_point lastShown{};
     Clock::duration frameTime = std::chrono::microseconds(1000000 / DEFAULT_REFRESH_HZ);
+    uint64_t framesShown = 0;
 };
 
 SdlHost::SdlHost() : m_impl(std::make_unique<Impl>()), m_frame(size_t(WIDTH) * HEIGHT, 0) {}
@@ -174,13 +175,22 @@ void SdlHost::Present(const uint32_t* pixels, const Rect& rect) {
     for (int y = top; y < bottom; ++y)
         std::copy(pixels + size_t(y) * WIDTH + left, pixels + size_t(y) * WIDTH + right,
                   m_frame.begin() + ptrdiff_t(size_t(y) * WIDTH + left));
+    // Shown by the next read of events once a display frame has passed since the last, so steps
+    // drawn within one frame cost one render.
     if (!m_impl->texture) return;
     const SDL_Rect r{left, top, right - left, bottom - top};
     if (m_impl->pending) SDL_UnionRect(&m_impl->dirty, &r, &m_impl->dirty);
     else m_impl->dirty = r;
     m_impl->pending = true;
-    ShowDueFrame();
 }
+
+void SdlHost::ShowPresents() {
+    if (m_impl->pending) Draw();
+}
+
+bool SdlHost::IsFramePending() const { return m_impl->pending; }
+
+uint64_t SdlHost::FramesShown() const { return m_impl->framesShown; }
 
 void SdlHost::ShowDueFrame() {
     if (m_impl->pending && Clock::now() - m_impl->lastShown >= m_impl->frameTime) Draw();
@@ -205,6 +215,7 @@ void SdlHost::Draw() {
     SDL_RenderCopy(m_impl->renderer, m_impl->texture, nullptr, nullptr);
     SDL_RenderPresent(m_impl->renderer);
     m_impl->lastShown = Clock::now();
+    ++m_impl->framesShown;
 }
 
 void SdlHost::OnPosted() {
@@ -454,6 +465,8 @@ std::optional<MessageBoxAnswer> SdlHost::ShowMessageBox(const std::string& text,
     data.numbuttons = int(list.size());
     data.buttons = list.data();
     int id = -1;
+    // The box holds the thread: what was painted before it is shown first.
+    ShowPresents();
     m_inMessageBox = true;
     const int rc = SDL_ShowMessageBox(&data, &id);
     // Focus changes the box caused are still queued; drop them while the flag holds.

@@ -32,6 +32,7 @@ public:
     void Raise() override;
     void SetIcon(const CursorImage& image) override;
     void Present(const uint32_t* pixels, const Rect& rect) override;
+    void ShowPresents() override;
 
 
     void WarpCursor(int x, int y) override;
@@ -50,6 +51,9 @@ public:
 
     // The picture as last presented (what a screenshot of the window should show).
     const std::vector<uint32_t>& Frame() const { return m_frame; }
+    // Presents gathered and not yet shown; frames shown so far.
+    bool IsFramePending() const;
+    uint64_t FramesShown() const;
 
 protected:
     bool ReadEvent(HostEvent& event, int timeoutMs) override;
