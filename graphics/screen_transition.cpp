@@ -184,8 +184,11 @@ void CScreen::Wipe(int32_t d, bool forward, bool columns) {
             const int32_t from = int32_t(forward ? p : e - n), to = int32_t(forward ? n : e - p);
             CopyTransRect(columns ? Rect{from, 0, to, m_nTransHeight} : Rect{0, from, m_nTransWidth, to});
             p = n;
+        } else if (m_pWindow) {
+            // One wait, ended by the player's first press, which the test below then sees down.
+            open = m_pWindow->WaitInEffect(1);
         } else {
-            open = WaitUntil(Now() + 1);
+            platform::SleepMs(1);
         }
         if (!open || (m_pWindow && m_pWindow->IsAdvanceRequested())) {
             CopyTransRect({0, 0, m_nTransWidth, m_nTransHeight});

@@ -40,15 +40,20 @@ bool EventHost::IsCloseKept() const {
 
 bool EventHost::PumpEvents(int timeoutMs) {
     if (IsCloseKept()) return true;
+    // Reading stops after a press, so the caller sees it down even when its release has come too.
+    const auto keep = [this](const HostEvent& e) {
+        m_kept.push_back(e);
+        return e.type != EventType::ButtonDown && e.type != EventType::KeyDown && e.type != EventType::Close;
+    };
     HostEvent event;
     bool read = false;
     while (ReadEvent(event, 0)) {
-        m_kept.push_back(event);
         read = true;
+        if (!keep(event)) return IsCloseKept();
     }
-    if (!read && timeoutMs > 0 && ReadEvent(event, timeoutMs)) {
-        m_kept.push_back(event);
-        while (ReadEvent(event, 0)) m_kept.push_back(event);
+    if (!read && timeoutMs > 0 && ReadEvent(event, timeoutMs) && keep(event)) {
+        while (ReadEvent(event, 0) && keep(event)) {
+        }
     }
     return IsCloseKept();
 }

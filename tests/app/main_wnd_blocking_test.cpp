@@ -98,6 +98,7 @@ TEST(BlockingTransitions, AClickDuringALongTransitionCutsIt) {
     } cases[] = {
         {kWipeRight, 2000, 2030, 2000, 2050},
         {kWipeUp, 2000, 2030, 2000, 2050},
+        {kWipeDown, 2000, 2000, 2000, 2050},  // a tap whose release comes with its press
         // A mosaic sees a press that is still held when a level is due.
         {kMosaicIn, LEVEL_MS - 30, LEVEL_MS + 70, LEVEL_MS, LEVEL_MS + 50},
         {kMosaicOutCentre, LEVEL_MS - 30, LEVEL_MS + 70, LEVEL_MS, LEVEL_MS + 50},

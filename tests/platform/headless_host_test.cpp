@@ -106,6 +106,17 @@ TEST(HeadlessHost, PumpedEventsAreTrackedAtOnceAndKeptInOrder) {
     }
     EXPECT_FALSE(host.PollEvent(e));
 
+    // A tap whose release came with it is seen down by the pump that read its press.
+    host.AddEvent(32, Make(EventType::ButtonDown, 1, 5, 5));
+    host.AddEvent(32, Make(EventType::ButtonUp, 1, 5, 5));
+    EXPECT_FALSE(host.PumpEvents(100));
+    EXPECT_TRUE(host.IsPrimaryButtonDown());
+    EXPECT_FALSE(host.PumpEvents(0));
+    EXPECT_FALSE(host.IsPrimaryButtonDown());
+    ASSERT_TRUE(host.PollEvent(e));
+    ASSERT_TRUE(host.PollEvent(e));
+    EXPECT_FALSE(host.PollEvent(e));
+
     // A kept close request answers every pump at once, until the main loop takes it.
     host.AddEvent(40, Make(EventType::Close));
     host.AddEvent(50, Make(EventType::KeyUp, 0x11));
