@@ -8,6 +8,7 @@
 #include "app/installer.h"
 #include "app/main_loop.h"
 #include "app/main_wnd.h"
+#include "platform/close_signal.h"
 #include "platform/files/file.h"
 #include "platform/files/paths.h"
 #include "platform/headless_host.h"
@@ -22,15 +23,15 @@ constexpr uint64_t MAX_SCRIPT_BYTES = 16 << 20;
 
 int Run(platform::Host& host, platform::HeadlessHost* headless, const CommandLine& c) {
     platform::SetHost(&host);
-    bool closePosted = false;
-    auto beforePass = [&] {
-        if (headless && c.runForMs && !closePosted && headless->Elapsed() >= *c.runForMs) {
-            closePosted = true;
-            theMainWnd->PostClose();
-        }
-    };
+    platform::CatchCloseSignals();
+    if (headless && c.runForMs) {
+        // The time limit is a close request like any other, so it also ends a transition that runs past it.
+        platform::HostEvent close;
+        close.type = platform::EventType::Close;
+        headless->AddEvent(*c.runForMs, close);
+    }
     const bool started = theApp.InitInstance();
-    if (started) RunMainLoop(host, beforePass);
+    if (started) RunMainLoop(host);
     theApp.ExitInstance();
     int rc = started ? 0 : 1;
     if (headless && !c.screenshot.empty() &&

@@ -35,5 +35,5 @@ bool RunOnePass(platform::Host& host, MainLoopState& state, const std::function<
 void WaitAfterPass(platform::Host& host, MainLoopState& state);
 
 // Runs passes until the main window is gone. beforePass runs before each
-// idle pass (the headless run's time limit).
+// idle pass (a test's or a benchmark's look at every pass).
 void RunMainLoop(platform::Host& host, const std::function<void()>& beforePass = {});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/input_state.h"
 #include "app/main_wnd.h"
 #include "app/message_box.h"
 #include "graphics/image_file_loader.h"
@@ -16,7 +17,11 @@ uint32_t* CMainStageWindow::WindowPixels() { return m_wnd.GetWorkPixels(); }
 
 void CMainStageWindow::ShowWindowRect(const Rect& rect) { m_wnd.ShowPicture(rect); }
 
-bool CMainStageWindow::IsAdvanceRequested() { return m_wnd.m_pEngine && m_wnd.m_pEngine->IsAdvanceRequested(); }
+void CMainStageWindow::ShowNow() {
+    if (platform::Host* host = platform::GetHost()) host->ShowPresents();
+}
+
+bool CMainStageWindow::IsAdvanceRequested() { return theInput && theInput->IsAdvanceRequested(); }
 
 bool CMainStageWindow::IsClosing() { return m_wnd.m_bClosing != 0; }
 
@@ -29,8 +34,9 @@ int CMainStageWindow::EffectSpeed() {
     return std::min<int>(theSaveFile.Header().effectSpeed, 100);
 }
 
-void CMainStageWindow::OnTransitionWait() {
+bool CMainStageWindow::WaitInEffect(uint32_t ms) {
     if (m_wnd.m_pEngine) m_wnd.m_pEngine->TransitionMusicPass();
+    return m_wnd.WaitInBlockingLoop(ms);
 }
 
 void CMainStageWindow::ResumeEngine() {

@@ -12,13 +12,15 @@ public:
     void Repaint(const Rect* rect) override;
     uint32_t* WindowPixels() override;
     void ShowWindowRect(const Rect& rect) override;
+    void ShowNow() override;
     bool IsAdvanceRequested() override;
     bool IsClosing() override;
     bool IsStrictSkipping() override;
     int EffectSpeed() override;
     void ResumeEngine() override;
-    // Runs the per-pass update while a transition of the music commands waits.
-    void OnTransitionWait() override;
+    // Keeps the window alive through the main window's blocking wait, and runs the per-pass
+    // update while a transition of the music commands waits.
+    bool WaitInEffect(uint32_t ms) override;
     std::unique_ptr<CSurface> LoadImageFile(const char* name, bool quiet) override;
 
 private:

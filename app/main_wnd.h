@@ -75,6 +75,13 @@ public:
     int ShowMessage(const std::string& text, unsigned type);
     int MessageBox(const std::string& text, const std::string& caption, unsigned type);
 
+    // A loop that holds the window's thread (a transition, a fade, a move, a movie) waits here
+    // instead of sleeping: up to ms, ended early by an event. The host's events are read, so the
+    // input state follows the player, and kept for the main loop, which handles them in order
+    // once the loop is over, as if they had waited in the queue. False once a close request
+    // waits: the loop should end now, and the main loop then closes the window.
+    bool WaitInBlockingLoop(uint32_t ms);
+
     // Closing: the close request, the confirmed quit, the destroy handling.
     void OnClose();
     int OnQuitAnswer(int answer, void* context);

@@ -126,7 +126,8 @@ private:
 
     // Transitions.
     void PresentTransRect(const Rect& slotRect);
-    void WaitUntil(uint32_t deadline);
+    // False when the program is to close: the transition then ends at once.
+    bool WaitUntil(uint32_t deadline);
     void CopyTransPixel(int32_t x, int32_t y) {
         const uint8_t* s = m_pTransSourceBits + size_t(y) * m_nTransSourcePitch;
         uint8_t* d = m_pTransDestBits + size_t(y) * m_nTransDestPitch + size_t(x) * 4;

@@ -12,13 +12,14 @@ uint32_t Now() { return platform::NowMs(); }
 
 }  // namespace
 
-void CScreen::WaitUntil(uint32_t deadline) {
-    // Every wait goes through the platform clock, so the headless clock drives transitions.
+bool CScreen::WaitUntil(uint32_t deadline) {
+    // Every wait goes through the platform clock, so the headless clock drives transitions, and
+    // through the window at least once, so input reaches a transition that runs late.
     for (;;) {
-        const int32_t left = int32_t(deadline - Now());
-        if (left <= 0) return;
-        if (m_pWindow) m_pWindow->OnTransitionWait();
-        platform::SleepMs(uint32_t(std::min(left, 10)));
+        const int32_t left = std::clamp(int32_t(deadline - Now()), 0, 10);
+        if (!m_pWindow) platform::SleepMs(uint32_t(left));
+        else if (!m_pWindow->WaitInEffect(uint32_t(left))) return false;
+        if (int32_t(deadline - Now()) <= 0) return true;
     }
 }
 
@@ -131,7 +132,10 @@ void CScreen::Transition(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32
     } else if (logged) {
         m_DrawLog.RecordTransition(m_nDisplayedSlot, dx, dy, w, h, src, x, y);
     }
-    if (m_pWindow && !m_pWindow->IsClosing()) m_pWindow->Repaint(nullptr);
+    if (m_pWindow && !m_pWindow->IsClosing()) {
+        m_pWindow->Repaint(nullptr);
+        m_pWindow->ShowNow();
+    }
 }
 
 void CScreen::Dissolve(int32_t d) {
@@ -142,7 +146,7 @@ void CScreen::Dissolve(int32_t d) {
     const Rect dest = OffsetRect({0, 0, m_nTransWidth, m_nTransHeight}, m_ptTransDest.x, m_ptTransDest.y);
     const uint32_t t0 = Now();
     for (int i = 0; i < 63; ++i) {
-        WaitUntil(t0 + uint32_t(int64_t(i) * d / 64));
+        if (!WaitUntil(t0 + uint32_t(int64_t(i) * d / 64))) break;
         int q = 0;
         for (int seen = 0;; ++q) {
             if (!used[q] && ++seen == c[i]) break;
@@ -154,7 +158,7 @@ void CScreen::Dissolve(int32_t d) {
         PresentTransRect(dest);
         if (m_pWindow && m_pWindow->IsAdvanceRequested()) break;
     }
-    // A click ends the steps, not the wait: the call keeps to its timetable.
+    // A click ends the steps, not the wait: the call keeps to its timetable (a close ends both).
     WaitUntil(t0 + uint32_t(int64_t(63) * d / 64));
     CSurface& shown = *GetDisplaySurface();
     Point at = m_ptTransDest;
@@ -174,15 +178,19 @@ void CScreen::Wipe(int32_t d, bool forward, bool columns) {
         const uint32_t v = target();
         // However late a pass is, it moves at most 8 lines.
         uint32_t n = p + 8 < v ? p + 8 : target();
+        bool open = true;
         if (n > p) {
             n = std::min(n, e);
             const int32_t from = int32_t(forward ? p : e - n), to = int32_t(forward ? n : e - p);
             CopyTransRect(columns ? Rect{from, 0, to, m_nTransHeight} : Rect{0, from, m_nTransWidth, to});
             p = n;
+        } else if (m_pWindow) {
+            // One wait, ended by the player's first press, which the test below then sees down.
+            open = m_pWindow->WaitInEffect(1);
         } else {
-            WaitUntil(Now() + 1);
+            platform::SleepMs(1);
         }
-        if (m_pWindow && m_pWindow->IsAdvanceRequested()) {
+        if (!open || (m_pWindow && m_pWindow->IsAdvanceRequested())) {
             CopyTransRect({0, 0, m_nTransWidth, m_nTransHeight});
             break;
         }
@@ -226,7 +234,8 @@ void CScreen::SandWipe(int32_t d, bool forward, bool columns) {
             const Rect band = columns ? Rect{from, 0, to, m_nTransHeight} : Rect{0, from, m_nTransWidth, to};
             PresentTransRect(OffsetRect(band, m_ptTransDest.x, m_ptTransDest.y));
         }
-        WaitUntil(t0 + uint32_t(a / (int64_t(e) + 32)));
+        // No input cuts a sandy wipe short; only a close does.
+        if (!WaitUntil(t0 + uint32_t(a / (int64_t(e) + 32)))) break;
         a += d;
     }
     CopyTransRect({0, 0, m_nTransWidth, m_nTransHeight});
@@ -285,7 +294,7 @@ void CScreen::MosaicIn(int32_t d, bool centre) {
         b /= 2;
         ++k;
         PresentTransRect(dest);
-        WaitUntil(t0 + uint32_t(int64_t(k) * step));
+        if (!WaitUntil(t0 + uint32_t(int64_t(k) * step))) return;
     }
 }
 
@@ -298,7 +307,7 @@ void CScreen::MosaicOut(int32_t d, bool centre) {
     if (!(m_pWindow && m_pWindow->IsAdvanceRequested())) {
         for (;;) {
             t += uint32_t(step);
-            WaitUntil(t);
+            if (!WaitUntil(t)) break;
             b *= 2;
             DrawMosaicLevel(int32_t(b), centre);
             PresentTransRect(dest);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "graphics/rect.h"
+#include "platform/clock.h"
 
 class CSurface;
 
@@ -16,8 +17,11 @@ public:
     virtual void Repaint(const Rect* rect) = 0;
     // The 800x600 picture the window shows: blue, green, red, X; top-down.
     virtual uint32_t* WindowPixels() = 0;
-    // Puts a rectangle of the window picture on the screen now.
+    // Puts a rectangle of the window picture on the screen, with the display's next frame.
     virtual void ShowWindowRect(const Rect& rect) = 0;
+    // Puts what was shown on the screen now, without waiting for a frame: an effect has ended.
+    virtual void ShowNow() {}
+    // The player asks to cut an effect short (the input state's own answer).
     virtual bool IsAdvanceRequested() = 0;
     virtual bool IsClosing() = 0;
     // Strict skip or strict read skip: transitions then take no time.
@@ -27,6 +31,11 @@ public:
     virtual void ResumeEngine() = 0;
     // Reads a colour image through the image set; the missing-file message unless quiet.
     virtual std::unique_ptr<CSurface> LoadImageFile(const char* name, bool quiet) = 0;
-    // Called at every wait inside a transition (the per-pass update where a command asks for it).
-    virtual void OnTransitionWait() {}
+    // Every wait inside a transition comes here instead of sleeping: up to ms, ended early by the
+    // player's input, with the window kept alive meanwhile. False once the program is to close:
+    // the transition then goes to its final picture at once.
+    virtual bool WaitInEffect(uint32_t ms) {
+        platform::SleepMs(ms);
+        return true;
+    }
 };

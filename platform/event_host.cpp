@@ -1,5 +1,8 @@
 #include "platform/event_host.h"
 
+#include <algorithm>
+
+#include "platform/close_signal.h"
 #include "platform/sjis.h"
 
 namespace platform {
@@ -22,6 +25,39 @@ bool IsValidUtf8(const std::string& s) {
 
 std::string ToDisplayText(const std::string& text) { return IsValidUtf8(text) ? text : SjisToUtf8(text); }
 
+bool EventHost::PollEvent(HostEvent& event) { return WaitEvent(event, 0); }
+
+bool EventHost::WaitEvent(HostEvent& event, int timeoutMs) {
+    if (m_kept.empty()) return ReadEvent(event, timeoutMs);
+    event = m_kept.front();
+    m_kept.pop_front();
+    return true;
+}
+
+bool EventHost::IsCloseKept() const {
+    return std::any_of(m_kept.begin(), m_kept.end(), [](const HostEvent& e) { return e.type == EventType::Close; });
+}
+
+bool EventHost::PumpEvents(int timeoutMs) {
+    if (IsCloseKept()) return true;
+    // Reading stops after a press, so the caller sees it down even when its release has come too.
+    const auto keep = [this](const HostEvent& e) {
+        m_kept.push_back(e);
+        return e.type != EventType::ButtonDown && e.type != EventType::KeyDown && e.type != EventType::Close;
+    };
+    HostEvent event;
+    bool read = false;
+    while (ReadEvent(event, 0)) {
+        read = true;
+        if (!keep(event)) return IsCloseKept();
+    }
+    if (!read && timeoutMs > 0 && ReadEvent(event, timeoutMs) && keep(event)) {
+        while (ReadEvent(event, 0) && keep(event)) {
+        }
+    }
+    return IsCloseKept();
+}
+
 void EventHost::PostEvent(const HostEvent& event) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -31,6 +67,11 @@ void EventHost::PostEvent(const HostEvent& event) {
 }
 
 bool EventHost::TakePosted(HostEvent& event) {
+    if (TakeCloseSignal()) {
+        event = HostEvent{};
+        event.type = EventType::Close;
+        return true;
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_posted.empty()) return false;
     event = m_posted.front();

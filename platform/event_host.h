@@ -11,6 +11,10 @@ namespace platform {
 
 class EventHost : public Host {
 public:
+    // Kept events come first, in the order they arrived.
+    bool PollEvent(HostEvent& event) final;
+    bool WaitEvent(HostEvent& event, int timeoutMs) final;
+    bool PumpEvents(int timeoutMs) final;
     void PostEvent(const HostEvent& event) override;
     bool IsKeyDown(int vk) const override;
     bool IsPrimaryButtonDown() const override;
@@ -21,7 +25,10 @@ public:
     void SetButtonsSwapped(bool swapped) { m_swapped = swapped; }
 
 protected:
-    // Takes a posted event, if any.
+    // The next event from the system (or the script), its input state tracked;
+    // waits up to timeoutMs for one when none has arrived.
+    virtual bool ReadEvent(HostEvent& event, int timeoutMs) = 0;
+    // Takes a posted event, if any; a caught close signal comes as a close event.
     bool TakePosted(HostEvent& event);
     bool HasPosted() const;
     // Updates the input state for an event that is about to be delivered.
@@ -36,8 +43,12 @@ protected:
     bool m_swapped = false;
 
 private:
+    bool IsCloseKept() const;
+
     mutable std::mutex m_mutex;
     std::deque<HostEvent> m_posted;
+    // Read and tracked by PumpEvents, not yet delivered; the window's thread only.
+    std::deque<HostEvent> m_kept;
 };
 
 // Text for a message box or caption: UTF-8 as it is, anything else read as Shift-JIS.

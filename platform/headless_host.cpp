@@ -171,19 +171,20 @@ bool HeadlessHost::WriteSoundFile(const std::string& path) {
     return std::fclose(f) == 0 && ok;
 }
 
-bool HeadlessHost::PollEvent(HostEvent& event) {
+bool HeadlessHost::TakeDue(HostEvent& event) {
     CatchUpSound();
     if (!NextDue(event)) return false;
     Track(event);
     return true;
 }
 
-bool HeadlessHost::WaitEvent(HostEvent& event, int timeoutMs) {
-    if (PollEvent(event)) return true;
-    uint32_t step = uint32_t(std::max(timeoutMs, 0));
+bool HeadlessHost::ReadEvent(HostEvent& event, int timeoutMs) {
+    if (TakeDue(event)) return true;
+    if (timeoutMs <= 0) return false;
+    uint32_t step = uint32_t(timeoutMs);
     if (!m_script.empty()) step = std::min(step, m_script.front().atMs - std::min(m_script.front().atMs, Elapsed()));
     m_clock.Advance(step);
-    return PollEvent(event);
+    return TakeDue(event);
 }
 
 void HeadlessHost::WarpCursor(int x, int y) {

@@ -62,9 +62,8 @@ public:
     void Raise() override { m_raised = true; }
     void SetIcon(const CursorImage& image) override { m_iconWidth = image.width; }
     void Present(const uint32_t* pixels, const Rect& rect) override;
+    void ShowPresents() override {}
 
-    bool PollEvent(HostEvent& event) override;
-    bool WaitEvent(HostEvent& event, int timeoutMs) override;
 
     void WarpCursor(int x, int y) override;
     void ClipCursor(const Rect* clientRect) override { m_clipped = clientRect != nullptr; }
@@ -82,8 +81,13 @@ public:
     std::string m_title;
     int m_iconWidth = 0;
 
+protected:
+    bool ReadEvent(HostEvent& event, int timeoutMs) override;
+
 private:
     bool NextDue(HostEvent& event);
+    // A posted or due scripted event, tracked.
+    bool TakeDue(HostEvent& event);
 
     mutable VirtualClock m_clock;
     ManualAudioDevice m_audio;

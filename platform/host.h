@@ -90,12 +90,20 @@ public:
     // Brings the window to the front (a second instance asked for it).
     virtual void Raise() = 0;
     virtual void SetIcon(const CursorImage& image) = 0;
-    // Copies the rectangle of an 800x600 B, G, R, X top-down picture to the window at once.
+    // Copies the rectangle of an 800x600 B, G, R, X top-down picture to the window. Presents are
+    // gathered and shown together, at most once per display frame, when the host next reads events.
     virtual void Present(const uint32_t* pixels, const Rect& rect) = 0;
+    // Shows the gathered presents now, frame or not: an effect has ended.
+    virtual void ShowPresents() = 0;
 
     // Events: the next one without waiting, or wait up to timeoutMs for one.
     virtual bool PollEvent(HostEvent& event) = 0;
     virtual bool WaitEvent(HostEvent& event, int timeoutMs) = 0;
+    // For a loop that holds the window's thread (a transition, a fade): reads the events that
+    // have arrived, so the input state follows the player, and keeps them in order for PollEvent;
+    // waits up to timeoutMs when none has come. True while a close request is among the kept
+    // events (then it returns at once).
+    virtual bool PumpEvents(int timeoutMs) = 0;
     // Thread-safe: queues an event for the window's thread.
     virtual void PostEvent(const HostEvent& event) = 0;
 

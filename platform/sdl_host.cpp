@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
-#include <thread>
 #include <map>
+#include <thread>
 
 #include "platform/sdl_full_screen.h"
 #include "platform/sdl_keys.h"
@@ -17,6 +18,9 @@ namespace {
 constexpr int ID_HELP = 32776;
 constexpr int ID_SCREEN_MODE = 32804;
 constexpr Uint32 PUMP_INTERVAL_MS = 4;
+constexpr int DEFAULT_REFRESH_HZ = 60;
+
+using Clock = std::chrono::steady_clock;
 
 SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
 
@@ -32,6 +36,12 @@ struct SdlHost::Impl {
     SDL_Rect clip{};
     bool clipped = false;
     Uint32 lastPump = 0;
+    // Presents gather here until the next display frame is due.
+    SDL_Rect dirty{};
+    bool pending = false;
+    Clock::time_point lastShown{};
+    Clock::duration frameTime = std::chrono::microseconds(1000000 / DEFAULT_REFRESH_HZ);
+    uint64_t framesShown = 0;
 };
 
 SdlHost::SdlHost() : m_impl(std::make_unique<Impl>()), m_frame(size_t(WIDTH) * HEIGHT, 0) {}
@@ -61,14 +71,21 @@ bool SdlHost::Init() {
 bool SdlHost::CreateWindow(const std::string& title, bool fullScreen, int x, int y) {
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(ToDisplayText(title).c_str(), x, y, WIDTH, HEIGHT, flags);
-    if (!window) {
-        m_error = SDL_GetError();
-        return false;
-    }
+    // The accelerated renderer draws with OpenGL; a window made without the flag would be
+    // replaced by SDL when the renderer comes, and its first native window would die. Only
+    // where OpenGL cannot be had at all is a plain window made instead, for the software renderer.
+    SDL_Window* window = SDL_CreateWindow(ToDisplayText(title).c_str(), x, y, WIDTH, HEIGHT, flags | SDL_WINDOW_OPENGL);
     // No vsync: a present is a paint, and the game never waits for the monitor.
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!renderer) {
+        if (window) SDL_DestroyWindow(window);
+        window = SDL_CreateWindow(ToDisplayText(title).c_str(), x, y, WIDTH, HEIGHT, flags);
+        if (!window) {
+            m_error = SDL_GetError();
+            return false;
+        }
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer) {
         m_error = SDL_GetError();
         SDL_DestroyWindow(window);
@@ -86,6 +103,13 @@ bool SdlHost::CreateWindow(const std::string& title, bool fullScreen, int x, int
     m_window = window;
     m_impl->renderer = renderer;
     m_impl->texture = texture;
+    m_impl->pending = false;
+    SDL_DisplayMode mode{};
+    const int hz = SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(window), 0), &mode) == 0 &&
+                           mode.refresh_rate > 0
+                       ? mode.refresh_rate
+                       : DEFAULT_REFRESH_HZ;
+    m_impl->frameTime = std::chrono::microseconds(1000000 / hz);
     m_fullScreen = fullScreen;
     SDL_StopTextInput();
     return true;
@@ -151,18 +175,47 @@ void SdlHost::Present(const uint32_t* pixels, const Rect& rect) {
     for (int y = top; y < bottom; ++y)
         std::copy(pixels + size_t(y) * WIDTH + left, pixels + size_t(y) * WIDTH + right,
                   m_frame.begin() + ptrdiff_t(size_t(y) * WIDTH + left));
+    // Shown by the next read of events once a display frame has passed since the last, so steps
+    // drawn within one frame cost one render.
     if (!m_impl->texture) return;
-    SDL_Rect r{left, top, right - left, bottom - top};
-    SDL_UpdateTexture(m_impl->texture, &r, m_frame.data() + size_t(top) * WIDTH + left, WIDTH * 4);
-    Draw();
+    const SDL_Rect r{left, top, right - left, bottom - top};
+    if (m_impl->pending) SDL_UnionRect(&m_impl->dirty, &r, &m_impl->dirty);
+    else m_impl->dirty = r;
+    m_impl->pending = true;
+}
+
+void SdlHost::ShowPresents() {
+    if (m_impl->pending) Draw();
+}
+
+bool SdlHost::IsFramePending() const { return m_impl->pending; }
+
+uint64_t SdlHost::FramesShown() const { return m_impl->framesShown; }
+
+void SdlHost::ShowDueFrame() {
+    if (m_impl->pending && Clock::now() - m_impl->lastShown >= m_impl->frameTime) Draw();
+}
+
+int SdlHost::MsUntilFrameDue() const {
+    if (!m_impl->pending) return INT_MAX;
+    const auto left = m_impl->lastShown + m_impl->frameTime - Clock::now();
+    return int(std::max<int64_t>(std::chrono::ceil<std::chrono::milliseconds>(left).count(), 0));
 }
 
 void SdlHost::Draw() {
     if (!m_impl->renderer) return;
+    if (m_impl->pending) {
+        // Only what changed since the last frame goes to the texture.
+        const SDL_Rect& r = m_impl->dirty;
+        SDL_UpdateTexture(m_impl->texture, &r, m_frame.data() + size_t(r.y) * WIDTH + size_t(r.x), WIDTH * 4);
+        m_impl->pending = false;
+    }
     SDL_SetRenderDrawColor(m_impl->renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_impl->renderer);
     SDL_RenderCopy(m_impl->renderer, m_impl->texture, nullptr, nullptr);
     SDL_RenderPresent(m_impl->renderer);
+    m_impl->lastShown = Clock::now();
+    ++m_impl->framesShown;
 }
 
 void SdlHost::OnPosted() {
@@ -267,7 +320,7 @@ bool SdlHost::Translate(const void* raw, HostEvent& out) {
     }
 }
 
-bool SdlHost::PollEvent(HostEvent& event) {
+bool SdlHost::TakeQueued(HostEvent& event) {
     if (TakePosted(event)) {
         Track(event);
         return true;
@@ -296,26 +349,24 @@ bool SdlHost::PollEvent(HostEvent& event) {
     return false;
 }
 
-bool SdlHost::WaitEvent(HostEvent& event, int timeoutMs) {
-    if (TakePosted(event)) {
-        Track(event);
-        return true;
+bool SdlHost::ReadEvent(HostEvent& event, int timeoutMs) {
+    const auto end = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    for (;;) {
+        ShowDueFrame();
+        if (TakeQueued(event)) return true;
+        const int64_t left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0) return false;
+        // A gathered frame is shown when it is due, not at the end of the wait.
+        const int wait = int(std::min<int64_t>(left, MsUntilFrameDue()));
+        if (wait <= 2) {
+            // The idle loop comes here a thousand times a second: a plain sleep and one
+            // pump cost far less than the event wait's own machinery.
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        } else {
+            SDL_WaitEventTimeout(nullptr, wait);
+            m_impl->lastPump = SDL_GetTicks();
+        }
     }
-    // The idle loop comes here a thousand times a second: a plain sleep and one
-    // pump cost far less than the event wait's own machinery.
-    if (timeoutMs <= 2) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(timeoutMs, 0)));
-        return PollEvent(event);
-    }
-    SDL_Event e;
-    const int got = SDL_WaitEventTimeout(&e, std::max(timeoutMs, 0));
-    m_impl->lastPump = SDL_GetTicks();
-    if (!got) return false;
-    if (e.type != m_impl->wakeEvent && Translate(&e, event)) {
-        Track(event);
-        return true;
-    }
-    return PollEvent(event);
 }
 
 void SdlHost::WarpCursor(int x, int y) {
@@ -414,6 +465,8 @@ std::optional<MessageBoxAnswer> SdlHost::ShowMessageBox(const std::string& text,
     data.numbuttons = int(list.size());
     data.buttons = list.data();
     int id = -1;
+    // The box holds the thread: what was painted before it is shown first.
+    ShowPresents();
     m_inMessageBox = true;
     const int rc = SDL_ShowMessageBox(&data, &id);
     // Focus changes the box caused are still queued; drop them while the flag holds.

@@ -32,9 +32,8 @@ public:
     void Raise() override;
     void SetIcon(const CursorImage& image) override;
     void Present(const uint32_t* pixels, const Rect& rect) override;
+    void ShowPresents() override;
 
-    bool PollEvent(HostEvent& event) override;
-    bool WaitEvent(HostEvent& event, int timeoutMs) override;
 
     void WarpCursor(int x, int y) override;
     void ClipCursor(const Rect* clientRect) override;
@@ -52,13 +51,22 @@ public:
 
     // The picture as last presented (what a screenshot of the window should show).
     const std::vector<uint32_t>& Frame() const { return m_frame; }
+    // Presents gathered and not yet shown; frames shown so far.
+    bool IsFramePending() const;
+    uint64_t FramesShown() const;
 
 protected:
+    bool ReadEvent(HostEvent& event, int timeoutMs) override;
     void OnPosted() override;
 
 private:
     struct Impl;
     bool Translate(const void* sdlEvent, HostEvent& event);
+    // A posted event or one SDL has queued, without waiting.
+    bool TakeQueued(HostEvent& event);
+    // Shows the gathered presents when the next display frame is due.
+    void ShowDueFrame();
+    int MsUntilFrameDue() const;
     void Draw();
 
     std::unique_ptr<Impl> m_impl;

@@ -149,7 +149,9 @@ bool CScenarioEngine::CmdTransitionMusic() {
     if (!fadeIn) StopCdMusic(0);
     // A fade that never reports its end must not hold the game for good.
     const uint32_t deadline = platform::NowMs() + uint32_t(std::clamp<int32_t>(op.a[5], 0, MAX_MUSIC_WAIT)) + 1000;
-    while (int32_t(deadline - platform::NowMs()) > 0 && TransitionMusicPass()) platform::SleepMs(10);
+    while (int32_t(deadline - platform::NowMs()) > 0 && TransitionMusicPass()) {
+        if (!theMainWnd->WaitInBlockingLoop(10)) break;
+    }
     m_nTransitionMusic = 0;
     if (theMainWnd) theMainWnd->Repaint(nullptr);
     Resume();

@@ -171,6 +171,46 @@ TEST_F(ProgramTest, ScriptedCloseEndsTheRunLongBeforeItsTimeLimit) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
+// A transition that would run for days: the close button, SIGTERM or SIGINT end it at once, and
+// the program leaves through its normal close path, writing the settings back.
+TEST_F(ProgramTest, ACloseDuringALongTransitionEndsTheProgramAndWritesTheSettings) {
+    struct Case {
+        const char* how;
+        int signal;
+    } cases[] = {{"close button", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+    std::ofstream(m_game.Path("QUELB.SUF"), std::ios::app) << "COMPANY=Tessaramune Test\r\nKEY=Demo\r\n";
+    std::vector<std::string> errors;
+    const auto start = tools::AssembleScenarioFile(
+        "create_slot 1, 800, 600\nfill_slot 1, 255, 0, 0\nshow_slot 0, 0, 0\n"
+        "slot_op 7, 1, 0, 0, 800, 600, 500000000, 0, 0\nend\n",
+        &errors);
+    ASSERT_TRUE(start) << (errors.empty() ? "" : errors[0]);
+    m_game.AddFile("ISF/START.isf", *start);
+    m_home.AddFile("close.txt", std::string_view("2000 close\n"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        fs::remove_all(platform::SettingsKey::StoreFolder());
+        ASSERT_EQ(Run({"--install"}), 0) << Stderr();
+        std::vector<std::string> args = {"tessaramune", "--headless"};
+        if (!c.signal) args.insert(args.end(), {"--input", m_home.Path("close.txt")});
+        args.push_back(m_game.Dir());
+        const auto begun = std::chrono::steady_clock::now();
+        auto p = platform::Process::Start("/bin/sh", Shell(args));
+        ASSERT_TRUE(p);
+        if (c.signal) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            ASSERT_FALSE(p->Poll()) << "the transition still runs";
+            kill(p->Pid(), c.signal);
+        }
+        EXPECT_EQ(p->Wait(), 0) << Stderr();
+        EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(20));
+        std::optional<platform::SettingsKey> key;
+        ASSERT_EQ(platform::SettingsKey::Open("SOFTWARE\\Tessaramune Test\\Demo", key), platform::SettingsStatus::Ok);
+        std::vector<uint8_t> setup;
+        EXPECT_EQ(key->ReadBinary("UserSetup", setup, 256), platform::SettingsStatus::Ok) << "settings written back";
+    }
+}
+
 TEST_F(ProgramTest, MistakesOnTheCommandLineAreReported) {
     m_home.AddFile("bad.txt", std::string_view("100 dance\n"));
     EXPECT_EQ(Run({"--headless", "--input", m_home.Path("bad.txt")}), 2);

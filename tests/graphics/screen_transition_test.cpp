@@ -73,6 +73,30 @@ TEST_F(Transitions, EveryTypeEndsWithItsPictureAndItsRecord) {
     }
 }
 
+// A close ends every kind at once, the sandy wipe and the dissolve's last wait included, with the
+// picture and the record the transition would have ended with.
+TEST_F(Transitions, ACloseEndsEveryTransitionAtOnceWithItsFinalPicture) {
+    const auto a = NumberedSurface(W, H, 10), b = NumberedSurface(W, H, 150);
+    for (int type = 0; type <= 12; ++type) {
+        SCOPED_TRACE(type);
+        SetUp();
+        const uint32_t t0 = m_Window.m_Clock.NowMs();
+        m_Window.m_Close = [t0](uint32_t now) { return now >= t0 + 50; };
+        Run(type, 100000000);
+        EXPECT_LT(m_Window.m_Clock.NowMs() - t0, 100u);
+        const bool black = type == 10 || type == 12;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const bool inside = x >= 10 && x < 50 && y >= 8 && y < 38;
+                const uint32_t want = !inside ? PixelOf(*a, x, y) : black ? 0 : PixelOf(*b, x - 6, y - 6);
+                ASSERT_EQ(PixelOf(Shown(), x, y), want) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(m_Screen.DrawLog().SlotRecords(2).back().dest, (Rect{10, 8, 50, 38}));
+        EXPECT_FALSE(m_Screen.InTransition());
+    }
+}
+
 TEST_F(Transitions, NothingHappensWithoutASourceOrADisplay) {
     m_Screen.Transition(9, 0, 0, 10, 10, 0, 0, 100, 0, 0, 0, 0, TRANS_DISSOLVE);
     EXPECT_EQ(m_Window.m_nResumes, 1);

@@ -36,6 +36,10 @@ public:
         if (m_OnShow) m_OnShow();
     }
     bool IsAdvanceRequested() override { return m_Advance && m_Advance(m_Clock.NowMs()); }
+    bool WaitInEffect(uint32_t ms) override {
+        m_Clock.SleepMs(ms);
+        return !(m_Close && m_Close(m_Clock.NowMs()));
+    }
     bool IsClosing() override { return false; }
     bool IsStrictSkipping() override { return m_bSkipping; }
     int EffectSpeed() override { return m_nEffectSpeed; }
@@ -53,6 +57,8 @@ public:
     std::vector<Rect> m_Repaints;
     std::vector<ShownRect> m_Shown;
     std::function<bool(uint32_t)> m_Advance;
+    // From when the program is to close.
+    std::function<bool(uint32_t)> m_Close;
     std::function<void()> m_OnShow;
     bool m_bSkipping = false;
     int m_nEffectSpeed = 0;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "platform/close_signal.h"
+
+#include <signal.h>
 
 #include <algorithm>
 #include <optional>
@@ -77,6 +80,70 @@ TEST(HeadlessHost, PostedEventsComeFirstAndFromAnyThread) {
     EXPECT_EQ(e.type, EventType::Command);
     ASSERT_TRUE(host.PollEvent(e));
     EXPECT_EQ(e.type, EventType::KeyDown);
+}
+
+// A loop that holds the window's thread has the host read its events: the input state follows
+// them at once, and they are delivered later, in order, without being tracked a second time.
+TEST(HeadlessHost, PumpedEventsAreTrackedAtOnceAndKeptInOrder) {
+    platform::HeadlessHost host;
+    host.AddEvent(10, Make(EventType::ButtonDown, 1, 5, 5));
+    host.AddEvent(20, Make(EventType::ButtonUp, 1, 5, 5));
+    host.AddEvent(30, Make(EventType::KeyDown, 0x11));
+    EXPECT_FALSE(host.PumpEvents(100));
+    EXPECT_EQ(host.Elapsed(), 10u) << "the wait ends at the first event";
+    EXPECT_TRUE(host.IsPrimaryButtonDown());
+    EXPECT_FALSE(host.PumpEvents(5));
+    EXPECT_EQ(host.Elapsed(), 15u);
+    EXPECT_FALSE(host.PumpEvents(100));
+    EXPECT_FALSE(host.IsPrimaryButtonDown());
+    EXPECT_FALSE(host.PumpEvents(100));
+    EXPECT_TRUE(host.IsKeyDown(0x11));
+
+    HostEvent e;
+    const EventType order[] = {EventType::ButtonDown, EventType::ButtonUp, EventType::KeyDown};
+    for (EventType want : order) {
+        ASSERT_TRUE(host.PollEvent(e));
+        EXPECT_EQ(e.type, want);
+        EXPECT_FALSE(host.IsPrimaryButtonDown()) << "a kept down event does not press the button again";
+    }
+    EXPECT_FALSE(host.PollEvent(e));
+
+    // A tap whose release came with it is seen down by the pump that read its press.
+    host.AddEvent(32, Make(EventType::ButtonDown, 1, 5, 5));
+    host.AddEvent(32, Make(EventType::ButtonUp, 1, 5, 5));
+    EXPECT_FALSE(host.PumpEvents(100));
+    EXPECT_TRUE(host.IsPrimaryButtonDown());
+    EXPECT_FALSE(host.PumpEvents(0));
+    EXPECT_FALSE(host.IsPrimaryButtonDown());
+    ASSERT_TRUE(host.PollEvent(e));
+    ASSERT_TRUE(host.PollEvent(e));
+    EXPECT_FALSE(host.PollEvent(e));
+
+    // A kept close request answers every pump at once, until the main loop takes it.
+    host.AddEvent(40, Make(EventType::Close));
+    host.AddEvent(50, Make(EventType::KeyUp, 0x11));
+    EXPECT_TRUE(host.PumpEvents(100));
+    EXPECT_EQ(host.Elapsed(), 40u);
+    EXPECT_TRUE(host.PumpEvents(100));
+    EXPECT_EQ(host.Elapsed(), 40u);
+    ASSERT_TRUE(host.PollEvent(e));
+    EXPECT_EQ(e.type, EventType::Close);
+    EXPECT_FALSE(host.PumpEvents(100));
+    EXPECT_EQ(host.Elapsed(), 50u);
+}
+
+TEST(HeadlessHost, ACaughtTermOrInterruptSignalArrivesAsAClose) {
+    platform::CatchCloseSignals();
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        platform::HeadlessHost host;
+        HostEvent e;
+        EXPECT_FALSE(host.PollEvent(e));
+        raise(signal);
+        ASSERT_TRUE(host.PollEvent(e));
+        EXPECT_EQ(e.type, EventType::Close);
+        EXPECT_FALSE(host.PollEvent(e)) << "one close for one signal";
+    }
 }
 
 TEST(HeadlessHost, MessageBoxesAreAnsweredFromTheListAndLogged) {
