@@ -1,13 +1,21 @@
 #pragma once
 // Per-row pixel kernels behind every blend, fill and transparent copy. Pixels are
 // 4 bytes: blue, green, red and a fourth byte. Each kernel has a plain path (the
-// reference) and an SSE2 path that gives identical bytes.
+// reference) and SIMD paths that give identical bytes.
 #include <cstddef>
 #include <cstdint>
 
-// Forces the plain path everywhere (tests, and machines without SSE2).
+// The kernels' implementations, slowest first. AVX2 widens the blends; the kernels
+// without an AVX2 form run their SSE2 one on that path.
+enum class PixelPath { Plain, Sse2, Avx2 };
+
+// The fastest path the processor runs; the kernels use it unless told otherwise.
+PixelPath FastestPixelPath();
+// A path beyond the processor's falls back to the fastest it runs.
+void SetPixelPath(PixelPath path);
+PixelPath CurrentPixelPath();
+// Forces the plain path everywhere (tests, benchmarks), or goes back to the fastest one.
 void SetPlainPixelKernels(bool plain);
-bool PlainPixelKernels();
 
 // d = (d (256 - a) + s a) >> 8 on all four bytes; a = 0 leaves d as it was.
 void AlphaBlendRow(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, size_t n);

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/graphics/beside_memcpy.h"
 #include "graphics/screen.h"
 #include "graphics/stage_window.h"
 #include "graphics/surface_blend.h"
@@ -57,17 +58,16 @@ void BM_PresentFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentFrame);
 
+// The slot blends run on the fastest kernels the processor has, as the stage does.
 void BM_BlendSlotFrame(benchmark::State& state) {
     Stage stage;
-    for (auto _ : state) {
+    RunBesideMemcpy(state, size_t(kFrame), [&] {
         Point at{};
         Rect r{0, 0, 800, 600};
         BlendSurface(*stage.screen.GetSlot(0), at, *stage.screen.GetSlot(5), r, 128);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kFrame);
+    });
 }
-BENCHMARK(BM_BlendSlotFrame);
+BENCHMARK(BM_BlendSlotFrame)->UseManualTime();
 
 void BM_BlendSlotAlphaFrame(benchmark::State& state) {
     Stage stage;
@@ -77,15 +77,13 @@ void BM_BlendSlotAlphaFrame(benchmark::State& state) {
     Noise(sprite, 3);
     std::mt19937 rng(4);
     for (int i = 0; i < 800 * 600; ++i) sprite.AlphaPlane()[i] = uint8_t(rng());
-    for (auto _ : state) {
+    RunBesideMemcpy(state, size_t(kFrame), [&] {
         Point at{};
         Rect r{0, 0, 800, 600};
         BlendSurfaceAlpha(*stage.screen.GetSlot(0), at, sprite, r, 200);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kFrame);
+    });
 }
-BENCHMARK(BM_BlendSlotAlphaFrame);
+BENCHMARK(BM_BlendSlotAlphaFrame)->UseManualTime();
 
 // Arg: transition type (0 dissolve, 5 sandy wipe right, 7 sandy wipe down).
 void BM_TransitionFrame(benchmark::State& state) {

@@ -1,10 +1,11 @@
-// Frame-sized kernels beside a memcpy of the same bytes (800x600x4).
+// Frame-sized kernels, each beside a memcpy of the same bytes (800x600x4) in its own case.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "bench/graphics/beside_memcpy.h"
 #include "graphics/pixel_kernels.h"
 #include "graphics/surface.h"
 
@@ -45,80 +46,110 @@ void ShapeAlpha(Frame& f, AlphaShape shape) {
     }
 }
 
-void SetPath(benchmark::State& state) { SetPlainPixelKernels(state.range(0) == 0); }
-void Bytes(benchmark::State& state) { state.SetBytesProcessed(int64_t(state.iterations()) * W * H * 4); }
+constexpr size_t FRAME_BYTES = size_t(W) * H * 4;
+
+// Runs the kernels on the path of arg 0 (0 plain, 1 SSE2, 2 AVX2) while it lives;
+// a path the processor lacks skips the case.
+class PathOfArg {
+public:
+    explicit PathOfArg(benchmark::State& state) : m_bRuns(PixelPath(state.range(0)) <= FastestPixelPath()) {
+        if (m_bRuns) {
+            SetPixelPath(PixelPath(state.range(0)));
+        } else {
+            state.SkipWithError("the processor does not run this path");
+        }
+    }
+    ~PathOfArg() { SetPixelPath(FastestPixelPath()); }
+    PathOfArg(const PathOfArg&) = delete;
+    PathOfArg& operator=(const PathOfArg&) = delete;
+    bool Runs() const { return m_bRuns; }
+
+private:
+    bool m_bRuns;
+};
+const std::vector<int64_t> PATHS = {0, 1, 2};
 
 void BM_MemcpyFrame(benchmark::State& state) {
-    std::vector<uint8_t> a(size_t(W) * H * 4, 1), b(a.size());
+    std::vector<uint8_t> a(FRAME_BYTES, 1), b(a.size());
     for (auto _ : state) {
         std::memcpy(b.data(), a.data(), a.size());
         benchmark::DoNotOptimize(b.data());
         benchmark::ClobberMemory();
     }
-    Bytes(state);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FRAME_BYTES));
 }
 BENCHMARK(BM_MemcpyFrame);
 
 void BM_CopyFrame(benchmark::State& state) {
     Frame src, dst;
-    for (auto _ : state) {
+    RunBesideMemcpy(state, FRAME_BYTES, [&] {
         Point p{};
         Rect r = src.Bounds();
         dst.Copy(p, src, r);
-        benchmark::ClobberMemory();
-    }
-    Bytes(state);
+    });
 }
-BENCHMARK(BM_CopyFrame);
+BENCHMARK(BM_CopyFrame)->UseManualTime();
 
 void BM_OrBlitFrame(benchmark::State& state) {
-    SetPath(state);
+    const PathOfArg path(state);
+    if (!path.Runs()) return;
     Frame src, dst;
-    for (auto _ : state) {
-        dst.DrawTransparent({0, 0}, src, src.Bounds());
-        benchmark::ClobberMemory();
-    }
-    Bytes(state);
+    RunBesideMemcpy(state, FRAME_BYTES, [&] { dst.DrawTransparent({0, 0}, src, src.Bounds()); });
 }
-BENCHMARK(BM_OrBlitFrame)->Arg(0)->Arg(1);
+BENCHMARK(BM_OrBlitFrame)->ArgsProduct({PATHS})->UseManualTime();
 
-// Arg 0: plain or SIMD; arg 1: alpha shape.
+void BM_FillFrame(benchmark::State& state) {
+    const PathOfArg path(state);
+    if (!path.Runs()) return;
+    Frame dst;
+    RunBesideMemcpy(state, FRAME_BYTES, [&] {
+        for (int y = 0; y < H; ++y) FillRow(dst.Row(y), 0x00336699u, W);
+    });
+}
+BENCHMARK(BM_FillFrame)->ArgsProduct({PATHS})->UseManualTime();
+
+void BM_XorFrame(benchmark::State& state) {
+    const PathOfArg path(state);
+    if (!path.Runs()) return;
+    Frame dst;
+    RunBesideMemcpy(state, FRAME_BYTES, [&] {
+        for (int y = 0; y < H; ++y) XorRow(dst.Row(y), 0x00FFFFFFu, W);
+    });
+}
+BENCHMARK(BM_XorFrame)->ArgsProduct({PATHS})->UseManualTime();
+
+// Arg 0: path; arg 1: alpha shape.
 void BM_AlphaBlendFrame(benchmark::State& state) {
-    SetPath(state);
+    const PathOfArg path(state);
+    if (!path.Runs()) return;
     Frame src(true), dst;
     ShapeAlpha(src, AlphaShape(state.range(1)));
-    for (auto _ : state) {
-        dst.AlphaBlend(0, 0, W, H, &src, 0, 0);
-        benchmark::ClobberMemory();
-    }
-    Bytes(state);
+    RunBesideMemcpy(state, FRAME_BYTES, [&] { dst.AlphaBlend(0, 0, W, H, &src, 0, 0); });
 }
-BENCHMARK(BM_AlphaBlendFrame)->ArgsProduct({{0, 1}, {kZero, kFull, kRandom, kSprite}});
+BENCHMARK(BM_AlphaBlendFrame)->ArgsProduct({PATHS, {kZero, kFull, kRandom, kSprite}})->UseManualTime();
 
 void BM_BlendConstFrame(benchmark::State& state) {
-    SetPath(state);
+    const PathOfArg path(state);
+    if (!path.Runs()) return;
     Frame src, dst;
-    for (auto _ : state) {
+    RunBesideMemcpy(state, FRAME_BYTES, [&] {
         for (int y = 0; y < H; ++y) BlendConstRow(dst.Row(y), src.Row(y), W, 128);
-        benchmark::ClobberMemory();
-    }
-    Bytes(state);
+    });
 }
-BENCHMARK(BM_BlendConstFrame)->Arg(0)->Arg(1);
+BENCHMARK(BM_BlendConstFrame)->ArgsProduct({PATHS})->UseManualTime();
 
-// Arg 0: plain or SIMD; arg 1: alpha shape.
+// Arg 0: path; arg 1: alpha shape.
 void BM_BlendWeightedFrame(benchmark::State& state) {
-    SetPath(state);
+    const PathOfArg path(state);
+    if (!path.Runs()) return;
     Frame src(true), dst;
     ShapeAlpha(src, AlphaShape(state.range(1)));
-    for (auto _ : state) {
+    RunBesideMemcpy(state, FRAME_BYTES, [&] {
         for (int y = 0; y < H; ++y) {
             BlendWeightedRow(dst.Row(y), src.Row(y), src.AlphaPlane() + size_t(y) * W, W, 200);
         }
-        benchmark::ClobberMemory();
-    }
-    Bytes(state);
+    });
 }
-BENCHMARK(BM_BlendWeightedFrame)->ArgsProduct({{0, 1}, {kZero, kFull, kRandom, kSprite}});
+BENCHMARK(BM_BlendWeightedFrame)->ArgsProduct({PATHS, {kZero, kFull, kRandom, kSprite}})->UseManualTime();
 
 }  // namespace

@@ -2,25 +2,44 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <ostream>
 #include <functional>
+#include <random>
 #include <vector>
+
+void PrintTo(PixelPath path, std::ostream* os) {
+    *os << (path == PixelPath::Plain ? "plain" : path == PixelPath::Sse2 ? "SSE2" : "AVX2");
+}
 
 namespace {
 
-// Runs a kernel on both paths over the same input and returns both outputs.
-struct BothPaths {
-    std::vector<uint8_t> plain, simd;
-};
+// Each SIMD path the processor runs is compared with the plain one over the same input.
+class PixelKernels : public testing::TestWithParam<PixelPath> {
+protected:
+    void SetUp() override {
+        if (GetParam() > FastestPixelPath()) GTEST_SKIP() << "the processor does not run this path";
+        // Otherwise a path would be compared with itself.
+        SetPlainPixelKernels(true);
+        ASSERT_EQ(CurrentPixelPath(), PixelPath::Plain);
+        SetPixelPath(GetParam());
+        ASSERT_EQ(CurrentPixelPath(), GetParam());
+    }
+    void TearDown() override { SetPlainPixelKernels(false); }
 
-BothPaths RunBoth(const std::vector<uint8_t>& dst, const std::function<void(uint8_t*)>& kernel) {
-    BothPaths out{dst, dst};
-    SetPlainPixelKernels(true);
-    kernel(out.plain.data());
-    SetPlainPixelKernels(false);
-    kernel(out.simd.data());
-    return out;
-}
+    struct BothPaths {
+        std::vector<uint8_t> plain, simd;
+    };
+
+    // Runs a kernel on the plain path and on the tested one, each on its own copy of dst.
+    BothPaths RunBoth(const std::vector<uint8_t>& dst, const std::function<void(uint8_t*)>& kernel) {
+        BothPaths out{dst, dst};
+        SetPlainPixelKernels(true);
+        kernel(out.plain.data());
+        SetPixelPath(GetParam());
+        kernel(out.simd.data());
+        return out;
+    }
+};
 
 // 256 pixels whose bytes are all i, the destination values of one exhaustive row.
 std::vector<uint8_t> Ramp() {
@@ -29,13 +48,7 @@ std::vector<uint8_t> Ramp() {
     return row;
 }
 
-class PixelKernels : public testing::Test {
-protected:
-    void TearDown() override { SetPlainPixelKernels(false); }
-};
-
-TEST_F(PixelKernels, AlphaBlendMatchesTheFormulaOnBothPathsForEveryInput) {
-    ASSERT_FALSE(PlainPixelKernels()) << "no SIMD path to compare";
+TEST_P(PixelKernels, AlphaBlendMatchesTheFormulaOnBothPathsForEveryInput) {
     const auto ramp = Ramp();
     std::vector<uint8_t> src(256 * 4), alpha(256);
     for (int a = 0; a < 256; ++a) {
@@ -57,7 +70,7 @@ TEST_F(PixelKernels, AlphaBlendMatchesTheFormulaOnBothPathsForEveryInput) {
     }
 }
 
-TEST_F(PixelKernels, BlendConstMatchesTheFormulaAndKeepsTheFourthByte) {
+TEST_P(PixelKernels, BlendConstMatchesTheFormulaAndKeepsTheFourthByte) {
     const auto ramp = Ramp();
     std::vector<uint8_t> src(256 * 4);
     for (int o = 0; o < 256; ++o) {
@@ -76,7 +89,7 @@ TEST_F(PixelKernels, BlendConstMatchesTheFormulaAndKeepsTheFourthByte) {
     }
 }
 
-TEST_F(PixelKernels, BlendWeightedMatchesTheFormulaForEveryAlphaAtSeveralOpacities) {
+TEST_P(PixelKernels, BlendWeightedMatchesTheFormulaForEveryAlphaAtSeveralOpacities) {
     const auto ramp = Ramp();
     std::vector<uint8_t> src(256 * 4), alpha(256);
     for (int o = 0; o < 256; o += 3) {
@@ -101,7 +114,7 @@ TEST_F(PixelKernels, BlendWeightedMatchesTheFormulaForEveryAlphaAtSeveralOpaciti
 }
 
 // Mixed alphas within a group of four and every tail length, at an unaligned start.
-TEST_F(PixelKernels, PathsAgreeOnMixedRowsOfEveryShortLength) {
+TEST_P(PixelKernels, PathsAgreeOnMixedRowsOfEveryShortLength) {
     std::vector<uint8_t> dst(4 * 40 + 1), src(4 * 40 + 1), alpha(41);
     for (size_t i = 0; i < dst.size(); ++i) {
         dst[i] = uint8_t(i * 37 + 11);
@@ -129,9 +142,44 @@ TEST_F(PixelKernels, PathsAgreeOnMixedRowsOfEveryShortLength) {
     }
 }
 
+// Rows of random lengths and starts, their alpha in runs of 0, 255, near-zero and random
+// values, so every kind of group meets every other inside a SIMD block and its halves.
+TEST_P(PixelKernels, PathsAgreeOnRandomRowsWithMixedAlpha) {
+    constexpr size_t MAX_PIXELS = 300;
+    std::mt19937 rng(5);
+    std::vector<uint8_t> dst(MAX_PIXELS * 4 + 32), src(dst.size()), alpha(MAX_PIXELS + 32);
+    for (int round = 0; round < 3000; ++round) {
+        for (auto& b : dst) b = uint8_t(rng());
+        for (auto& b : src) b = uint8_t(rng());
+        for (size_t i = 0; i < alpha.size();) {
+            const unsigned kind = rng() % 4, run = 1 + rng() % 12;
+            for (unsigned k = 0; k < run && i < alpha.size(); ++k, ++i) {
+                alpha[i] = uint8_t(kind == 0 ? 0 : kind == 1 ? 255 : kind == 2 ? rng() % 3 : rng());
+            }
+        }
+        const size_t n = rng() % (MAX_PIXELS + 1), at = rng() % 32, alphaAt = rng() % 32;
+        const unsigned pick = rng() % 4;
+        const auto o = uint8_t(pick == 0 ? 0 : pick == 1 ? 255 : rng());
+        const auto pixel = uint32_t(rng());
+        SCOPED_TRACE(testing::Message() << "round " << round << " n=" << n << " at=" << at << " o=" << int(o));
+        const std::function<void(uint8_t*)> kernels[] = {
+            [&](uint8_t* d) { AlphaBlendRow(d + at, src.data() + at, alpha.data() + alphaAt, n); },
+            [&](uint8_t* d) { BlendConstRow(d + at, src.data() + 32 - at, n, o); },
+            [&](uint8_t* d) { BlendWeightedRow(d + at, src.data() + at, alpha.data() + alphaAt, n, o); },
+            [&](uint8_t* d) { OrRow(d + at, src.data() + 32 - at, n); },
+            [&](uint8_t* d) { FillRow(d + at, pixel, n); },
+            [&](uint8_t* d) { XorRow(d + at, pixel, n); },
+        };
+        for (const auto& kernel : kernels) {
+            const auto out = RunBoth(dst, kernel);
+            ASSERT_EQ(out.plain, out.simd);
+        }
+    }
+}
+
 // The SIMD path derives each pixel's weight from the opacity; every opacity is checked
 // against the formula with every alpha mixed inside the groups of eight.
-TEST_F(PixelKernels, BlendWeightedGivesTheFormulaAtEveryOpacity) {
+TEST_P(PixelKernels, BlendWeightedGivesTheFormulaAtEveryOpacity) {
     std::vector<uint8_t> dst(256 * 4), src(256 * 4), alpha(256);
     for (size_t i = 0; i < dst.size(); ++i) {
         dst[i] = uint8_t(i * 13 + 5);
@@ -152,7 +200,7 @@ TEST_F(PixelKernels, BlendWeightedGivesTheFormulaAtEveryOpacity) {
     }
 }
 
-TEST_F(PixelKernels, OrFillAndXorFollowTheirBitRules) {
+TEST(PixelKernelPaths, OrFillAndXorFollowTheirBitRules) {
     std::vector<uint8_t> d = {0x0F, 0xF0, 0x00, 0x55, 1, 2, 3, 4};
     const std::vector<uint8_t> s = {0xF0, 0x0F, 0x00, 0xAA, 0, 0, 0, 0};
     OrRow(d.data(), s.data(), 2);
@@ -162,5 +210,10 @@ TEST_F(PixelKernels, OrFillAndXorFollowTheirBitRules) {
     FillRow(d.data(), 0x11223344u, 2);
     EXPECT_EQ(d, (std::vector<uint8_t>{0x44, 0x33, 0x22, 0x11, 0x44, 0x33, 0x22, 0x11}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Simd, PixelKernels, testing::Values(PixelPath::Sse2, PixelPath::Avx2),
+                         [](const testing::TestParamInfo<PixelPath>& info) {
+                             return info.param == PixelPath::Sse2 ? "Sse2" : "Avx2";
+                         });
 
 }  // namespace

@@ -1,0 +1,170 @@
+#include "graphics/pixel_kernels_paths.h"
+
+#if defined(__SSE2__)
+
+#include <immintrin.h>
+
+#include <cstring>
+
+// Only these functions may use AVX2: the rest of the program runs on processors
+// without it, and the dispatcher calls in here only after the processor said yes.
+#define TM_AVX2 __attribute__((target("avx2")))
+
+namespace pixel_paths {
+
+namespace {
+
+// Eight pixels as (s e + d ie) >> 8 per byte, each pixel's weights in its two 16-bit
+// lanes. Even and odd bytes are worked in two registers of 16-bit lanes, so the
+// pixels need no unpacking; e + ie stays at most 256, so every sum is below 65536
+// and exact in wrapping lanes. keepOdd selects which odd bytes are stored.
+TM_AVX2 inline void Weigh8(uint8_t* d, const uint8_t* s, __m256i e, __m256i ie, __m256i keepOdd) {
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    __m256i* dp = reinterpret_cast<__m256i*>(d);
+    const __m256i dv = _mm256_loadu_si256(dp);
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    const __m256i even = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(sv, low), e),
+                                          _mm256_mullo_epi16(_mm256_and_si256(dv, low), ie));
+    const __m256i odd = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(sv, 8), e),
+                                         _mm256_mullo_epi16(_mm256_srli_epi16(dv, 8), ie));
+    _mm256_storeu_si256(dp, _mm256_or_si256(_mm256_srli_epi16(even, 8), _mm256_and_si256(odd, keepOdd)));
+}
+
+// Sixteen alpha bytes in both halves of a register, read without a shuffle.
+TM_AVX2 inline __m256i LoadAlpha16(const uint8_t* alpha) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha)));
+}
+
+// Pixel i's alpha in 16-bit lanes 2i and 2i + 1 of eight of the sixteen pixels (half 0:
+// pixels 0 to 7, half 1: 8 to 15): the low half of the result takes four of them, the
+// high half the next four.
+template <int kHalf>
+TM_AVX2 inline __m256i SpreadAlpha8(__m256i alpha16) {
+    constexpr char B = 8 * kHalf;
+    const __m256i spread =
+        _mm256_setr_epi8(B, -1, B, -1, B + 1, -1, B + 1, -1, B + 2, -1, B + 2, -1, B + 3, -1, B + 3, -1,  //
+                         B + 4, -1, B + 4, -1, B + 5, -1, B + 5, -1, B + 6, -1, B + 6, -1, B + 7, -1, B + 7, -1);
+    return _mm256_shuffle_epi8(alpha16, spread);
+}
+
+// How sixteen alpha bytes read: all 0, all 255, or mixed.
+enum class AlphaRun { Clear, Opaque, Mixed };
+inline AlphaRun ReadAlphaRun(const uint8_t* alpha) {
+    uint64_t lo, hi;
+    std::memcpy(&lo, alpha, 8);
+    std::memcpy(&hi, alpha + 8, 8);
+    if ((lo | hi) == 0) return AlphaRun::Clear;
+    if ((lo & hi) == ~uint64_t(0)) return AlphaRun::Opaque;
+    return AlphaRun::Mixed;
+}
+
+// With a = 255 the formula is (d + 255 s) >> 8 = s + floor((d - s) / 256): s, less one where d < s.
+TM_AVX2 inline void OpaqueBlend8(uint8_t* d, const uint8_t* s) {
+    __m256i* dp = reinterpret_cast<__m256i*>(d);
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    const __m256i below = _mm256_min_epu8(_mm256_subs_epu8(sv, _mm256_loadu_si256(dp)), _mm256_set1_epi8(1));
+    _mm256_storeu_si256(dp, _mm256_sub_epi8(sv, below));
+}
+
+}  // namespace
+
+// Weights a and 256 - a: with a = 0 the pixel comes back as it was, so no per-pixel test is needed.
+TM_AVX2 void Avx2AlphaBlend(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t n) {
+    const __m256i full = _mm256_set1_epi16(256);
+    const __m256i all = _mm256_set1_epi16(short(0xFF00));
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const AlphaRun run = ReadAlphaRun(alpha + i);
+        if (run == AlphaRun::Clear) continue;
+        if (run == AlphaRun::Opaque) {
+            OpaqueBlend8(d + i * 4, s + i * 4);
+            OpaqueBlend8(d + i * 4 + 32, s + i * 4 + 32);
+            continue;
+        }
+        const __m256i a16 = LoadAlpha16(alpha + i);
+        const __m256i a0 = SpreadAlpha8<0>(a16), a1 = SpreadAlpha8<1>(a16);
+        Weigh8(d + i * 4, s + i * 4, a0, _mm256_sub_epi16(full, a0), all);
+        Weigh8(d + i * 4 + 32, s + i * 4 + 32, a1, _mm256_sub_epi16(full, a1), all);
+    }
+    Sse2AlphaBlend(d + i * 4, s + i * 4, alpha + i, n - i);
+}
+
+TM_AVX2 void Avx2BlendConst(uint8_t* d, const uint8_t* s, size_t n, unsigned o) {
+    const __m256i high = _mm256_set1_epi16(short(0xFF00));
+    const __m256i wo = _mm256_set1_epi16(short(o));
+    const __m256i wd = _mm256_set1_epi16(short(255 - o));
+    // Odd lanes hold green and the fourth byte; weights 0 and 256 give the fourth byte back as it was.
+    const __m256i woOdd = _mm256_set1_epi32(int(o));
+    const __m256i wdOdd = _mm256_set1_epi32(int((256u << 16) | (255 - o)));
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
+        const __m256i dv = _mm256_loadu_si256(dp);
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
+        // With a channel in the high byte of a lane, the high half of its product with w is (c w) >> 8,
+        // so each product is shifted on its own. The sum never exceeds 65025 >> 8 = 254, so the
+        // limit to 255 never applies here.
+        const __m256i even = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(sv, 8), wo),
+                                              _mm256_mulhi_epu16(_mm256_slli_epi16(dv, 8), wd));
+        const __m256i odd = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_and_si256(sv, high), woOdd),
+                                             _mm256_mulhi_epu16(_mm256_and_si256(dv, high), wdOdd));
+        _mm256_storeu_si256(dp, _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)));
+    }
+    Sse2BlendConst(d + i * 4, s + i * 4, n - i, o);
+}
+
+namespace {
+
+// e = floor(a o / 255) for eight pixels from their spread alpha, as the high half of
+// a ceil(65536 o / 255), exact for every a and every o below 255 (o = 255 gives
+// e = a). ie = 255 - e, or 256 where e = 0 so that such pixels come back unchanged,
+// their odd bytes (low halves 0) all kept; elsewhere only green is kept and the fourth
+// byte becomes 0. No branch on e = 0: soft edges make it unpredictable.
+template <bool kFullOpacity>
+TM_AVX2 inline void WeighByAlpha8(uint8_t* d, const uint8_t* s, __m256i a, __m256i scale) {
+    const __m256i most = _mm256_set1_epi16(255);
+    const __m256i green = _mm256_set1_epi32(0x0000FF00);
+    const __m256i e = kFullOpacity ? a : _mm256_mulhi_epu16(a, scale);
+    const __m256i none = _mm256_cmpeq_epi16(e, _mm256_setzero_si256());
+    const __m256i ie = _mm256_sub_epi16(_mm256_sub_epi16(most, e), none);
+    Weigh8(d, s, e, ie, _mm256_or_si256(none, green));
+}
+
+template <bool kFullOpacity>
+TM_AVX2 void Avx2BlendWeightedBy(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t n, unsigned o) {
+    const __m256i wo = _mm256_set1_epi16(short(o));
+    const __m256i opaqueIe = _mm256_set1_epi16(short(255 - o));
+    const __m256i green = _mm256_set1_epi32(0x0000FF00);
+    const __m256i scale = _mm256_set1_epi16(short(kFullOpacity ? 0 : (o * 65536u + 254) / 255));
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const AlphaRun run = ReadAlphaRun(alpha + i);
+        if (run == AlphaRun::Clear) continue;
+        if (run == AlphaRun::Opaque) {
+            // Opaque pixels all weigh o.
+            Weigh8(d + i * 4, s + i * 4, wo, opaqueIe, green);
+            Weigh8(d + i * 4 + 32, s + i * 4 + 32, wo, opaqueIe, green);
+            continue;
+        }
+        const __m256i a16 = LoadAlpha16(alpha + i);
+        WeighByAlpha8<kFullOpacity>(d + i * 4, s + i * 4, SpreadAlpha8<0>(a16), scale);
+        WeighByAlpha8<kFullOpacity>(d + i * 4 + 32, s + i * 4 + 32, SpreadAlpha8<1>(a16), scale);
+    }
+    Sse2BlendWeighted(d + i * 4, s + i * 4, alpha + i, n - i, o);
+}
+
+}  // namespace
+
+TM_AVX2 void Avx2BlendWeighted(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t n, unsigned o) {
+    // A zero opacity gives every pixel weight 0.
+    if (o == 0) return;
+    if (o == 255) {
+        Avx2BlendWeightedBy<true>(d, s, alpha, n, o);
+    } else {
+        Avx2BlendWeightedBy<false>(d, s, alpha, n, o);
+    }
+}
+
+}  // namespace pixel_paths
+
+#endif
