@@ -4,6 +4,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 // Only these functions may use AVX2: the rest of the program runs on processors
@@ -47,6 +48,14 @@ TM_AVX2 inline __m256i SpreadAlpha8(__m256i alpha16) {
     return _mm256_shuffle_epi8(alpha16, spread);
 }
 
+// Pixels to take before d reaches a 32-byte boundary: wide stores across two cache
+// lines slow a row in cache by about a quarter, and a source whose rows fall like the
+// destination's gets aligned loads with it.
+inline size_t PixelsToAlign(const uint8_t* d, size_t n) {
+    const auto at = reinterpret_cast<uintptr_t>(d);
+    return at % 4 != 0 ? 0 : std::min(n, size_t(32 - at % 32) % 32 / 4);
+}
+
 // How sixteen alpha bytes read: all 0, all 255, or mixed.
 enum class AlphaRun { Clear, Opaque, Mixed };
 inline AlphaRun ReadAlphaRun(const uint8_t* alpha) {
@@ -72,7 +81,8 @@ TM_AVX2 inline void OpaqueBlend8(uint8_t* d, const uint8_t* s) {
 TM_AVX2 void Avx2AlphaBlend(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t n) {
     const __m256i full = _mm256_set1_epi16(256);
     const __m256i all = _mm256_set1_epi16(short(0xFF00));
-    size_t i = 0;
+    size_t i = PixelsToAlign(d, n);
+    Sse2AlphaBlend(d, s, alpha, i);
     for (; i + 16 <= n; i += 16) {
         const AlphaRun run = ReadAlphaRun(alpha + i);
         if (run == AlphaRun::Clear) continue;
@@ -96,7 +106,8 @@ TM_AVX2 void Avx2BlendConst(uint8_t* d, const uint8_t* s, size_t n, unsigned o) 
     // Odd lanes hold green and the fourth byte; weights 0 and 256 give the fourth byte back as it was.
     const __m256i woOdd = _mm256_set1_epi32(int(o));
     const __m256i wdOdd = _mm256_set1_epi32(int((256u << 16) | (255 - o)));
-    size_t i = 0;
+    size_t i = PixelsToAlign(d, n);
+    Sse2BlendConst(d, s, i, o);
     for (; i + 8 <= n; i += 8) {
         __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
         const __m256i dv = _mm256_loadu_si256(dp);
@@ -136,7 +147,8 @@ TM_AVX2 void Avx2BlendWeightedBy(uint8_t* d, const uint8_t* s, const uint8_t* al
     const __m256i opaqueIe = _mm256_set1_epi16(short(255 - o));
     const __m256i green = _mm256_set1_epi32(0x0000FF00);
     const __m256i scale = _mm256_set1_epi16(short(kFullOpacity ? 0 : (o * 65536u + 254) / 255));
-    size_t i = 0;
+    size_t i = PixelsToAlign(d, n);
+    Sse2BlendWeighted(d, s, alpha, i, o);
     for (; i + 16 <= n; i += 16) {
         const AlphaRun run = ReadAlphaRun(alpha + i);
         if (run == AlphaRun::Clear) continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/graphics/beside_memcpy.h"
+#include "bench/graphics/kernel_path.h"
 #include "graphics/screen.h"
 #include "graphics/stage_window.h"
 #include "graphics/surface_blend.h"
@@ -58,8 +59,10 @@ void BM_PresentFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentFrame);
 
-// The slot blends run on the fastest kernels the processor has, as the stage does.
+// Arg 0: the kernels' path.
 void BM_BlendSlotFrame(benchmark::State& state) {
+    const KernelPathOfArg path(state);
+    if (!path.Runs()) return;
     Stage stage;
     RunBesideMemcpy(state, size_t(kFrame), [&] {
         Point at{};
@@ -67,9 +70,11 @@ void BM_BlendSlotFrame(benchmark::State& state) {
         BlendSurface(*stage.screen.GetSlot(0), at, *stage.screen.GetSlot(5), r, 128);
     });
 }
-BENCHMARK(BM_BlendSlotFrame)->UseManualTime();
+BENCHMARK(BM_BlendSlotFrame)->ArgsProduct({KERNEL_PATHS})->UseManualTime();
 
 void BM_BlendSlotAlphaFrame(benchmark::State& state) {
+    const KernelPathOfArg path(state);
+    if (!path.Runs()) return;
     Stage stage;
     CSurface sprite;
     sprite.Create32Bit(800, 600, true);
@@ -83,7 +88,7 @@ void BM_BlendSlotAlphaFrame(benchmark::State& state) {
         BlendSurfaceAlpha(*stage.screen.GetSlot(0), at, sprite, r, 200);
     });
 }
-BENCHMARK(BM_BlendSlotAlphaFrame)->UseManualTime();
+BENCHMARK(BM_BlendSlotAlphaFrame)->ArgsProduct({KERNEL_PATHS})->UseManualTime();
 
 // Arg: transition type (0 dissolve, 5 sandy wipe right, 7 sandy wipe down).
 void BM_TransitionFrame(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/graphics/beside_memcpy.h"
+#include "bench/graphics/kernel_path.h"
 #include "graphics/pixel_kernels.h"
 #include "graphics/surface.h"
 
@@ -48,26 +49,6 @@ void ShapeAlpha(Frame& f, AlphaShape shape) {
 
 constexpr size_t FRAME_BYTES = size_t(W) * H * 4;
 
-// Runs the kernels on the path of arg 0 (0 plain, 1 SSE2, 2 AVX2) while it lives;
-// a path the processor lacks skips the case.
-class PathOfArg {
-public:
-    explicit PathOfArg(benchmark::State& state) : m_bRuns(PixelPath(state.range(0)) <= FastestPixelPath()) {
-        if (m_bRuns) {
-            SetPixelPath(PixelPath(state.range(0)));
-        } else {
-            state.SkipWithError("the processor does not run this path");
-        }
-    }
-    ~PathOfArg() { SetPixelPath(FastestPixelPath()); }
-    PathOfArg(const PathOfArg&) = delete;
-    PathOfArg& operator=(const PathOfArg&) = delete;
-    bool Runs() const { return m_bRuns; }
-
-private:
-    bool m_bRuns;
-};
-const std::vector<int64_t> PATHS = {0, 1, 2};
 
 void BM_MemcpyFrame(benchmark::State& state) {
     std::vector<uint8_t> a(FRAME_BYTES, 1), b(a.size());
@@ -91,56 +72,56 @@ void BM_CopyFrame(benchmark::State& state) {
 BENCHMARK(BM_CopyFrame)->UseManualTime();
 
 void BM_OrBlitFrame(benchmark::State& state) {
-    const PathOfArg path(state);
+    const KernelPathOfArg path(state);
     if (!path.Runs()) return;
     Frame src, dst;
     RunBesideMemcpy(state, FRAME_BYTES, [&] { dst.DrawTransparent({0, 0}, src, src.Bounds()); });
 }
-BENCHMARK(BM_OrBlitFrame)->ArgsProduct({PATHS})->UseManualTime();
+BENCHMARK(BM_OrBlitFrame)->ArgsProduct({KERNEL_PATHS})->UseManualTime();
 
 void BM_FillFrame(benchmark::State& state) {
-    const PathOfArg path(state);
+    const KernelPathOfArg path(state);
     if (!path.Runs()) return;
     Frame dst;
     RunBesideMemcpy(state, FRAME_BYTES, [&] {
         for (int y = 0; y < H; ++y) FillRow(dst.Row(y), 0x00336699u, W);
     });
 }
-BENCHMARK(BM_FillFrame)->ArgsProduct({PATHS})->UseManualTime();
+BENCHMARK(BM_FillFrame)->ArgsProduct({KERNEL_PATHS})->UseManualTime();
 
 void BM_XorFrame(benchmark::State& state) {
-    const PathOfArg path(state);
+    const KernelPathOfArg path(state);
     if (!path.Runs()) return;
     Frame dst;
     RunBesideMemcpy(state, FRAME_BYTES, [&] {
         for (int y = 0; y < H; ++y) XorRow(dst.Row(y), 0x00FFFFFFu, W);
     });
 }
-BENCHMARK(BM_XorFrame)->ArgsProduct({PATHS})->UseManualTime();
+BENCHMARK(BM_XorFrame)->ArgsProduct({KERNEL_PATHS})->UseManualTime();
 
 // Arg 0: path; arg 1: alpha shape.
 void BM_AlphaBlendFrame(benchmark::State& state) {
-    const PathOfArg path(state);
+    const KernelPathOfArg path(state);
     if (!path.Runs()) return;
     Frame src(true), dst;
     ShapeAlpha(src, AlphaShape(state.range(1)));
     RunBesideMemcpy(state, FRAME_BYTES, [&] { dst.AlphaBlend(0, 0, W, H, &src, 0, 0); });
 }
-BENCHMARK(BM_AlphaBlendFrame)->ArgsProduct({PATHS, {kZero, kFull, kRandom, kSprite}})->UseManualTime();
+BENCHMARK(BM_AlphaBlendFrame)->ArgsProduct({KERNEL_PATHS, {kZero, kFull, kRandom, kSprite}})->UseManualTime();
 
 void BM_BlendConstFrame(benchmark::State& state) {
-    const PathOfArg path(state);
+    const KernelPathOfArg path(state);
     if (!path.Runs()) return;
     Frame src, dst;
     RunBesideMemcpy(state, FRAME_BYTES, [&] {
         for (int y = 0; y < H; ++y) BlendConstRow(dst.Row(y), src.Row(y), W, 128);
     });
 }
-BENCHMARK(BM_BlendConstFrame)->ArgsProduct({PATHS})->UseManualTime();
+BENCHMARK(BM_BlendConstFrame)->ArgsProduct({KERNEL_PATHS})->UseManualTime();
 
 // Arg 0: path; arg 1: alpha shape.
 void BM_BlendWeightedFrame(benchmark::State& state) {
-    const PathOfArg path(state);
+    const KernelPathOfArg path(state);
     if (!path.Runs()) return;
     Frame src(true), dst;
     ShapeAlpha(src, AlphaShape(state.range(1)));
@@ -150,6 +131,6 @@ void BM_BlendWeightedFrame(benchmark::State& state) {
         }
     });
 }
-BENCHMARK(BM_BlendWeightedFrame)->ArgsProduct({PATHS, {kZero, kFull, kRandom, kSprite}})->UseManualTime();
+BENCHMARK(BM_BlendWeightedFrame)->ArgsProduct({KERNEL_PATHS, {kZero, kFull, kRandom, kSprite}})->UseManualTime();
 
 }  // namespace
