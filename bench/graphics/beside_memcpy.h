@@ -1,10 +1,12 @@
 #pragma once
 // Times a piece of work and a memcpy of the same number of bytes in turn, every
 // iteration, so both run under the same conditions of the same run. The case's time
-// is the work's alone (register it with UseManualTime), and x_memcpy is the work's
-// time over the copy's.
+// is the work's alone (register it with UseManualTime), and x_memcpy is the median
+// over the iterations of the work's time over the copy's just after it: a moment when
+// another process takes the core then moves one pair, not the figure.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -14,7 +16,8 @@ template <class Work>
 void RunBesideMemcpy(benchmark::State& state, size_t bytes, Work&& work) {
     using Clock = std::chrono::steady_clock;
     std::vector<uint8_t> from(bytes, 1), to(bytes, 2);
-    Clock::duration worked{}, copied{};
+    std::vector<double> ratios;
+    ratios.reserve(size_t(state.max_iterations));
     for (auto _ : state) {
         const auto start = Clock::now();
         work();
@@ -24,10 +27,14 @@ void RunBesideMemcpy(benchmark::State& state, size_t bytes, Work&& work) {
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
         const auto end = Clock::now();
-        worked += between - start;
-        copied += end - between;
-        state.SetIterationTime(std::chrono::duration<double>(between - start).count());
+        const std::chrono::duration<double> worked = between - start, copied = end - between;
+        state.SetIterationTime(worked.count());
+        if (copied.count() > 0) ratios.push_back(worked.count() / copied.count());
     }
-    if (copied.count() > 0) state.counters["x_memcpy"] = double(worked.count()) / double(copied.count());
+    if (!ratios.empty()) {
+        const auto middle = ratios.begin() + std::ptrdiff_t(ratios.size() / 2);
+        std::nth_element(ratios.begin(), middle, ratios.end());
+        state.counters["x_memcpy"] = *middle;
+    }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
