@@ -1,5 +1,5 @@
-#include "app/game_app.h"
-#include "app/input_state.h"
+#include "app/core/game_app.h"
+#include "app/core/input_state.h"
 #include "app/main_wnd.h"
 #include "platform/host.h"
 

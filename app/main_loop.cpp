@@ -1,6 +1,6 @@
 #include "app/main_loop.h"
 
-#include "app/game_app.h"
+#include "app/core/game_app.h"
 #include "app/main_wnd.h"
 #include "platform/host.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/input_state.h"
+#include "app/core/input_state.h"
 #include "app/main_wnd.h"
-#include "app/message_box.h"
+#include "app/core/message_box.h"
 #include "graphics/image_file_loader.h"
 #include "platform/host.h"
 #include "resources/image_file_set.h"

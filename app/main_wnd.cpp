@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "app/cursor_manager.h"
-#include "app/frame_timer.h"
-#include "app/game_app.h"
+#include "app/core/frame_timer.h"
+#include "app/core/game_app.h"
 #include "app/main_sound_host.h"
 #include "app/main_stage_window.h"
-#include "app/message_box.h"
+#include "app/core/message_box.h"
 #include "platform/clock.h"
 #include "platform/cursor_file.h"
 #include "platform/files/file.h"

@@ -1,13 +1,13 @@
 // Where the subsystems join the window's life: their creation steps, the
 // engine hooks, the per-pass update and the forwarders.
 #include "app/cursor_manager.h"
-#include "app/game_app.h"
-#include "app/input_state.h"
+#include "app/core/game_app.h"
+#include "app/core/input_state.h"
 #include "app/main_sound_host.h"
 #include "app/main_stage_window.h"
 #include "app/main_wnd.h"
-#include "app/message_box.h"
-#include "app/virtual_keys.h"
+#include "app/core/message_box.h"
+#include "app/core/virtual_keys.h"
 #include "graphics/screen.h"
 #include "platform/audio/audio_device.h"
 #include "platform/host.h"

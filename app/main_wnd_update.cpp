@@ -1,6 +1,6 @@
-#include "app/input_state.h"
+#include "app/core/input_state.h"
 #include "app/main_wnd.h"
-#include "app/virtual_keys.h"
+#include "app/core/virtual_keys.h"
 
 void CMainWnd::OnFrameTick(uint32_t, uint32_t) {
     if (!IsVisible() || IsMinimized()) return;

@@ -1,8 +1,8 @@
 // The scenario loader on arbitrary files, then a bounded run of the
 // interpreter on what it accepted, and the disassembler on the same image.
-#include "app/frame_timer.h"
-#include "app/game_app.h"
-#include "app/input_state.h"
+#include "app/core/frame_timer.h"
+#include "app/core/game_app.h"
+#include "app/core/input_state.h"
 #include "app/main_wnd.h"
 #include "platform/clock.h"
 #include "platform/headless_host.h"

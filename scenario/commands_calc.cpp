@@ -1,7 +1,7 @@
-#include "scenario/flag_array.h"
+#include "scenario/data/flag_array.h"
 #include "scenario/scenario_engine.h"
 #include "scenario/value_operand.h"
-#include "scenario/var_array.h"
+#include "scenario/data/var_array.h"
 
 #include <climits>
 

@@ -1,6 +1,6 @@
-#include "app/game_app.h"
+#include "app/core/game_app.h"
 #include "app/main_wnd.h"
-#include "app/message_box.h"
+#include "app/core/message_box.h"
 #include "platform/files/paths.h"
 #include "platform/process.h"
 #include "scenario/scenario_engine.h"

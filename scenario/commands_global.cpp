@@ -1,7 +1,7 @@
 #include "resources/save_file.h"
-#include "scenario/flag_array.h"
+#include "scenario/data/flag_array.h"
 #include "scenario/scenario_engine.h"
-#include "scenario/var_array.h"
+#include "scenario/data/var_array.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The scenario's sound-effect commands: load, play, free, fade and position.
-#include "app/game_app.h"
+#include "app/core/game_app.h"
 #include "app/main_wnd.h"
 #include "resources/file_set.h"
 #include "scenario/scenario_engine.h"

@@ -1,12 +1,12 @@
 // The scenario's music, CD, master-volume, output-rate and restore commands.
-#include "app/game_app.h"
+#include "app/core/game_app.h"
 #include "app/main_wnd.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "resources/file_set.h"
-#include "scenario/flag_array.h"
+#include "scenario/data/flag_array.h"
 #include "scenario/scenario_engine.h"
-#include "scenario/var_array.h"
+#include "scenario/data/var_array.h"
 #include "sound/mixer.h"
 #include "sound/sound_device.h"
 

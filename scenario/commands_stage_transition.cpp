@@ -2,8 +2,8 @@
 // music fade. The stage has no colour fade or rule-mask transition yet, so
 // those commands end at once in the picture they would end in: the one a
 // skipping player sees.
-#include "app/frame_timer.h"
-#include "app/game_app.h"
+#include "app/core/frame_timer.h"
+#include "app/core/game_app.h"
 #include "app/main_wnd.h"
 #include "graphics/screen.h"
 #include "platform/clock.h"

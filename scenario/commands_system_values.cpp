@@ -1,10 +1,10 @@
-#include "app/game_app.h"
+#include "app/core/game_app.h"
 #include "app/main_wnd.h"
-#include "app/virtual_keys.h"
+#include "app/core/virtual_keys.h"
 #include "platform/host.h"
 #include "resources/save_file.h"
 #include "scenario/scenario_engine.h"
-#include "scenario/var_array.h"
+#include "scenario/data/var_array.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // call: the message windows' voice, the snapshot of a save slot and its
 // restore, the reload after an output-rate change and the per-pass update.
 #include "app/cursor_manager.h"
-#include "app/game_app.h"
-#include "app/input_state.h"
+#include "app/core/game_app.h"
+#include "app/core/input_state.h"
 #include "app/main_wnd.h"
-#include "app/message_box.h"
-#include "app/virtual_keys.h"
+#include "app/core/message_box.h"
+#include "app/core/virtual_keys.h"
 #include "resources/file_set.h"
 #include "resources/save_file.h"
 #include "scenario/scenario_engine.h"

@@ -1,15 +1,15 @@
 #include "app/cursor_manager.h"
-#include "app/frame_timer.h"
-#include "app/game_app.h"
-#include "app/input_state.h"
+#include "app/core/frame_timer.h"
+#include "app/core/game_app.h"
+#include "app/core/input_state.h"
 #include "app/main_wnd.h"
-#include "app/virtual_keys.h"
+#include "app/core/virtual_keys.h"
 #include "platform/host.h"
 #include "resources/save_file.h"
-#include "scenario/bit_table.h"
-#include "scenario/flag_array.h"
+#include "scenario/data/bit_table.h"
+#include "scenario/data/flag_array.h"
 #include "scenario/scenario_engine.h"
-#include "scenario/var_array.h"
+#include "scenario/data/var_array.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
 #include "scenario/scenario_engine.h"
 
 #include "app/cursor_manager.h"
-#include "app/game_app.h"
+#include "app/core/game_app.h"
 #include "app/main_wnd.h"
-#include "app/message_box.h"
+#include "app/core/message_box.h"
 #include "platform/files/paths.h"
 #include "platform/process.h"
 #include "resources/file_set.h"
 #include "resources/save_file.h"
-#include "scenario/bit_table.h"
-#include "scenario/flag_array.h"
-#include "scenario/read_mark_set.h"
+#include "scenario/data/bit_table.h"
+#include "scenario/data/flag_array.h"
+#include "scenario/data/read_mark_set.h"
 #include "scenario/scenario_cipher.h"
-#include "scenario/var_array.h"
+#include "scenario/data/var_array.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "resources/file_names.h"
 #include "resources/file_set.h"
-#include "scenario/read_mark_set.h"
+#include "scenario/data/read_mark_set.h"
 #include "scenario/scenario_cipher.h"
 
 #include <cstdio>

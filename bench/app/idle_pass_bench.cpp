@@ -7,9 +7,9 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "app/frame_timer.h"
-#include "app/game_app.h"
-#include "app/input_state.h"
+#include "app/core/frame_timer.h"
+#include "app/core/game_app.h"
+#include "app/core/input_state.h"
 #include "app/main_loop.h"
 #include "app/main_wnd.h"
 #include "platform/clock.h"

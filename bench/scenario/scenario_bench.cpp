@@ -1,9 +1,9 @@
 // The interpreter's speed: idle passes per second while instructions run, and
 // skipping through 10,000 messages, each beside a loop that only decodes the
 // same instructions.
-#include "app/frame_timer.h"
-#include "app/game_app.h"
-#include "app/input_state.h"
+#include "app/core/frame_timer.h"
+#include "app/core/game_app.h"
+#include "app/core/input_state.h"
 #include "app/main_wnd.h"
 #include "platform/clock.h"
 #include "platform/headless_host.h"

@@ -1,4 +1,4 @@
-#include "app/game_app.h"
+#include "app/core/game_app.h"
 
 #include <gtest/gtest.h>
 

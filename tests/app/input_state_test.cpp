@@ -1,8 +1,8 @@
-#include "app/input_state.h"
+#include "app/core/input_state.h"
 
 #include <gtest/gtest.h>
 
-#include "app/virtual_keys.h"
+#include "app/core/virtual_keys.h"
 #include "platform/headless_host.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "app/sjis_text.h"
+#include "app/core/sjis_text.h"
 
 #include <gtest/gtest.h>
 
-#include "app/fast_memory.h"
+#include "app/core/fast_memory.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/work_thread.h"
+#include "app/core/work_thread.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scenario/bit_table.h"
+#include "scenario/data/bit_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scenario/read_mark_set.h"
+#include "scenario/data/read_mark_set.h"
 
 #include "resources/byte_reader.h"
 #include "resources/save_file.h"

@@ -1,8 +1,8 @@
 #include "tests/support/headless_program.h"
 
-#include "app/frame_timer.h"
-#include "app/game_app.h"
-#include "app/input_state.h"
+#include "app/core/frame_timer.h"
+#include "app/core/game_app.h"
+#include "app/core/input_state.h"
 #include "app/main_wnd.h"
 #include "resources/save_file.h"
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/frame_timer.h"
-#include "app/game_app.h"
-#include "app/input_state.h"
+#include "app/core/frame_timer.h"
+#include "app/core/game_app.h"
+#include "app/core/input_state.h"
 #include "app/main_wnd.h"
 #include "resources/save_file.h"
 #include "tools/scenario/assembler.h"

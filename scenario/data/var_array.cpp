@@ -1,4 +1,4 @@
-#include "scenario/var_array.h"
+#include "scenario/data/var_array.h"
 
 #include "resources/byte_reader.h"
 #include "platform/random.h"

@@ -1,4 +1,4 @@
-#include "app/frame_timer.h"
+#include "app/core/frame_timer.h"
 
 #include "platform/clock.h"
 

@@ -1,4 +1,4 @@
-#include "app/sjis_text.h"
+#include "app/core/sjis_text.h"
 
 #include "platform/sjis.h"
 

@@ -1,4 +1,4 @@
-#include "scenario/flag_array.h"
+#include "scenario/data/flag_array.h"
 
 #include "resources/byte_reader.h"
 #include "resources/save_file.h"

@@ -1,8 +1,8 @@
-#include "app/game_app.h"
+#include "app/core/game_app.h"
 
 #include <cstring>
 
-#include "app/sjis_text.h"
+#include "app/core/sjis_text.h"
 #include "platform/clock.h"
 #include "platform/cpu_features.h"
 #include "platform/files/paths.h"

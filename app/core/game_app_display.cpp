@@ -1,10 +1,10 @@
-#include "app/game_app.h"
+#include "app/core/game_app.h"
 
 #include <memory>
 
-#include "app/input_state.h"
-#include "app/message_box.h"
-#include "app/virtual_keys.h"
+#include "app/core/input_state.h"
+#include "app/core/message_box.h"
+#include "app/core/virtual_keys.h"
 #include "platform/host.h"
 #include "platform/single_instance.h"
 

@@ -1,4 +1,4 @@
-#include "app/work_thread.h"
+#include "app/core/work_thread.h"
 
 CWorkThread::~CWorkThread() {
     // A thread still running at this point is waited for rather than left to

@@ -1,4 +1,4 @@
-#include "app/fast_memory.h"
+#include "app/core/fast_memory.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "app/input_state.h"
+#include "app/core/input_state.h"
 
-#include "app/virtual_keys.h"
+#include "app/core/virtual_keys.h"
 #include "platform/host.h"
 
 CInputState* theInput = nullptr;

@@ -1,11 +1,11 @@
-#include "app/game_app.h"
+#include "app/core/game_app.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
-#include "app/sjis_text.h"
+#include "app/core/sjis_text.h"
 #include "platform/files/paths.h"
 #include "platform/host.h"
 #include "platform/profile.h"

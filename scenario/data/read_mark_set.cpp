@@ -1,4 +1,4 @@
-#include "scenario/read_mark_set.h"
+#include "scenario/data/read_mark_set.h"
 
 #include "platform/files/ascii_case.h"
 #include "platform/word_order.h"
