@@ -7,6 +7,7 @@
 #include "app/cursor_manager.h"
 #include "app/core/frame_timer.h"
 #include "app/core/game_app.h"
+#include "app/main_engine_window.h"
 #include "app/main_sound_host.h"
 #include "app/main_stage_window.h"
 #include "app/core/message_box.h"

@@ -19,6 +19,7 @@ class CSysMenuManager;
 class CSelectWnd;
 class CMainStageWindow;
 class CMainSoundHost;
+class CMainEngineWindow;
 namespace platform {
 struct HostEvent;
 }
@@ -195,6 +196,7 @@ private:
 
     std::unique_ptr<CMainStageWindow> m_pStageWindow;
     std::unique_ptr<CMainSoundHost> m_pSoundHost;
+    std::unique_ptr<CMainEngineWindow> m_pEngineWindow;
     std::vector<uint32_t> m_workPixels;
     uint8_t m_bWindowGone = 0;
     uint8_t m_bLastPassIdle = 1;

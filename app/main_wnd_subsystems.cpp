@@ -3,6 +3,7 @@
 #include "app/cursor_manager.h"
 #include "app/core/game_app.h"
 #include "app/core/input_state.h"
+#include "app/main_engine_window.h"
 #include "app/main_sound_host.h"
 #include "app/main_stage_window.h"
 #include "app/main_wnd.h"
@@ -67,7 +68,8 @@ bool CMainWnd::CreateStage() {
 }
 
 bool CMainWnd::CreateEngine() {
-    m_pEngine = new CScenarioEngine;
+    m_pEngineWindow = std::make_unique<CMainEngineWindow>(*this);
+    m_pEngine = new CScenarioEngine(m_pEngineWindow.get());
     return m_pEngine->IsCreated();
 }
 

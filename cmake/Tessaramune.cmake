@@ -58,6 +58,39 @@ function(tm_library name)
   endif()
 endfunction()
 
+# Keeps a library off a header of a layer above it: the build of TARGET fails
+# when any of its .h or .cpp files includes HEADER. Checked at configure time
+# and again whenever one of those files changes.
+# tm_forbid_include(TARGET HEADER)
+function(tm_forbid_include target header)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_includes.stamp)
+  string(REPLACE ";" "\n" lines "${files}")
+  file(WRITE ${list_file} "${lines}\n")
+  set(check ${CMAKE_COMMAND} -DHEADER=${header} -DLIST=${list_file} -DSTAMP=${stamp}
+            -P ${PROJECT_SOURCE_DIR}/cmake/forbid_include.cmake)
+  execute_process(COMMAND ${check} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${target} may not include ${header}")
+  endif()
+  add_custom_command(OUTPUT ${stamp} COMMAND ${check}
+    DEPENDS ${files} ${list_file} ${PROJECT_SOURCE_DIR}/cmake/forbid_include.cmake
+    COMMENT "Checking that ${target} does not include ${header}" VERBATIM)
+  add_custom_target(${target}_include_check DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_include_check)
+endfunction()
+
+# Fails the configuration when TARGET links LIBRARY (a layer above it).
+# tm_forbid_link(TARGET LIBRARY)
+function(tm_forbid_link target library)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  get_target_property(interface_links ${target} INTERFACE_LINK_LIBRARIES)
+  if(${library} IN_LIST links OR ${library} IN_LIST interface_links)
+    message(FATAL_ERROR "${target} may not link ${library}: it lies above it")
+  endif()
+endfunction()
+
 # A GoogleTest suite registered with CTest.
 # tm_test_suite(NAME SOURCES src... LIBS lib... [LABELS label...] [WORKING_DIRECTORY dir])
 function(tm_test_suite name)

@@ -3,6 +3,7 @@
 #include "app/core/frame_timer.h"
 #include "app/core/game_app.h"
 #include "app/core/input_state.h"
+#include "app/main_engine_window.h"
 #include "app/main_wnd.h"
 #include "platform/clock.h"
 #include "platform/headless_host.h"
@@ -24,6 +25,7 @@ struct Environment {
     tools::TempGame game;
     platform::HeadlessHost host;
     CMainWnd wnd;
+    CMainEngineWindow engineWindow{wnd};
     CInputState input;
     Environment() {
         platform::SetHost(&host);
@@ -47,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ParseScenarioFile(file, cipher, "START.isf", image) == ScenarioFileError::None) tools::DisassembleScenario(image);
 
     env.game.AddFile("ISF/START.isf", file);
-    CScenarioEngine engine;
+    CScenarioEngine engine(&env.engineWindow);
     for (int pass = 0; pass < MAX_PASSES; ++pass) {
         env.host.Clock().Advance(17);
         theFrameTimer.Tick();

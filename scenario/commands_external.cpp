@@ -1,8 +1,8 @@
 #include "app/core/game_app.h"
-#include "app/main_wnd.h"
 #include "app/core/message_box.h"
 #include "platform/files/paths.h"
 #include "platform/process.h"
+#include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
 
 #include <cstdio>
@@ -33,7 +33,7 @@ bool CScenarioEngine::CmdRunProgram() {
     if (!process) {
         char text[300];
         std::snprintf(text, sizeof text, "%s を実行することができませんでした。", path ? path->c_str() : name.c_str());
-        if (theMainWnd) theMainWnd->ShowMessage(text, MB_ICONSTOP);
+        if (m_pWindow) m_pWindow->ShowMessage(text, MB_ICONSTOP);
         Resume();
         return true;
     }
@@ -64,7 +64,7 @@ bool CScenarioEngine::CmdShellOpen() {
     if (!opened) {
         char text[300];
         std::snprintf(text, sizeof text, "%s を開くことができませんでした。", document.c_str());
-        if (theMainWnd) theMainWnd->ShowMessage(text, MB_ICONSTOP);
+        if (m_pWindow) m_pWindow->ShowMessage(text, MB_ICONSTOP);
     }
     return true;
 }

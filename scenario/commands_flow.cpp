@@ -1,4 +1,4 @@
-#include "app/main_wnd.h"
+#include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
 
 void CScenarioEngine::RegisterFlowCommands() {
@@ -15,7 +15,7 @@ void CScenarioEngine::RegisterFlowCommands() {
 
 bool CScenarioEngine::CmdEnd() {
     // The program counter stays here: after a refused quit question the next pass asks again.
-    if (theMainWnd) theMainWnd->PostClose();
+    if (m_pWindow) m_pWindow->PostClose();
     Resume();
     return false;
 }

@@ -1,7 +1,7 @@
 // The scenario's sound-effect commands: load, play, free, fade and position.
 #include "app/core/game_app.h"
-#include "app/main_wnd.h"
 #include "resources/file_set.h"
+#include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
@@ -16,13 +16,13 @@ bool CScenarioEngine::CmdLoadSe() {
     m_sound.SetChannelName(*channel, name);
     m_sound.SetChannelState(*channel, CHANNEL_LOADED);
     CSoundDevice* device = SoundDevice();
-    CFileSet* set = theMainWnd ? theMainWnd->m_pSeSet.get() : nullptr;
+    CFileSet* set = m_pWindow ? m_pWindow->SeSet() : nullptr;
     if (!device) return true;
     device->Free(*channel);
     CFileStream* file = set ? set->OpenFile(name) : nullptr;
     // A name the set does not hold is passed over without a word.
     if (!file) return true;
-    if (!theMainWnd->m_pSound->LoadSound(file, file->Size(), *channel))
+    if (!m_pWindow->SoundSystem()->LoadSound(file, file->Size(), *channel))
         ShowNotice("効果音ファイルの読み込みに失敗しました。");
     set->Release();
     return true;

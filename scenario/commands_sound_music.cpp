@@ -1,10 +1,10 @@
 // The scenario's music, CD, master-volume, output-rate and restore commands.
 #include "app/core/game_app.h"
-#include "app/main_wnd.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "resources/file_set.h"
 #include "scenario/data/flag_array.h"
+#include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
 #include "scenario/data/var_array.h"
 #include "sound/mixer.h"
@@ -74,7 +74,7 @@ bool CScenarioEngine::CmdPlayMusic() {
     if (m_sound.GetMusicDevice() != BGM_WAVE || !device) return true;
     device->MuteBgm(!theApp.m_bMusicOn);
     if (!m_sound.IsMusicFileHeld()) return true;
-    if (theMainWnd->m_pMixer) theMainWnd->m_pMixer->SetVolume(MIXER_SYNTH, theApp.m_nBgmVolume);
+    if (CMixer* mixer = m_pWindow->Mixer()) mixer->SetVolume(MIXER_SYNTH, theApp.m_nBgmVolume);
     device->SetVolume(SLOT_BGM, theApp.m_nBgmVolume);
     if (fade > 0) device->FadeIn(SLOT_BGM, uint32_t(fade));
     device->Play(SLOT_BGM, mode == 0, false);
@@ -149,7 +149,7 @@ bool CScenarioEngine::CmdSetMasterVolume() {
     const uint8_t percent = uint8_t(std::clamp<int32_t>(FetchValue(), 0, 100));
     Resume();
     CSoundDevice* device = SoundDevice();
-    CMixer* mixer = theMainWnd ? theMainWnd->m_pMixer : nullptr;
+    CMixer* mixer = m_pWindow ? m_pWindow->Mixer() : nullptr;
     switch (category) {
     case 0:
         theApp.m_nVoiceMaster = percent;

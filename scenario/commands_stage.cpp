@@ -1,7 +1,7 @@
 // The stage's slot commands: creating, filling, loading, copying, blending,
 // stretching and showing slots, the slot operation with its transitions, and
 // the replay of a loaded save's drawing log.
-#include "app/main_wnd.h"
+#include "scenario/engine_window.h"
 #include "graphics/screen.h"
 #include "scenario/operand_decoder.h"
 #include "scenario/scenario_engine.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-CScreen* Stage() { return theMainWnd ? theMainWnd->m_pScreen : nullptr; }
+CScreen* Stage(CEngineWindow* window) { return window ? window->Stage() : nullptr; }
 
 // Scenario rectangles are x, y, width, height.
 Rect RectFromSize(int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -43,7 +43,7 @@ bool CScenarioEngine::CmdCreateSlot() {
     const int32_t slot = FetchValue();
     const int32_t w = FetchValue();
     const int32_t h = FetchValue();
-    CScreen* stage = Stage();
+    CScreen* stage = Stage(m_pWindow);
     if (stage && !stage->CreateSlot(slot, w, h)) {
         Fail("VRAM のセットアップに失敗しました。");
         return true;
@@ -56,13 +56,13 @@ bool CScenarioEngine::CmdShowSlot() {
     const int32_t slot = FetchValue();
     const int32_t x = FetchValue();
     const int32_t y = FetchValue();
-    if (CScreen* stage = Stage()) stage->ShowSlot(slot, x, y);
+    if (CScreen* stage = Stage(m_pWindow)) stage->ShowSlot(slot, x, y);
     Resume();
     return true;
 }
 
 bool CScenarioEngine::CmdHideDisplay() {
-    if (CScreen* stage = Stage()) stage->HideDisplay();
+    if (CScreen* stage = Stage(m_pWindow)) stage->HideDisplay();
     Resume();
     return true;
 }
@@ -72,7 +72,7 @@ bool CScenarioEngine::CmdFillSlot() {
     const uint8_t r = FetchByte();
     const uint8_t g = FetchByte();
     const uint8_t b = FetchByte();
-    if (CScreen* stage = Stage()) stage->FillSlot(slot, r, g, b);
+    if (CScreen* stage = Stage(m_pWindow)) stage->FillSlot(slot, r, g, b);
     Resume();
     return true;
 }
@@ -80,7 +80,7 @@ bool CScenarioEngine::CmdFillSlot() {
 bool CScenarioEngine::CmdLoadImage() {
     const int32_t slot = FetchValue();
     const std::string name = FetchString();
-    CScreen* stage = Stage();
+    CScreen* stage = Stage(m_pWindow);
     if (stage && !stage->LoadImage(slot, name.c_str())) {
         char text[128];
         std::snprintf(text, sizeof text, "%s の読み込みに失敗しました。", name.c_str());
@@ -100,7 +100,7 @@ bool CScenarioEngine::CmdFillRect() {
     const int32_t y = FetchValue();
     const int32_t w = FetchValue();
     const int32_t h = FetchValue();
-    if (CScreen* stage = Stage()) stage->FillSlotRect(slot, r, g, b, x, y, w, h, xorFill != 0);
+    if (CScreen* stage = Stage(m_pWindow)) stage->FillSlotRect(slot, r, g, b, x, y, w, h, xorFill != 0);
     Resume();
     return true;
 }
@@ -116,7 +116,7 @@ CScenarioEngine::SlotOp CScenarioEngine::FetchSlotOp(bool withOpacity) {
 
 // For transitions a6 is the duration and (a7, a8) the point in the displayed slot.
 void CScenarioEngine::RunSlotTransition(const SlotOp& op) {
-    CScreen* stage = Stage();
+    CScreen* stage = Stage(m_pWindow);
     if (!stage) return;
     const auto& a = op.a;
     stage->Transition(a[0], a[1], a[2], a[3], a[4], a[6], a[7], a[5], op.p[0], op.p[1], op.p[2], op.p[3],
@@ -125,7 +125,7 @@ void CScenarioEngine::RunSlotTransition(const SlotOp& op) {
 
 bool CScenarioEngine::CmdSlotOp() {
     const SlotOp op = FetchSlotOp(true);
-    CScreen* stage = Stage();
+    CScreen* stage = Stage(m_pWindow);
     const auto& a = op.a;
     const int32_t opacity = op.p[0];
     if (stage) {
@@ -156,7 +156,7 @@ bool CScenarioEngine::CmdStretchSlot() {
     const uint8_t mode = FetchByte();
     int32_t v[10];
     for (int32_t& x : v) x = FetchValue();
-    CScreen* stage = Stage();
+    CScreen* stage = Stage(m_pWindow);
     if (stage && mode <= 1)
         stage->StretchSlot(mode, v[0], RectFromSize(v[1], v[2], v[3], v[4]), v[5], RectFromSize(v[6], v[7], v[8], v[9]));
     Resume();
@@ -170,7 +170,7 @@ void CScenarioEngine::HoldDrawLog(std::vector<uint8_t> blob) {
 
 bool CScenarioEngine::CmdReplayDrawLog() {
     if (m_bDrawLogHeld) {
-        if (CScreen* stage = Stage()) stage->ReplayDrawLog(m_drawLogBlob.data(), m_drawLogBlob.size());
+        if (CScreen* stage = Stage(m_pWindow)) stage->ReplayDrawLog(m_drawLogBlob.data(), m_drawLogBlob.size());
         m_drawLogBlob.clear();
         m_drawLogBlob.shrink_to_fit();
         m_bDrawLogHeld = 0;

@@ -4,7 +4,7 @@
 // skipping player sees.
 #include "app/core/frame_timer.h"
 #include "app/core/game_app.h"
-#include "app/main_wnd.h"
+#include "scenario/engine_window.h"
 #include "graphics/screen.h"
 #include "platform/clock.h"
 #include "scenario/scenario_engine.h"
@@ -20,14 +20,14 @@ namespace {
 // Ten minutes: longer than any fade a scenario asks for.
 constexpr int32_t MAX_MUSIC_WAIT = 600000;
 
-CScreen* Stage() { return theMainWnd ? theMainWnd->m_pScreen : nullptr; }
+CScreen* Stage(CEngineWindow* window) { return window ? window->Stage() : nullptr; }
 
 bool HasShownPicture(CScreen& stage) { return stage.IsDisplayOn() && stage.GetDisplaySurface(); }
 
 }  // namespace
 
 void CScenarioEngine::CutToFadeEnd(int32_t slot, uint8_t r, uint8_t g, uint8_t b) {
-    CScreen* stage = Stage();
+    CScreen* stage = Stage(m_pWindow);
     if (!stage || !HasShownPicture(*stage)) return;
     const int32_t shown = int32_t(stage->DisplayedSlot());
     const Point view = stage->ViewOffset();
@@ -63,7 +63,7 @@ bool CScenarioEngine::CmdFadeColorMusic() {
     const uint8_t b = FetchByte();
     const uint8_t withMusic = FetchByte();
     Resume();
-    CScreen* stage = Stage();
+    CScreen* stage = Stage(m_pWindow);
     const int32_t d = IsSkippingStrict() ? 0 : ScaledTime(duration);
     if (withMusic && theApp.m_bMusicOn) {
         // With a fade time this is the worker fade, which ends in the same picture and silence.
@@ -87,7 +87,7 @@ bool CScenarioEngine::CmdRuleTransition() {
     FetchValue();
     FetchName();
     Resume();
-    CScreen* stage = Stage();
+    CScreen* stage = Stage(m_pWindow);
     if (!stage || !HasShownPicture(*stage) || variant < 0 || variant > 2) return true;
     const int32_t source = slot % int32_t(SCREEN_SLOT_COUNT);
     if (source < 0 || !stage->GetSlot(source)) return true;
@@ -101,7 +101,7 @@ void CScenarioEngine::StartTransitionMusic(int32_t time, bool loop) {
     // CD music needs a CD player, which this system has not got: the track stays silent.
     if (m_sound.GetMusicDevice() != BGM_WAVE || !device || !m_sound.IsMusicFileHeld()) return;
     if (device->IsPlaying(SLOT_BGM)) device->Stop(SLOT_BGM, false);
-    if (theMainWnd->m_pMixer) theMainWnd->m_pMixer->SetVolume(MIXER_SYNTH, theApp.m_nBgmVolume);
+    if (CMixer* mixer = m_pWindow->Mixer()) mixer->SetVolume(MIXER_SYNTH, theApp.m_nBgmVolume);
     device->SetVolume(SLOT_BGM, theApp.m_nBgmVolume);
     if (time > 0) device->FadeIn(SLOT_BGM, uint32_t(time));
     device->Play(SLOT_BGM, loop, false);
@@ -118,10 +118,10 @@ void CScenarioEngine::FadeTransitionMusic(int32_t time) {
 }
 
 bool CScenarioEngine::TransitionMusicPass() {
-    if (!m_nTransitionMusic || !theMainWnd || theMainWnd->m_bClosing) return false;
+    if (!m_nTransitionMusic || !m_pWindow || m_pWindow->IsClosing()) return false;
     // The per-pass update runs on the game clock, as it does from the idle pass.
     theFrameTimer.Tick();
-    theMainWnd->UpdateFrame(theFrameTimer.m_dwNow);
+    m_pWindow->UpdateFrame(theFrameTimer.m_dwNow);
     const uint8_t kind = m_sound.GetMusicDevice();
     CSoundDevice* device = SoundDevice();
     // CD fades need the CD player this system has not got; other kinds have no fade to wait for.
@@ -150,10 +150,10 @@ bool CScenarioEngine::CmdTransitionMusic() {
     // A fade that never reports its end must not hold the game for good.
     const uint32_t deadline = platform::NowMs() + uint32_t(std::clamp<int32_t>(op.a[5], 0, MAX_MUSIC_WAIT)) + 1000;
     while (int32_t(deadline - platform::NowMs()) > 0 && TransitionMusicPass()) {
-        if (!theMainWnd->WaitInBlockingLoop(10)) break;
+        if (!m_pWindow->WaitInBlockingLoop(10)) break;
     }
     m_nTransitionMusic = 0;
-    if (theMainWnd) theMainWnd->Repaint(nullptr);
+    if (m_pWindow) m_pWindow->Repaint();
     Resume();
     return true;
 }

@@ -1,8 +1,8 @@
 #include "app/core/game_app.h"
-#include "app/main_wnd.h"
 #include "app/core/virtual_keys.h"
 #include "platform/host.h"
 #include "resources/save_file.h"
+#include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
 #include "scenario/data/var_array.h"
 
@@ -11,7 +11,7 @@ namespace {
 uint32_t& W(int k) { return theApp.m_SysSettings[k]; }
 
 // Until the sound system reports its device, its existence stands for one.
-bool HasSoundDevice() { return theMainWnd && theMainWnd->m_pSound; }
+bool HasSoundDevice(CEngineWindow* window) { return window && window->SoundSystem(); }
 
 int Limit(int index) {
     if (index == 0 || index == 1 || index == 8) return 2;
@@ -37,7 +37,7 @@ bool CScenarioEngine::CmdSetSystemValue() {
 }
 
 void CScenarioEngine::ApplySystemValue(int index, int value) {
-    const bool device = HasSoundDevice();
+    const bool device = HasSoundDevice(m_pWindow);
     switch (index) {
     case 0:
         if (value == 0) {
@@ -87,7 +87,7 @@ void CScenarioEngine::ApplySystemValue(int index, int value) {
     case 12: SetAutoMode(value != 0); break;
     case 14: SetReadSkipFlags(uint8_t(value)); break;
     case 15:
-        if (theMainWnd) theMainWnd->m_bBacklogAllowed = value != 0;
+        if (m_pWindow) m_pWindow->SetBacklogAllowed(value != 0);
         break;
     case 18: theApp.m_bSysMenusEnabled = value != 0; break;
     case 19: theApp.m_bBacklogOn = value != 0; break;
@@ -126,13 +126,13 @@ bool CScenarioEngine::TestSystemValue(int index, int value) const {
     case 6: return equalsOne(W(4));
     case 7: return equalsOne(W(5));
     case 8: return IsSkipping(false) == (value == 0);
-    case 9: return HasSoundDevice() == (value == 0);
+    case 9: return HasSoundDevice(m_pWindow) == (value == 0);
     case 10: return value != 0;
     case 11: return (theApp.m_bFullScreen != 0) == (value != 0);
     case 12: return IsAutoMode() == (value == 0);
     case 13: return false;
     case 14: return GetReadSkipFlags() == value;
-    case 15: return theMainWnd && (theMainWnd->m_bBacklogAllowed != 0) == (value != 0);
+    case 15: return m_pWindow && m_pWindow->IsBacklogAllowed() == (value != 0);
     case 17: return theApp.CheckVoiceFolder() == (value != 0);
     case 20: return (theSaveFile.Header().optionB != 0) == (value != 0);
     default: return false;
@@ -146,7 +146,7 @@ bool CScenarioEngine::CmdGetSystemState() {
     switch (index) {
     case 0: m_pVars->Set(var, int32_t(m_dwLastTick - m_dwAutoDeadline) >= 0 ? 1 : 0); break;
     case 5: m_pVars->Set(var, m_sound.GetVoiceState() == 0 ? 1 : 0); break;
-    case 9: m_pVars->Set(var, theMainWnd && theMainWnd->IsAnimationPlaying() ? 1 : 0); break;
+    case 9: m_pVars->Set(var, m_pWindow && m_pWindow->IsAnimationPlaying() ? 1 : 0); break;
     case 10: m_pVars->Set(var, (KeyHeld(VK_CONTROL) ? 1 : 0) + (KeyHeld(VK_SHIFT) ? 2 : 0)); break;
     case 11: m_pVars->Set(var, theSaveFile.Header().effectSpeed); break;
     case 12: m_pVars->Set(var, theSaveFile.Header().optionA != 0 ? 1 : 0); break;

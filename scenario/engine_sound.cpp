@@ -1,14 +1,13 @@
 // The engine's sound bookkeeping and the sound operations other subsystems
 // call: the message windows' voice, the snapshot of a save slot and its
 // restore, the reload after an output-rate change and the per-pass update.
-#include "app/cursor_manager.h"
 #include "app/core/game_app.h"
 #include "app/core/input_state.h"
-#include "app/main_wnd.h"
 #include "app/core/message_box.h"
 #include "app/core/virtual_keys.h"
 #include "resources/file_set.h"
 #include "resources/save_file.h"
+#include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
 #include "sound/mixer.h"
 #include "sound/sound_device.h"
@@ -23,7 +22,8 @@ constexpr const char* SE_LOAD_FAILED = "効果音ファイルの読み込みに�
 }  // namespace
 
 CSoundDevice* CScenarioEngine::SoundDevice() const {
-    return theMainWnd && theMainWnd->m_pSound ? theMainWnd->m_pSound->GetDevice() : nullptr;
+    CSoundSystem* sound = m_pWindow ? m_pWindow->SoundSystem() : nullptr;
+    return sound ? sound->GetDevice() : nullptr;
 }
 
 int32_t CScenarioEngine::ScaledTime(int32_t ms) const {
@@ -40,7 +40,7 @@ void CScenarioEngine::SetSoundVoiceState(uint8_t state) {
 }
 
 void CScenarioEngine::SetTemporaryCursor(int id) {
-    if (theMainWnd && theMainWnd->m_pCursorMgr) theMainWnd->m_pCursorMgr->SetTemporary(id);
+    if (m_pWindow) m_pWindow->SetTemporaryCursor(id);
 }
 
 uint8_t CScenarioEngine::GetChannelState(int channel) const { return m_sound.GetChannelState(channel); }
@@ -66,7 +66,7 @@ bool CScenarioEngine::ReadSoundState(const uint8_t* data, size_t size) { return 
 void CScenarioEngine::ReleaseMusicFile() {
     if (!m_sound.IsMusicFileHeld()) return;
     m_sound.SetMusicFileHeld(false);
-    if (theMainWnd && theMainWnd->m_pMusicSet) theMainWnd->m_pMusicSet->Release();
+    if (CFileSet* set = m_pWindow ? m_pWindow->MusicSet() : nullptr) set->Release();
 }
 
 void CScenarioEngine::StopVoiceSlot() {
@@ -93,11 +93,11 @@ void CScenarioEngine::StopVoiceAndWaitedSe() {
 
 bool CScenarioEngine::LoadSeFromSet(const std::string& name, int channel) {
     CSoundDevice* device = SoundDevice();
-    CFileSet* set = theMainWnd ? theMainWnd->m_pSeSet.get() : nullptr;
+    CFileSet* set = m_pWindow ? m_pWindow->SeSet() : nullptr;
     if (!device || !set) return false;
     CFileStream* file = set->OpenFile(name);
     if (!file) return false;
-    const bool loaded = theMainWnd->m_pSound->LoadSound(file, file->Size(), channel);
+    const bool loaded = m_pWindow->SoundSystem()->LoadSound(file, file->Size(), channel);
     set->Release();
     return loaded;
 }
@@ -107,13 +107,14 @@ bool CScenarioEngine::LoadVoice(std::string_view name) {
     CSoundDevice* device = SoundDevice();
     if (device) device->Free(SLOT_VOICE);
     m_sound.SetVoiceName("");
-    if (theMainWnd && theMainWnd->m_pSound && theMainWnd->m_pSound->GetStatus() == SOUND_NO_DEVICE) return true;
-    CFileSet* set = theMainWnd ? theMainWnd->m_pVoiceSet.get() : nullptr;
+    CSoundSystem* sound = m_pWindow ? m_pWindow->SoundSystem() : nullptr;
+    if (sound && sound->GetStatus() == SOUND_NO_DEVICE) return true;
+    CFileSet* set = m_pWindow ? m_pWindow->VoiceSet() : nullptr;
     if (!device || !set || !theApp.m_bVoiceAvailable) return false;
     const std::string fileName = AppendDefaultExt(name, ".ogg");
     CFileStream* file = set->OpenFile(fileName);
     if (!file) return false;
-    const bool loaded = theMainWnd->m_pSound->LoadSound(file, file->Size(), SLOT_VOICE);
+    const bool loaded = sound->LoadSound(file, file->Size(), SLOT_VOICE);
     if (loaded) m_sound.SetVoiceName(fileName);
     set->Release();
     return loaded;
@@ -160,7 +161,7 @@ void CScenarioEngine::StopCdMusic(int32_t) {
 
 void CScenarioEngine::PlayMusicAtVolume(bool loop) {
     CSoundDevice* device = SoundDevice();
-    if (theMainWnd->m_pMixer) theMainWnd->m_pMixer->SetVolume(MIXER_SYNTH, theApp.m_nBgmVolume);
+    if (CMixer* mixer = m_pWindow->Mixer()) mixer->SetVolume(MIXER_SYNTH, theApp.m_nBgmVolume);
     device->SetVolume(SLOT_BGM, theApp.m_nBgmVolume);
     device->Play(SLOT_BGM, loop, false);
 }
@@ -169,7 +170,7 @@ bool CScenarioEngine::OpenMusic(const std::string& name) {
     m_sound.SetMusicFileHeld(false);
     CSoundDevice* device = SoundDevice();
     if (!device) return true;
-    CFileSet* set = theMainWnd->m_pMusicSet.get();
+    CFileSet* set = m_pWindow->MusicSet();
     if (!set || !set->OpenFile(name)) {
         ShowNotice("音楽ファイルの読み込みに失敗しました。");
         m_sound.SetChannelState(SLOT_BGM, CHANNEL_IDLE);
@@ -227,5 +228,5 @@ void CScenarioEngine::UpdateSoundChannels() {
     const CSoundBookkeeping::PassResult r = m_sound.UpdateChannels(*device);
     if (r.resume) Resume();
     // No message window waits for a click yet, so an ended sound only ends the temporary cursor.
-    if (r.ended && theMainWnd && theMainWnd->m_pCursorMgr) theMainWnd->m_pCursorMgr->EndTemporary();
+    if (r.ended && m_pWindow) m_pWindow->EndTemporaryCursor();
 }

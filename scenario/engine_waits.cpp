@@ -1,13 +1,12 @@
-#include "app/cursor_manager.h"
 #include "app/core/frame_timer.h"
 #include "app/core/game_app.h"
 #include "app/core/input_state.h"
-#include "app/main_wnd.h"
 #include "app/core/virtual_keys.h"
 #include "platform/host.h"
 #include "resources/save_file.h"
 #include "scenario/data/bit_table.h"
 #include "scenario/data/flag_array.h"
+#include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
 #include "scenario/data/var_array.h"
 
@@ -16,10 +15,6 @@ namespace {
 // Ids beyond 2^24 would make the mark table grow by gigabytes.
 constexpr uint32_t MAX_MARK_ID = 1u << 24;
 constexpr uint32_t MAX_MESSAGE_FLAGS = 1u << 24;
-
-void ShowCursor(int id) {
-    if (theMainWnd && theMainWnd->m_pCursorMgr) theMainWnd->m_pCursorMgr->SetNormal(id);
-}
 
 bool AltHeld() {
     const platform::Host* host = platform::GetHost();
@@ -42,14 +37,18 @@ void CScenarioEngine::RegisterWaitCommands() {
     m_dispatch[0xff] = &CScenarioEngine::CmdHalt;
 }
 
+void CScenarioEngine::ShowCursor(int id) {
+    if (m_pWindow) m_pWindow->SetNormalCursor(id);
+}
+
 // The engine stays busy for good: nothing resumes state 0xff.
 bool CScenarioEngine::CmdHalt() { return true; }
 
 void CScenarioEngine::EndWait() {
     m_bInterruptPending = 0;
-    if (theMainWnd) {
-        theMainWnd->m_bRightClickMenu = 0;
-        theMainWnd->m_bQuickSaveEnabled = 0;
+    if (m_pWindow) {
+        m_pWindow->SetRightClickMenu(false);
+        m_pWindow->SetQuickSaveEnabled(false);
     }
     Resume();
 }
@@ -72,7 +71,7 @@ void CScenarioEngine::FlushInput() {
 }
 
 bool CScenarioEngine::IsAdvanceRequested() {
-    if (!theMainWnd || !theInput) return false;
+    if (!m_pWindow || !theInput) return false;
     const bool enter = theInput->IsPressed(VK_RETURN);
     const bool left = theInput->IsPressed(VK_LBUTTON);
     bool result = false;
@@ -116,9 +115,9 @@ bool CScenarioEngine::CmdWaitInput() {
         m_nState = WAIT_CLICK;
         return true;
     }
-    if (m_bQuickSaveInWaits && theMainWnd) {
-        theMainWnd->m_bQuickSaveEnabled = 1;
-        theMainWnd->m_bQuickLoadEnabled = 1;
+    if (m_bQuickSaveInWaits && m_pWindow) {
+        m_pWindow->SetQuickSaveEnabled(true);
+        m_pWindow->SetQuickLoadEnabled(true);
     }
     theApp.m_bBacklogOn = 1;
     if (IsSkipActive()) {

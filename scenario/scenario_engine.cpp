@@ -1,8 +1,6 @@
 #include "scenario/scenario_engine.h"
 
-#include "app/cursor_manager.h"
 #include "app/core/game_app.h"
-#include "app/main_wnd.h"
 #include "app/core/message_box.h"
 #include "platform/files/paths.h"
 #include "platform/process.h"
@@ -11,6 +9,7 @@
 #include "scenario/data/bit_table.h"
 #include "scenario/data/flag_array.h"
 #include "scenario/data/read_mark_set.h"
+#include "scenario/engine_window.h"
 #include "scenario/scenario_cipher.h"
 #include "scenario/data/var_array.h"
 
@@ -24,7 +23,7 @@ constexpr int SCENARIO_CACHE_FILES = 10;
 
 }  // namespace
 
-CScenarioEngine::CScenarioEngine() {
+CScenarioEngine::CScenarioEngine(CEngineWindow* window) : m_pWindow(window) {
     m_nGlobalFlags = theSaveFile.GetGlobalFlagCount();
     m_nGlobalVars = theSaveFile.GetGlobalVarCount();
     BuildDispatch();
@@ -76,13 +75,13 @@ void CScenarioEngine::Destroy() {
 }
 
 void CScenarioEngine::ShowNotice(const std::string& message) {
-    if (theMainWnd) theMainWnd->ShowMessage(message, MB_OK);
+    if (m_pWindow) m_pWindow->ShowMessage(message, MB_OK);
     else std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 void CScenarioEngine::Fail(const std::string& message, bool handIcon) {
     m_dwError = 1;
-    if (theMainWnd) theMainWnd->ShowMessage(message, handIcon ? MB_ICONSTOP : MB_OK);
+    if (m_pWindow) m_pWindow->ShowMessage(message, handIcon ? MB_ICONSTOP : MB_OK);
     else std::fprintf(stderr, "%s\n", message.c_str());
 }
 
@@ -97,7 +96,7 @@ bool CScenarioEngine::ResumeFrom(int32_t expected) {
 
 bool CScenarioEngine::Tick(uint32_t now) {
     m_dwLastTick = now;
-    if (theMainWnd && theMainWnd->IsAnyMenuOpen()) return false;
+    if (m_pWindow && m_pWindow->IsAnyMenuOpen()) return false;
     switch (m_nState) {
     case WAIT_TIMER:
         // Compared by signed difference, so the clock's wrap never stalls a wait.
@@ -124,7 +123,7 @@ bool CScenarioEngine::Tick(uint32_t now) {
 
 bool CScenarioEngine::Step() {
     if (m_dwError) return false;
-    if (m_nState != ENGINE_RUNNING || (theMainWnd && theMainWnd->IsAnyMenuOpen()) || !m_bReady) return true;
+    if (m_nState != ENGINE_RUNNING || (m_pWindow && m_pWindow->IsAnyMenuOpen()) || !m_bReady) return true;
     if (m_bPendingSub) {
         m_bPendingSub = 0;
         CallScenario(m_strPendingSub);
@@ -223,7 +222,7 @@ bool CScenarioEngine::ReturnScenario() {
 
 bool CScenarioEngine::Restart(std::string_view name) {
     StopVoiceAndWaitedSe();
-    if (theMainWnd && theMainWnd->m_pCursorMgr) theMainWnd->m_pCursorMgr->EndTemporary();
+    if (m_pWindow) m_pWindow->EndTemporaryCursor();
     ResetStacks();
     const bool loaded = LoadScenario(name);
     Resume();

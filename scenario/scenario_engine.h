@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+class CEngineWindow;
 class CFileSet;
 namespace platform {
 class Process;
@@ -46,7 +47,8 @@ public:
     static constexpr size_t SLOT_INFO_LINE = 80;
     static constexpr int SYSTEM_WINDOW_COUNT = 8;
 
-    CScenarioEngine();
+    // The window is the one that owns the engine; without one (tools, benchmarks) messages go to stderr.
+    explicit CScenarioEngine(CEngineWindow* window = nullptr);
     ~CScenarioEngine();
     CScenarioEngine(const CScenarioEngine&) = delete;
     CScenarioEngine& operator=(const CScenarioEngine&) = delete;
@@ -147,6 +149,7 @@ public:
     uint32_t GetLastTickTime() const { return m_dwLastTick; }
     uint8_t GetVoiceState() const { return m_sound.GetVoiceState(); }
     void SetVoiceState(uint8_t state) { m_sound.SetVoiceState(state); }
+    CEngineWindow* Window() const { return m_pWindow; }
 
 private:
     using Handler = bool (CScenarioEngine::*)();
@@ -230,12 +233,14 @@ private:
     bool CmdGetStopwatch();
     bool CmdHalt();
     void StartTimer(int32_t ms);
+    void ShowCursor(int id);
 
     void ApplySystemValue(int index, int value);
     bool TestSystemValue(int index, int value) const;
     void GlobalRange(bool save);
 
     std::array<Handler, 256> m_dispatch{};
+    CEngineWindow* m_pWindow = nullptr;
 
     uint32_t m_dwError = 0;
     int32_t m_nState = ENGINE_START;

@@ -4,6 +4,7 @@
 #include "app/core/frame_timer.h"
 #include "app/core/game_app.h"
 #include "app/core/input_state.h"
+#include "app/main_engine_window.h"
 #include "app/main_wnd.h"
 #include "platform/clock.h"
 #include "platform/headless_host.h"
@@ -25,6 +26,7 @@ struct Environment {
     tools::TempGame game;
     platform::HeadlessHost host;
     CMainWnd wnd;
+    CMainEngineWindow engineWindow{wnd};
     CInputState input;
     Environment() {
         platform::SetHost(&host);
@@ -87,7 +89,7 @@ size_t WalkHeaders(const std::vector<uint8_t>& code) {
 void BM_EnginePasses(benchmark::State& state) {
     Environment& env = Env();
     env.game.AddFile("ISF/START.isf", Assemble(kLoop));
-    CScenarioEngine engine;
+    CScenarioEngine engine(&env.engineWindow);
     for (auto _ : state) {
         env.host.Clock().Advance(1);
         theFrameTimer.Tick();
@@ -121,7 +123,7 @@ void BM_SkipTenThousandMessages(benchmark::State& state) {
     env.game.AddFile("ISF/SKIP.isf", Assemble(Messages(10000)));
     theApp.m_strStartScenario = "SKIP";
     for (auto _ : state) {
-        CScenarioEngine engine;
+        CScenarioEngine engine(&env.engineWindow);
         int passes = 0;
         uint32_t last = UINT32_MAX;
         // Skip mode ends every wait at once; the run is over when the end command holds the counter.

@@ -1,0 +1,54 @@
+#include "app/main_engine_window.h"
+
+#include "app/cursor_manager.h"
+#include "app/main_wnd.h"
+
+int CMainEngineWindow::ShowMessage(const std::string& text, unsigned type) { return m_wnd.ShowMessage(text, type); }
+
+void CMainEngineWindow::PostClose() { m_wnd.PostClose(); }
+
+bool CMainEngineWindow::IsClosing() const { return m_wnd.m_bClosing != 0; }
+
+bool CMainEngineWindow::IsAnyMenuOpen() const { return m_wnd.IsAnyMenuOpen(); }
+
+bool CMainEngineWindow::IsAnimationPlaying() const { return m_wnd.IsAnimationPlaying(); }
+
+void CMainEngineWindow::Repaint() { m_wnd.Repaint(nullptr); }
+
+void CMainEngineWindow::UpdateFrame(uint32_t now) { m_wnd.UpdateFrame(now); }
+
+bool CMainEngineWindow::WaitInBlockingLoop(uint32_t ms) { return m_wnd.WaitInBlockingLoop(ms); }
+
+CScreen* CMainEngineWindow::Stage() { return m_wnd.m_pScreen; }
+
+CSoundSystem* CMainEngineWindow::SoundSystem() { return m_wnd.m_pSound; }
+
+CMixer* CMainEngineWindow::Mixer() { return m_wnd.m_pMixer; }
+
+void CMainEngineWindow::SetNormalCursor(int id) {
+    if (m_wnd.m_pCursorMgr) m_wnd.m_pCursorMgr->SetNormal(id);
+}
+
+void CMainEngineWindow::SetTemporaryCursor(int id) {
+    if (m_wnd.m_pCursorMgr) m_wnd.m_pCursorMgr->SetTemporary(id);
+}
+
+void CMainEngineWindow::EndTemporaryCursor() {
+    if (m_wnd.m_pCursorMgr) m_wnd.m_pCursorMgr->EndTemporary();
+}
+
+CFileSet* CMainEngineWindow::SeSet() { return m_wnd.m_pSeSet.get(); }
+
+CFileSet* CMainEngineWindow::VoiceSet() { return m_wnd.m_pVoiceSet.get(); }
+
+CFileSet* CMainEngineWindow::MusicSet() { return m_wnd.m_pMusicSet.get(); }
+
+void CMainEngineWindow::SetRightClickMenu(bool on) { m_wnd.m_bRightClickMenu = on ? 1 : 0; }
+
+void CMainEngineWindow::SetQuickSaveEnabled(bool on) { m_wnd.m_bQuickSaveEnabled = on ? 1 : 0; }
+
+void CMainEngineWindow::SetQuickLoadEnabled(bool on) { m_wnd.m_bQuickLoadEnabled = on ? 1 : 0; }
+
+bool CMainEngineWindow::IsBacklogAllowed() const { return m_wnd.m_bBacklogAllowed != 0; }
+
+void CMainEngineWindow::SetBacklogAllowed(bool on) { m_wnd.m_bBacklogAllowed = on ? 1 : 0; }

@@ -1,0 +1,54 @@
+#pragma once
+// What the engine needs from the main window that owns it: message boxes, the
+// close request, the menus' and animations' state, painting and the per-pass
+// update, the stage, the sound system and the mixer, the cursor set, the sets
+// it plays from, and the window flags its waits and system values set. The
+// main window implements it, so scenario code never reaches into the application.
+#include <cstdint>
+#include <string>
+
+class CFileSet;
+class CMixer;
+class CScreen;
+class CSoundSystem;
+
+class CEngineWindow {
+public:
+    virtual ~CEngineWindow() = default;
+
+    // A message box; kinds and answers as app/core/message_box.h names them.
+    virtual int ShowMessage(const std::string& text, unsigned type) = 0;
+    virtual void PostClose() = 0;
+    virtual bool IsClosing() const = 0;
+    virtual bool IsAnyMenuOpen() const = 0;
+    virtual bool IsAnimationPlaying() const = 0;
+    // Invalidates the whole window and paints it at once.
+    virtual void Repaint() = 0;
+    // The per-pass update, for loops that wait inside a command.
+    virtual void UpdateFrame(uint32_t now) = 0;
+    // Such a loop's wait: the player's input is read meanwhile and kept for the
+    // main loop. False once a close request waits: the loop ends now.
+    virtual bool WaitInBlockingLoop(uint32_t ms) = 0;
+
+    // The subsystem objects; null while they do not exist.
+    virtual CScreen* Stage() = 0;
+    virtual CSoundSystem* SoundSystem() = 0;
+    virtual CMixer* Mixer() = 0;
+
+    // The cursor set: the normal cursor, and the temporary one while a voice plays.
+    virtual void SetNormalCursor(int id) = 0;
+    virtual void SetTemporaryCursor(int id) = 0;
+    virtual void EndTemporaryCursor() = 0;
+
+    // The sets the sound commands play from; null while they do not exist.
+    virtual CFileSet* SeSet() = 0;
+    virtual CFileSet* VoiceSet() = 0;
+    virtual CFileSet* MusicSet() = 0;
+
+    // Window flags: the right-click menu, quick save and load, the backlog.
+    virtual void SetRightClickMenu(bool on) = 0;
+    virtual void SetQuickSaveEnabled(bool on) = 0;
+    virtual void SetQuickLoadEnabled(bool on) = 0;
+    virtual bool IsBacklogAllowed() const = 0;
+    virtual void SetBacklogAllowed(bool on) = 0;
+};
