@@ -1,12 +1,16 @@
 #pragma once
 // The 175 commands of the byte code: opcode, mnemonic of the text form, operand
-// shape and the group whose handlers run it. The engine's dispatch, the
-// assembler and the disassembler all read this one table.
+// shape, the group whose handlers run it and whether one does yet. The
+// engine's dispatch, the assembler and the disassembler all read this one table.
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 enum class CommandGroup : uint8_t { Flow, Wait, Ignored, Message, Stage, Cursor, System, Sound };
+// Whether a group's handler runs the command, or the engine only decodes its
+// operands (resolving value operands, so random ones advance the shared
+// sequence) and goes on.
+enum class CommandRun : uint8_t { Handler, DecodeOnly };
 
 // Operand shape letters, in stream order:
 //   b byte, w word, L word naming a label, d raw dword, v value operand,
@@ -19,6 +23,7 @@ struct CommandInfo {
     std::string_view mnemonic;
     std::string_view shape;
     CommandGroup group;
+    CommandRun run = CommandRun::Handler;
 };
 
 std::span<const CommandInfo> AllCommands();

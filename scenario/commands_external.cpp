@@ -2,6 +2,8 @@
 #include "app/core/message_box.h"
 #include "platform/files/paths.h"
 #include "platform/process.h"
+#include "scenario/commands_external.h"
+#include "scenario/dispatch_table.h"
 #include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
 
@@ -12,13 +14,17 @@
 // one plain file name in the game folder, started with an argument vector,
 // and the engine waits for it in its own state, polled by Tick.
 
-void CScenarioEngine::RegisterExternalCommands() {
-    m_dispatch[0x09] = &CScenarioEngine::CmdRunProgram;
-    m_dispatch[0x0a] = &CScenarioEngine::CmdShellOpen;
+CExternalCommands::CExternalCommands(CScenarioEngine& engine) : m_e(engine) {}
+
+CExternalCommands::~CExternalCommands() = default;
+
+void CExternalCommands::Register(CDispatchTable& table) {
+    table.Bind<&CExternalCommands::CmdRunProgram>(0x09, *this);
+    table.Bind<&CExternalCommands::CmdShellOpen>(0x0a, *this);
 }
 
-bool CScenarioEngine::CmdRunProgram() {
-    const std::string name = FetchName() + ".EXE";
+bool CExternalCommands::CmdRunProgram() {
+    const std::string name = m_e.FetchName() + ".EXE";
     std::optional<std::string> path;
     if (platform::IsPlainFileName(name)) path = platform::ResolvePath(theApp.m_strGameDir.empty() ? "." : theApp.m_strGameDir, name);
     std::optional<platform::Process> process;
@@ -33,26 +39,26 @@ bool CScenarioEngine::CmdRunProgram() {
     if (!process) {
         char text[300];
         std::snprintf(text, sizeof text, "%s を実行することができませんでした。", path ? path->c_str() : name.c_str());
-        if (m_pWindow) m_pWindow->ShowMessage(text, MB_ICONSTOP);
-        Resume();
+        if (m_e.m_pWindow) m_e.m_pWindow->ShowMessage(text, MB_ICONSTOP);
+        m_e.Resume();
         return true;
     }
     m_pProgram = std::make_unique<platform::Process>(std::move(*process));
     return true;
 }
 
-bool CScenarioEngine::PollProgram() {
+bool CExternalCommands::PollProgram() {
     if (!m_pProgram || m_pProgram->Poll()) {
         m_pProgram.reset();
-        Resume();
+        m_e.Resume();
         return true;
     }
     return false;
 }
 
-bool CScenarioEngine::CmdShellOpen() {
-    const std::string document = FetchLine(255);
-    Resume();
+bool CExternalCommands::CmdShellOpen() {
+    const std::string document = m_e.FetchLine(255);
+    m_e.Resume();
     const bool url = document.rfind("http://", 0) == 0 || document.rfind("https://", 0) == 0;
     bool opened = false;
     if (url) {
@@ -64,7 +70,7 @@ bool CScenarioEngine::CmdShellOpen() {
     if (!opened) {
         char text[300];
         std::snprintf(text, sizeof text, "%s を開くことができませんでした。", document.c_str());
-        if (m_pWindow) m_pWindow->ShowMessage(text, MB_ICONSTOP);
+        if (m_e.m_pWindow) m_e.m_pWindow->ShowMessage(text, MB_ICONSTOP);
     }
     return true;
 }

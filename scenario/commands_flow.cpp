@@ -1,98 +1,102 @@
+#include "scenario/commands_flow.h"
+#include "scenario/dispatch_table.h"
 #include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
 
-void CScenarioEngine::RegisterFlowCommands() {
-    m_dispatch[0x00] = &CScenarioEngine::CmdEnd;
-    m_dispatch[0x01] = &CScenarioEngine::CmdJumpScenario;
-    m_dispatch[0x02] = &CScenarioEngine::CmdCallScenario;
-    m_dispatch[0x03] = &CScenarioEngine::CmdReturnScenario;
-    m_dispatch[0x04] = &CScenarioEngine::CmdGoto;
-    m_dispatch[0x05] = &CScenarioEngine::CmdGosub;
-    m_dispatch[0x06] = &CScenarioEngine::CmdReturn;
-    m_dispatch[0x07] = &CScenarioEngine::CmdOnGoto;
-    m_dispatch[0x08] = &CScenarioEngine::CmdOnGosub;
+CFlowCommands::CFlowCommands(CScenarioEngine& engine) : m_e(engine) {}
+
+void CFlowCommands::Register(CDispatchTable& table) {
+    table.Bind<&CFlowCommands::CmdEnd>(0x00, *this);
+    table.Bind<&CFlowCommands::CmdJumpScenario>(0x01, *this);
+    table.Bind<&CFlowCommands::CmdCallScenario>(0x02, *this);
+    table.Bind<&CFlowCommands::CmdReturnScenario>(0x03, *this);
+    table.Bind<&CFlowCommands::CmdGoto>(0x04, *this);
+    table.Bind<&CFlowCommands::CmdGosub>(0x05, *this);
+    table.Bind<&CFlowCommands::CmdReturn>(0x06, *this);
+    table.Bind<&CFlowCommands::CmdOnGoto>(0x07, *this);
+    table.Bind<&CFlowCommands::CmdOnGosub>(0x08, *this);
 }
 
-bool CScenarioEngine::CmdEnd() {
+bool CFlowCommands::CmdEnd() {
     // The program counter stays here: after a refused quit question the next pass asks again.
-    if (m_pWindow) m_pWindow->PostClose();
-    Resume();
+    if (m_e.m_pWindow) m_e.m_pWindow->PostClose();
+    m_e.Resume();
     return false;
 }
 
-bool CScenarioEngine::CmdJumpScenario() {
-    const std::string name = FetchName();
-    Resume();
-    ResetStacks();
-    LoadScenario(name);
+bool CFlowCommands::CmdJumpScenario() {
+    const std::string name = m_e.FetchName();
+    m_e.Resume();
+    m_e.ResetStacks();
+    m_e.LoadScenario(name);
     return false;
 }
 
-bool CScenarioEngine::CmdCallScenario() {
-    const std::string name = FetchName();
-    Resume();
+bool CFlowCommands::CmdCallScenario() {
+    const std::string name = m_e.FetchName();
+    m_e.Resume();
     // The return point is the instruction after this one.
-    m_nPc = ReturnPoint();
-    CallScenario(name);
+    m_e.m_nPc = m_e.ReturnPoint();
+    m_e.CallScenario(name);
     return false;
 }
 
-bool CScenarioEngine::CmdReturnScenario() {
-    Resume();
-    ReturnScenario();
+bool CFlowCommands::CmdReturnScenario() {
+    m_e.Resume();
+    m_e.ReturnScenario();
     return false;
 }
 
-bool CScenarioEngine::CmdGoto() {
-    const uint16_t label = FetchWord();
-    Resume();
-    JumpToLabel(label);
+bool CFlowCommands::CmdGoto() {
+    const uint16_t label = m_e.FetchWord();
+    m_e.Resume();
+    m_e.JumpToLabel(label);
     return false;
 }
 
-bool CScenarioEngine::CmdGosub() {
-    const uint16_t label = FetchWord();
-    Resume();
-    if (label >= m_image.labels.size()) return JumpToLabel(label);
-    if (PushSubroutine(ReturnPoint())) JumpToLabel(label);
+bool CFlowCommands::CmdGosub() {
+    const uint16_t label = m_e.FetchWord();
+    m_e.Resume();
+    if (label >= m_e.m_image.labels.size()) return m_e.JumpToLabel(label);
+    if (m_e.PushSubroutine(m_e.ReturnPoint())) m_e.JumpToLabel(label);
     return false;
 }
 
-bool CScenarioEngine::CmdReturn() {
-    Resume();
-    if (m_subStack.empty()) {
-        Fail("サブルーチンの戻り先がありません");
+bool CFlowCommands::CmdReturn() {
+    m_e.Resume();
+    if (m_e.m_subStack.empty()) {
+        m_e.Fail("サブルーチンの戻り先がありません");
         return false;
     }
-    const uint32_t offset = m_subStack.back();
-    m_subStack.pop_back();
-    JumpToOffset(offset);
+    const uint32_t offset = m_e.m_subStack.back();
+    m_e.m_subStack.pop_back();
+    m_e.JumpToOffset(offset);
     return false;
 }
 
-std::optional<uint16_t> CScenarioEngine::FetchIndexedLabel() {
-    const int32_t index = FetchValue();
-    const uint8_t count = FetchByte();
-    Resume();
+std::optional<uint16_t> CFlowCommands::FetchIndexedLabel() {
+    const int32_t index = m_e.FetchValue();
+    const uint8_t count = m_e.FetchByte();
+    m_e.Resume();
     if (index < 0 || index >= count) return std::nullopt;
-    m_reader.Skip(2 * size_t(index));
-    const uint16_t label = FetchWord();
-    if (!m_reader.ok()) return std::nullopt;
+    m_e.m_reader.Skip(2 * size_t(index));
+    const uint16_t label = m_e.FetchWord();
+    if (!m_e.m_reader.ok()) return std::nullopt;
     return label;
 }
 
-bool CScenarioEngine::CmdOnGoto() {
+bool CFlowCommands::CmdOnGoto() {
     const std::optional<uint16_t> label = FetchIndexedLabel();
     if (!label) return true;
-    JumpToLabel(*label);
+    m_e.JumpToLabel(*label);
     return false;
 }
 
-bool CScenarioEngine::CmdOnGosub() {
+bool CFlowCommands::CmdOnGosub() {
     const std::optional<uint16_t> found = FetchIndexedLabel();
     if (!found) return true;
     const uint16_t label = *found;
-    if (label >= m_image.labels.size()) return JumpToLabel(label);
-    if (PushSubroutine(ReturnPoint())) JumpToLabel(label);
+    if (label >= m_e.m_image.labels.size()) return m_e.JumpToLabel(label);
+    if (m_e.PushSubroutine(m_e.ReturnPoint())) m_e.JumpToLabel(label);
     return false;
 }

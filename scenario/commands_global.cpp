@@ -1,7 +1,9 @@
 #include "resources/save_file.h"
+#include "scenario/commands_global.h"
 #include "scenario/data/flag_array.h"
-#include "scenario/scenario_engine.h"
 #include "scenario/data/var_array.h"
+#include "scenario/dispatch_table.h"
+#include "scenario/scenario_engine.h"
 
 #include <algorithm>
 
@@ -10,38 +12,49 @@
 // a usable save file the player was told once at start that nothing of this
 // session is kept, so these commands then do nothing and say nothing.
 
-bool CScenarioEngine::CmdSaveGlobalFlags() {
-    const uint16_t first = FetchWord();
-    const uint16_t last = FetchWord();
-    Resume();
+CGlobalCommands::CGlobalCommands(CScenarioEngine& engine)
+    : m_nGlobalFlags(theSaveFile.GetGlobalFlagCount()), m_nGlobalVars(theSaveFile.GetGlobalVarCount()), m_e(engine) {}
+
+void CGlobalCommands::Register(CDispatchTable& table) {
+    table.Bind<&CGlobalCommands::CmdSaveGlobalFlags>(0x38, *this);
+    table.Bind<&CGlobalCommands::CmdLoadGlobalFlags>(0x39, *this);
+    table.Bind<&CGlobalCommands::CmdOpenGlobalArea>(0x48, *this);
+    table.Bind<&CGlobalCommands::CmdSaveGlobalRange>(0x49, *this);
+    table.Bind<&CGlobalCommands::CmdLoadGlobalRange>(0x4a, *this);
+}
+
+bool CGlobalCommands::CmdSaveGlobalFlags() {
+    const uint16_t first = m_e.FetchWord();
+    const uint16_t last = m_e.FetchWord();
+    m_e.Resume();
     if (!theSaveFile.IsOpen()) return true;
-    if (!theSaveFile.PrepareGlobalFlags(m_pFlags->StoredRangeSize(first, last))) {
-        ShowNotice("フラグの保存に失敗しました。");
+    if (!theSaveFile.PrepareGlobalFlags(m_e.m_pFlags->StoredRangeSize(first, last))) {
+        m_e.ShowNotice("フラグの保存に失敗しました。");
         return true;
     }
-    if (!m_pFlags->WriteRange(theSaveFile.MutableSectionData(SECTION_GLOBAL_FLAGS), first, last) ||
+    if (!m_e.m_pFlags->WriteRange(theSaveFile.MutableSectionData(SECTION_GLOBAL_FLAGS), first, last) ||
         !theSaveFile.WriteDirectory())
-        ShowNotice("フラグの保存に失敗しました。");
+        m_e.ShowNotice("フラグの保存に失敗しました。");
     return true;
 }
 
-bool CScenarioEngine::CmdLoadGlobalFlags() {
-    const uint16_t first = FetchWord();
-    const uint16_t last = FetchWord();
-    Resume();
-    if (theSaveFile.SectionExists(SECTION_GLOBAL_FLAGS)) m_pFlags->ReadRange(theSaveFile.SectionData(SECTION_GLOBAL_FLAGS), first, last);
-    else m_pFlags->SetRange(first, last, 0);
+bool CGlobalCommands::CmdLoadGlobalFlags() {
+    const uint16_t first = m_e.FetchWord();
+    const uint16_t last = m_e.FetchWord();
+    m_e.Resume();
+    if (theSaveFile.SectionExists(SECTION_GLOBAL_FLAGS)) m_e.m_pFlags->ReadRange(theSaveFile.SectionData(SECTION_GLOBAL_FLAGS), first, last);
+    else m_e.m_pFlags->SetRange(first, last, 0);
     return true;
 }
 
-bool CScenarioEngine::CmdOpenGlobalArea() {
-    const uint16_t flags = FetchWord();
-    const uint16_t vars = FetchWord();
-    Resume();
+bool CGlobalCommands::CmdOpenGlobalArea() {
+    const uint16_t flags = m_e.FetchWord();
+    const uint16_t vars = m_e.FetchWord();
+    m_e.Resume();
     if (!theSaveFile.IsOpen() || m_nGlobalFlags >= 1 || m_nGlobalVars >= 1) return true;
     uint16_t flagCount = m_nGlobalFlags, varCount = m_nGlobalVars;
     if (theSaveFile.OpenGlobalArea(flags, vars, flagCount, varCount) == CSaveFile::GlobalAreaResult::Failed) {
-        ShowNotice("保存領域の確保に失敗しました。");
+        m_e.ShowNotice("保存領域の確保に失敗しました。");
         return true;
     }
     m_nGlobalFlags = flagCount;
@@ -49,26 +62,26 @@ bool CScenarioEngine::CmdOpenGlobalArea() {
     return true;
 }
 
-bool CScenarioEngine::CmdSaveGlobalRange() {
+bool CGlobalCommands::CmdSaveGlobalRange() {
     GlobalRange(true);
     return true;
 }
 
-bool CScenarioEngine::CmdLoadGlobalRange() {
+bool CGlobalCommands::CmdLoadGlobalRange() {
     GlobalRange(false);
     return true;
 }
 
-void CScenarioEngine::GlobalRange(bool save) {
-    const int32_t areaIndex = FetchValue();
-    const int32_t index = FetchValue();
-    int32_t count = FetchValue();
-    const uint8_t kind = FetchByte();
-    Resume();
+void CGlobalCommands::GlobalRange(bool save) {
+    const int32_t areaIndex = m_e.FetchValue();
+    const int32_t index = m_e.FetchValue();
+    int32_t count = m_e.FetchValue();
+    const uint8_t kind = m_e.FetchByte();
+    m_e.Resume();
     const int section = kind == 0 ? SECTION_GLOBAL_FLAGS : SECTION_GLOBAL_VARS;
     if (!theSaveFile.SectionExists(section)) return;
     if (kind > 1) {
-        ShowNotice(save ? "フラグ・変数の保存に失敗しました。" : "フラグ・変数のロードに失敗しました。");
+        m_e.ShowNotice(save ? "フラグ・変数の保存に失敗しました。" : "フラグ・変数のロードに失敗しました。");
         return;
     }
     const int32_t areaCount = kind == 0 ? m_nGlobalFlags : m_nGlobalVars;
@@ -77,12 +90,12 @@ void CScenarioEngine::GlobalRange(bool save) {
     const int first = index, last = int(std::min<int64_t>(int64_t(index) + count - 1, INT32_MAX));
     if (save) {
         auto area = theSaveFile.MutableSectionData(section);
-        if (kind == 0) m_pFlags->PatchRange(area, first, last, areaIndex);
-        else m_pVars->WriteRange(area, first, last, areaIndex);
-        if (!theSaveFile.WriteDirectory()) ShowNotice("フラグ・変数の保存に失敗しました。");
+        if (kind == 0) m_e.m_pFlags->PatchRange(area, first, last, areaIndex);
+        else m_e.m_pVars->WriteRange(area, first, last, areaIndex);
+        if (!theSaveFile.WriteDirectory()) m_e.ShowNotice("フラグ・変数の保存に失敗しました。");
     } else {
         const auto area = theSaveFile.SectionData(section);
-        if (kind == 0) m_pFlags->ReadRangeAt(area, first, last, areaIndex);
-        else m_pVars->ReadRange(area, first, last, areaIndex);
+        if (kind == 0) m_e.m_pFlags->ReadRangeAt(area, first, last, areaIndex);
+        else m_e.m_pVars->ReadRange(area, first, last, areaIndex);
     }
 }

@@ -3,10 +3,12 @@
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "resources/file_set.h"
+#include "scenario/commands_sound.h"
 #include "scenario/data/flag_array.h"
+#include "scenario/data/var_array.h"
+#include "scenario/dispatch_table.h"
 #include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
-#include "scenario/data/var_array.h"
 #include "sound/mixer.h"
 #include "sound/sound_device.h"
 
@@ -19,137 +21,128 @@ constexpr uint32_t RATE_CHANGE_PAUSE_MS = 300;
 
 }  // namespace
 
-void CScenarioEngine::RegisterSoundCommands() {
-    m_dispatch[0x70] = &CScenarioEngine::CmdLoadMusic;
-    m_dispatch[0x71] = &CScenarioEngine::CmdPlayMusic;
-    m_dispatch[0x72] = &CScenarioEngine::CmdFadeMusic;
-    m_dispatch[0x73] = &CScenarioEngine::CmdStopMusic;
-    m_dispatch[0x74] = &CScenarioEngine::CmdLoadSe;
-    m_dispatch[0x75] = &CScenarioEngine::CmdPlaySe;
-    m_dispatch[0x76] = &CScenarioEngine::CmdFreeSe;
-    m_dispatch[0x77] = &CScenarioEngine::CmdPlayVoice;
-    m_dispatch[0x78] = &CScenarioEngine::CmdLoadVoice;
-    m_dispatch[0x79] = &CScenarioEngine::CmdStopVoice;
-    m_dispatch[0x7a] = &CScenarioEngine::CmdWaitVoice;
-    m_dispatch[0x7b] = &CScenarioEngine::CmdFadeSe;
-    m_dispatch[0x7c] = &CScenarioEngine::CmdGetMusicPos;
-    m_dispatch[0x7d] = &CScenarioEngine::CmdGetSePos;
-    m_dispatch[0x7e] = &CScenarioEngine::CmdGetVoicePos;
-    m_dispatch[0x7f] = &CScenarioEngine::CmdKeepVoiceName;
-    m_dispatch[0x90] = &CScenarioEngine::CmdCdPlay;
-    m_dispatch[0x91] = &CScenarioEngine::CmdPlayCdMusic;
-    m_dispatch[0x92] = &CScenarioEngine::CmdStopCdMusic;
-    m_dispatch[0x9f] = &CScenarioEngine::CmdSetMasterVolume;
-    m_dispatch[0xb4] = &CScenarioEngine::CmdSetOutputRate;
-    m_dispatch[0xbe] = &CScenarioEngine::CmdRestoreSounds;
+CSoundCommands::CSoundCommands(CScenarioEngine& engine) : m_e(engine) {}
+
+void CSoundCommands::RegisterMusicCommands(CDispatchTable& table) {
+    table.Bind<&CSoundCommands::CmdLoadMusic>(0x70, *this);
+    table.Bind<&CSoundCommands::CmdPlayMusic>(0x71, *this);
+    table.Bind<&CSoundCommands::CmdFadeMusic>(0x72, *this);
+    table.Bind<&CSoundCommands::CmdStopMusic>(0x73, *this);
+    table.Bind<&CSoundCommands::CmdGetMusicPos>(0x7c, *this);
+    table.Bind<&CSoundCommands::CmdCdPlay>(0x90, *this);
+    table.Bind<&CSoundCommands::CmdPlayCdMusic>(0x91, *this);
+    table.Bind<&CSoundCommands::CmdStopCdMusic>(0x92, *this);
+    table.Bind<&CSoundCommands::CmdSetMasterVolume>(0x9f, *this);
+    table.Bind<&CSoundCommands::CmdSetOutputRate>(0xb4, *this);
+    table.Bind<&CSoundCommands::CmdRestoreSounds>(0xbe, *this);
 }
 
-void CScenarioEngine::WritePosition(uint8_t toVariable, uint16_t index, uint32_t ms) {
-    if (toVariable) m_pVars->Set(index, int32_t(ms));
-    else m_pFlags->Set(index, ms != 0 ? 1 : 0);
+void CSoundCommands::WritePosition(uint8_t toVariable, uint16_t index, uint32_t ms) {
+    if (toVariable) m_e.m_pVars->Set(index, int32_t(ms));
+    else m_e.m_pFlags->Set(index, ms != 0 ? 1 : 0);
 }
 
-bool CScenarioEngine::CmdLoadMusic() {
-    const std::string name = FetchName();
-    const uint8_t mode = FetchByte();
-    Resume();
-    m_sound.SetChannelName(SLOT_BGM, name);
+bool CSoundCommands::CmdLoadMusic() {
+    const std::string name = m_e.FetchName();
+    const uint8_t mode = m_e.FetchByte();
+    m_e.Resume();
+    m_e.m_sound.SetChannelName(SLOT_BGM, name);
     const uint8_t states[] = {CHANNEL_PLAYING, CHANNEL_LOADED, CHANNEL_TRACKED};
-    m_sound.SetChannelState(SLOT_BGM, mode < 3 ? states[mode] : uint8_t(CHANNEL_IDLE));
-    const bool wave = IsExtension(name, ".WAV") || IsExtension(name, ".ogg");
-    m_sound.SetMusicDevice(wave ? BGM_WAVE : BGM_MIDI);
+    m_e.m_sound.SetChannelState(SLOT_BGM, mode < 3 ? states[mode] : uint8_t(CHANNEL_IDLE));
+    const bool wave = m_e.IsExtension(name, ".WAV") || m_e.IsExtension(name, ".ogg");
+    m_e.m_sound.SetMusicDevice(wave ? BGM_WAVE : BGM_MIDI);
     if (!wave) return true;
     // The previous music's entry is given back before the next one is opened.
-    ReleaseMusicFile();
-    if (!OpenMusic(name) || !SoundDevice()) return true;
-    if ((mode == 0 || mode == 2) && theApp.m_bMusicOn) PlayMusicAtVolume(mode == 0);
+    m_e.ReleaseMusicFile();
+    if (!m_e.OpenMusic(name) || !m_e.SoundDevice()) return true;
+    if ((mode == 0 || mode == 2) && theApp.m_bMusicOn) m_e.PlayMusicAtVolume(mode == 0);
     return true;
 }
 
-bool CScenarioEngine::CmdPlayMusic() {
-    const uint8_t mode = FetchByte();
-    const int32_t fade = FetchValue();
-    Resume();
-    CSoundDevice* device = SoundDevice();
-    if (m_sound.GetMusicDevice() != BGM_WAVE || !device) return true;
+bool CSoundCommands::CmdPlayMusic() {
+    const uint8_t mode = m_e.FetchByte();
+    const int32_t fade = m_e.FetchValue();
+    m_e.Resume();
+    CSoundDevice* device = m_e.SoundDevice();
+    if (m_e.m_sound.GetMusicDevice() != BGM_WAVE || !device) return true;
     device->MuteBgm(!theApp.m_bMusicOn);
-    if (!m_sound.IsMusicFileHeld()) return true;
-    if (CMixer* mixer = m_pWindow->Mixer()) mixer->SetVolume(MIXER_SYNTH, theApp.m_nBgmVolume);
+    if (!m_e.m_sound.IsMusicFileHeld()) return true;
+    if (CMixer* mixer = m_e.m_pWindow->Mixer()) mixer->SetVolume(MIXER_SYNTH, theApp.m_nBgmVolume);
     device->SetVolume(SLOT_BGM, theApp.m_nBgmVolume);
     if (fade > 0) device->FadeIn(SLOT_BGM, uint32_t(fade));
     device->Play(SLOT_BGM, mode == 0, false);
     return true;
 }
 
-bool CScenarioEngine::CmdFadeMusic() {
-    const int32_t value = FetchValue();
-    Resume();
-    const int32_t time = IsSkippingStrict() ? 0 : ScaledTime(value);
-    m_sound.SetChannelName(SLOT_BGM, "");
-    CSoundDevice* device = SoundDevice();
-    if (m_sound.GetMusicDevice() != BGM_WAVE || !device) return true;
+bool CSoundCommands::CmdFadeMusic() {
+    const int32_t value = m_e.FetchValue();
+    m_e.Resume();
+    const int32_t time = m_e.IsSkippingStrict() ? 0 : m_e.ScaledTime(value);
+    m_e.m_sound.SetChannelName(SLOT_BGM, "");
+    CSoundDevice* device = m_e.SoundDevice();
+    if (m_e.m_sound.GetMusicDevice() != BGM_WAVE || !device) return true;
     if (time < 1) device->Stop(SLOT_BGM, false);
     else device->FadeOut(SLOT_BGM, uint32_t(time));
     return true;
 }
 
-bool CScenarioEngine::CmdStopMusic() {
-    Resume();
-    m_sound.SetChannelName(SLOT_BGM, "");
-    CSoundDevice* device = SoundDevice();
-    if (m_sound.GetMusicDevice() == BGM_WAVE && device) device->Stop(SLOT_BGM, false);
+bool CSoundCommands::CmdStopMusic() {
+    m_e.Resume();
+    m_e.m_sound.SetChannelName(SLOT_BGM, "");
+    CSoundDevice* device = m_e.SoundDevice();
+    if (m_e.m_sound.GetMusicDevice() == BGM_WAVE && device) device->Stop(SLOT_BGM, false);
     return true;
 }
 
-bool CScenarioEngine::CmdGetMusicPos() {
-    const uint8_t toVariable = FetchByte();
-    const uint16_t index = FetchWord();
-    Resume();
-    CSoundDevice* device = SoundDevice();
+bool CSoundCommands::CmdGetMusicPos() {
+    const uint8_t toVariable = m_e.FetchByte();
+    const uint16_t index = m_e.FetchWord();
+    m_e.Resume();
+    CSoundDevice* device = m_e.SoundDevice();
     // The streamed music reports no position; without a CD player a CD track has none either.
     uint32_t ms = 0;
-    if (m_sound.GetMusicDevice() == BGM_WAVE && device && device->IsPlaying(SLOT_BGM)) ms = device->GetPositionMs(SLOT_BGM);
+    if (m_e.m_sound.GetMusicDevice() == BGM_WAVE && device && device->IsPlaying(SLOT_BGM)) ms = device->GetPositionMs(SLOT_BGM);
     WritePosition(toVariable, index, ms);
     return true;
 }
 
 // The CD player is not part of this build: the CD commands keep the music kind
 // and stop wave music as they must, and hand nothing to a player.
-bool CScenarioEngine::CmdCdPlay() {
-    FetchValue();
-    FetchValue();
-    Resume();
+bool CSoundCommands::CmdCdPlay() {
+    m_e.FetchValue();
+    m_e.FetchValue();
+    m_e.Resume();
     return true;
 }
 
-bool CScenarioEngine::CmdPlayCdMusic() {
-    FetchValue();
-    FetchByte();
-    FetchValue();
-    Resume();
-    CSoundDevice* device = SoundDevice();
-    if (m_sound.GetMusicDevice() == BGM_WAVE && device) {
+bool CSoundCommands::CmdPlayCdMusic() {
+    m_e.FetchValue();
+    m_e.FetchByte();
+    m_e.FetchValue();
+    m_e.Resume();
+    CSoundDevice* device = m_e.SoundDevice();
+    if (m_e.m_sound.GetMusicDevice() == BGM_WAVE && device) {
         device->Stop(SLOT_BGM, false);
-        ReleaseMusicFile();
+        m_e.ReleaseMusicFile();
         device->Free(SLOT_BGM);
     }
-    m_sound.SetMusicDevice(BGM_CD);
+    m_e.m_sound.SetMusicDevice(BGM_CD);
     return true;
 }
 
-bool CScenarioEngine::CmdStopCdMusic() {
-    const int32_t ms = FetchValue();
-    Resume();
-    StopCdMusic(ms);
+bool CSoundCommands::CmdStopCdMusic() {
+    const int32_t ms = m_e.FetchValue();
+    m_e.Resume();
+    m_e.StopCdMusic(ms);
     return true;
 }
 
-bool CScenarioEngine::CmdSetMasterVolume() {
-    const uint8_t category = FetchByte();
-    const uint8_t percent = uint8_t(std::clamp<int32_t>(FetchValue(), 0, 100));
-    Resume();
-    CSoundDevice* device = SoundDevice();
-    CMixer* mixer = m_pWindow ? m_pWindow->Mixer() : nullptr;
+bool CSoundCommands::CmdSetMasterVolume() {
+    const uint8_t category = m_e.FetchByte();
+    const uint8_t percent = uint8_t(std::clamp<int32_t>(m_e.FetchValue(), 0, 100));
+    m_e.Resume();
+    CSoundDevice* device = m_e.SoundDevice();
+    CMixer* mixer = m_e.m_pWindow ? m_e.m_pWindow->Mixer() : nullptr;
     switch (category) {
     case 0:
         theApp.m_nVoiceMaster = percent;
@@ -157,10 +150,10 @@ bool CScenarioEngine::CmdSetMasterVolume() {
         break;
     case 1:
         theApp.m_nBgmMaster = percent;
-        if (m_sound.GetMusicDevice() == BGM_WAVE && device) {
+        if (m_e.m_sound.GetMusicDevice() == BGM_WAVE && device) {
             if (mixer) mixer->SetVolume(MIXER_SYNTH, theApp.m_nBgmVolume);
             device->SetVolume(SLOT_BGM, theApp.m_nBgmVolume);
-        } else if (m_sound.GetMusicDevice() == BGM_CD && mixer) {
+        } else if (m_e.m_sound.GetMusicDevice() == BGM_CD && mixer) {
             mixer->SetVolume(MIXER_CD, theApp.m_nBgmVolume);
         }
         break;
@@ -174,10 +167,10 @@ bool CScenarioEngine::CmdSetMasterVolume() {
     return true;
 }
 
-bool CScenarioEngine::CmdSetOutputRate() {
-    const int32_t value = FetchValue();
-    Resume();
-    CSoundDevice* device = SoundDevice();
+bool CSoundCommands::CmdSetOutputRate() {
+    const int32_t value = m_e.FetchValue();
+    m_e.Resume();
+    CSoundDevice* device = m_e.SoundDevice();
     if ((value != 0 && value != 1) || !device) return true;
     const uint32_t rate = value == 0 ? 22050 : 44100;
     if (device->GetRecordedRate() == rate) return true;
@@ -186,14 +179,14 @@ bool CScenarioEngine::CmdSetOutputRate() {
     platform::SleepMs(RATE_CHANGE_PAUSE_MS);
     platform::Host* host = platform::GetHost();
     device->Init(host ? host->GetAudioDevice() : nullptr, rate);
-    ReloadSounds();
-    ReleaseMusicFile();
+    m_e.ReloadSounds();
+    m_e.ReleaseMusicFile();
     return true;
 }
 
-bool CScenarioEngine::CmdRestoreSounds() {
-    const int32_t fade = FetchValue();
-    Resume();
-    RestoreSounds(fade);
+bool CSoundCommands::CmdRestoreSounds() {
+    const int32_t fade = m_e.FetchValue();
+    m_e.Resume();
+    m_e.RestoreSounds(fade);
     return true;
 }

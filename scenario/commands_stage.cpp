@@ -1,8 +1,10 @@
 // The stage's slot commands: creating, filling, loading, copying, blending,
 // stretching and showing slots, the slot operation with its transitions, and
 // the replay of a loaded save's drawing log.
-#include "scenario/engine_window.h"
 #include "graphics/screen.h"
+#include "scenario/commands_stage.h"
+#include "scenario/dispatch_table.h"
+#include "scenario/engine_window.h"
 #include "scenario/operand_decoder.h"
 #include "scenario/scenario_engine.h"
 
@@ -19,113 +21,107 @@ Rect RectFromSize(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 }  // namespace
 
-void CScenarioEngine::RegisterStageCommands() {
-    // Commands whose stage pieces come later (stage text, frame animations,
-    // scroll and shake, save-slot thumbnails) are decoded and go on.
-    RegisterDecodeOnly(CommandGroup::Stage);
-    m_dispatch[0x50] = &CScenarioEngine::CmdCreateSlot;
-    m_dispatch[0x51] = &CScenarioEngine::CmdShowSlot;
-    m_dispatch[0x52] = &CScenarioEngine::CmdHideDisplay;
-    m_dispatch[0x53] = &CScenarioEngine::CmdFillSlot;
-    m_dispatch[0x54] = &CScenarioEngine::CmdFadeColor;
-    m_dispatch[0x55] = &CScenarioEngine::CmdFadeColorMusic;
-    m_dispatch[0x56] = &CScenarioEngine::CmdLoadImage;
-    m_dispatch[0x57] = &CScenarioEngine::CmdSlotOp;
-    m_dispatch[0x58] = &CScenarioEngine::CmdFillRect;
-    m_dispatch[0x5e] = &CScenarioEngine::CmdTransitionMusic;
-    m_dispatch[0x5f] = &CScenarioEngine::CmdTransitionMusic;
-    m_dispatch[0x60] = &CScenarioEngine::CmdRuleTransition;
-    m_dispatch[0x61] = &CScenarioEngine::CmdStretchSlot;
-    m_dispatch[0xbc] = &CScenarioEngine::CmdReplayDrawLog;
+CStageCommands::CStageCommands(CScenarioEngine& engine) : m_e(engine) {}
+
+void CStageCommands::RegisterSlotCommands(CDispatchTable& table) {
+    table.Bind<&CStageCommands::CmdCreateSlot>(0x50, *this);
+    table.Bind<&CStageCommands::CmdShowSlot>(0x51, *this);
+    table.Bind<&CStageCommands::CmdHideDisplay>(0x52, *this);
+    table.Bind<&CStageCommands::CmdFillSlot>(0x53, *this);
+    table.Bind<&CStageCommands::CmdLoadImage>(0x56, *this);
+    table.Bind<&CStageCommands::CmdSlotOp>(0x57, *this);
+    table.Bind<&CStageCommands::CmdFillRect>(0x58, *this);
+    table.Bind<&CStageCommands::CmdStretchSlot>(0x61, *this);
+    table.Bind<&CStageCommands::CmdReplayDrawLog>(0xbc, *this);
 }
 
-bool CScenarioEngine::CmdCreateSlot() {
-    const int32_t slot = FetchValue();
-    const int32_t w = FetchValue();
-    const int32_t h = FetchValue();
-    CScreen* stage = Stage(m_pWindow);
+bool CStageCommands::CmdCreateSlot() {
+    const int32_t slot = m_e.FetchValue();
+    const int32_t w = m_e.FetchValue();
+    const int32_t h = m_e.FetchValue();
+    CScreen* stage = Stage(m_e.m_pWindow);
     if (stage && !stage->CreateSlot(slot, w, h)) {
-        Fail("VRAM のセットアップに失敗しました。");
+        m_e.Fail("VRAM のセットアップに失敗しました。");
         return true;
     }
-    Resume();
+    m_e.Resume();
     return true;
 }
 
-bool CScenarioEngine::CmdShowSlot() {
-    const int32_t slot = FetchValue();
-    const int32_t x = FetchValue();
-    const int32_t y = FetchValue();
-    if (CScreen* stage = Stage(m_pWindow)) stage->ShowSlot(slot, x, y);
-    Resume();
+bool CStageCommands::CmdShowSlot() {
+    const int32_t slot = m_e.FetchValue();
+    const int32_t x = m_e.FetchValue();
+    const int32_t y = m_e.FetchValue();
+    if (CScreen* stage = Stage(m_e.m_pWindow)) stage->ShowSlot(slot, x, y);
+    m_e.Resume();
     return true;
 }
 
-bool CScenarioEngine::CmdHideDisplay() {
-    if (CScreen* stage = Stage(m_pWindow)) stage->HideDisplay();
-    Resume();
+bool CStageCommands::CmdHideDisplay() {
+    if (CScreen* stage = Stage(m_e.m_pWindow)) stage->HideDisplay();
+    m_e.Resume();
     return true;
 }
 
-bool CScenarioEngine::CmdFillSlot() {
-    const int32_t slot = FetchValue();
-    const uint8_t r = FetchByte();
-    const uint8_t g = FetchByte();
-    const uint8_t b = FetchByte();
-    if (CScreen* stage = Stage(m_pWindow)) stage->FillSlot(slot, r, g, b);
-    Resume();
+bool CStageCommands::CmdFillSlot() {
+    const int32_t slot = m_e.FetchValue();
+    const uint8_t r = m_e.FetchByte();
+    const uint8_t g = m_e.FetchByte();
+    const uint8_t b = m_e.FetchByte();
+    if (CScreen* stage = Stage(m_e.m_pWindow)) stage->FillSlot(slot, r, g, b);
+    m_e.Resume();
     return true;
 }
 
-bool CScenarioEngine::CmdLoadImage() {
-    const int32_t slot = FetchValue();
-    const std::string name = FetchString();
-    CScreen* stage = Stage(m_pWindow);
+bool CStageCommands::CmdLoadImage() {
+    const int32_t slot = m_e.FetchValue();
+    const std::string name = m_e.FetchString();
+    CScreen* stage = Stage(m_e.m_pWindow);
     if (stage && !stage->LoadImage(slot, name.c_str())) {
         char text[128];
         std::snprintf(text, sizeof text, "%s の読み込みに失敗しました。", name.c_str());
-        ShowNotice(text);
+        m_e.ShowNotice(text);
     }
-    Resume();
+    m_e.Resume();
     return true;
 }
 
-bool CScenarioEngine::CmdFillRect() {
-    const int32_t slot = FetchValue();
-    const uint8_t r = FetchByte();
-    const uint8_t g = FetchByte();
-    const uint8_t b = FetchByte();
-    const uint8_t xorFill = FetchByte();
-    const int32_t x = FetchValue();
-    const int32_t y = FetchValue();
-    const int32_t w = FetchValue();
-    const int32_t h = FetchValue();
-    if (CScreen* stage = Stage(m_pWindow)) stage->FillSlotRect(slot, r, g, b, x, y, w, h, xorFill != 0);
-    Resume();
+bool CStageCommands::CmdFillRect() {
+    const int32_t slot = m_e.FetchValue();
+    const uint8_t r = m_e.FetchByte();
+    const uint8_t g = m_e.FetchByte();
+    const uint8_t b = m_e.FetchByte();
+    const uint8_t xorFill = m_e.FetchByte();
+    const int32_t x = m_e.FetchValue();
+    const int32_t y = m_e.FetchValue();
+    const int32_t w = m_e.FetchValue();
+    const int32_t h = m_e.FetchValue();
+    if (CScreen* stage = Stage(m_e.m_pWindow)) stage->FillSlotRect(slot, r, g, b, x, y, w, h, xorFill != 0);
+    m_e.Resume();
     return true;
 }
 
-CScenarioEngine::SlotOp CScenarioEngine::FetchSlotOp(bool withOpacity) {
+CStageCommands::SlotOp CStageCommands::FetchSlotOp(bool withOpacity) {
     SlotOp op;
-    op.sub = FetchByte();
-    for (int32_t& v : op.a) v = FetchValue();
+    op.sub = m_e.FetchByte();
+    for (int32_t& v : op.a) v = m_e.FetchValue();
     const int extras = SlotOpExtraCount(op.sub, withOpacity);
-    for (int i = 0; i < extras; ++i) op.p[size_t(i)] = FetchValue();
+    for (int i = 0; i < extras; ++i) op.p[size_t(i)] = m_e.FetchValue();
     return op;
 }
 
 // For transitions a6 is the duration and (a7, a8) the point in the displayed slot.
-void CScenarioEngine::RunSlotTransition(const SlotOp& op) {
-    CScreen* stage = Stage(m_pWindow);
+void CStageCommands::RunSlotTransition(const SlotOp& op) {
+    CScreen* stage = Stage(m_e.m_pWindow);
     if (!stage) return;
     const auto& a = op.a;
     stage->Transition(a[0], a[1], a[2], a[3], a[4], a[6], a[7], a[5], op.p[0], op.p[1], op.p[2], op.p[3],
                       int32_t(op.sub) - 2);
 }
 
-bool CScenarioEngine::CmdSlotOp() {
+bool CStageCommands::CmdSlotOp() {
     const SlotOp op = FetchSlotOp(true);
-    CScreen* stage = Stage(m_pWindow);
+    CScreen* stage = Stage(m_e.m_pWindow);
     const auto& a = op.a;
     const int32_t opacity = op.p[0];
     if (stage) {
@@ -148,33 +144,33 @@ bool CScenarioEngine::CmdSlotOp() {
         }
     }
     // The transition resumes the engine itself only when it had nothing to draw.
-    Resume();
+    m_e.Resume();
     return true;
 }
 
-bool CScenarioEngine::CmdStretchSlot() {
-    const uint8_t mode = FetchByte();
+bool CStageCommands::CmdStretchSlot() {
+    const uint8_t mode = m_e.FetchByte();
     int32_t v[10];
-    for (int32_t& x : v) x = FetchValue();
-    CScreen* stage = Stage(m_pWindow);
+    for (int32_t& x : v) x = m_e.FetchValue();
+    CScreen* stage = Stage(m_e.m_pWindow);
     if (stage && mode <= 1)
         stage->StretchSlot(mode, v[0], RectFromSize(v[1], v[2], v[3], v[4]), v[5], RectFromSize(v[6], v[7], v[8], v[9]));
-    Resume();
+    m_e.Resume();
     return true;
 }
 
-void CScenarioEngine::HoldDrawLog(std::vector<uint8_t> blob) {
+void CStageCommands::HoldDrawLog(std::vector<uint8_t> blob) {
     m_drawLogBlob = std::move(blob);
     m_bDrawLogHeld = 1;
 }
 
-bool CScenarioEngine::CmdReplayDrawLog() {
+bool CStageCommands::CmdReplayDrawLog() {
     if (m_bDrawLogHeld) {
-        if (CScreen* stage = Stage(m_pWindow)) stage->ReplayDrawLog(m_drawLogBlob.data(), m_drawLogBlob.size());
+        if (CScreen* stage = Stage(m_e.m_pWindow)) stage->ReplayDrawLog(m_drawLogBlob.data(), m_drawLogBlob.size());
         m_drawLogBlob.clear();
         m_drawLogBlob.shrink_to_fit();
         m_bDrawLogHeld = 0;
     }
-    Resume();
+    m_e.Resume();
     return true;
 }

@@ -4,9 +4,11 @@
 // skipping player sees.
 #include "app/core/frame_timer.h"
 #include "app/core/game_app.h"
-#include "scenario/engine_window.h"
 #include "graphics/screen.h"
 #include "platform/clock.h"
+#include "scenario/commands_stage.h"
+#include "scenario/dispatch_table.h"
+#include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
 #include "sound/bgm_stream.h"
 #include "sound/mixer.h"
@@ -26,8 +28,16 @@ bool HasShownPicture(CScreen& stage) { return stage.IsDisplayOn() && stage.GetDi
 
 }  // namespace
 
-void CScenarioEngine::CutToFadeEnd(int32_t slot, uint8_t r, uint8_t g, uint8_t b) {
-    CScreen* stage = Stage(m_pWindow);
+void CStageCommands::RegisterTransitionCommands(CDispatchTable& table) {
+    table.Bind<&CStageCommands::CmdFadeColor>(0x54, *this);
+    table.Bind<&CStageCommands::CmdFadeColorMusic>(0x55, *this);
+    table.Bind<&CStageCommands::CmdTransitionMusic>(0x5e, *this);
+    table.Bind<&CStageCommands::CmdTransitionMusic>(0x5f, *this);
+    table.Bind<&CStageCommands::CmdRuleTransition>(0x60, *this);
+}
+
+void CStageCommands::CutToFadeEnd(int32_t slot, uint8_t r, uint8_t g, uint8_t b) {
+    CScreen* stage = Stage(m_e.m_pWindow);
     if (!stage || !HasShownPicture(*stage)) return;
     const int32_t shown = int32_t(stage->DisplayedSlot());
     const Point view = stage->ViewOffset();
@@ -45,32 +55,32 @@ void CScenarioEngine::CutToFadeEnd(int32_t slot, uint8_t r, uint8_t g, uint8_t b
     if (picture) stage->CopySlot(source, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, shown, view.x, view.y);
 }
 
-bool CScenarioEngine::CmdFadeColor() {
-    FetchValue();  // the duration: the fade takes none until the stage can fade
-    const int32_t slot = FetchValue();
-    const uint8_t r = FetchByte();
-    const uint8_t g = FetchByte();
-    const uint8_t b = FetchByte();
+bool CStageCommands::CmdFadeColor() {
+    m_e.FetchValue();  // the duration: the fade takes none until the stage can fade
+    const int32_t slot = m_e.FetchValue();
+    const uint8_t r = m_e.FetchByte();
+    const uint8_t g = m_e.FetchByte();
+    const uint8_t b = m_e.FetchByte();
     CutToFadeEnd(slot, r, g, b);
-    Resume();
+    m_e.Resume();
     return true;
 }
 
-bool CScenarioEngine::CmdFadeColorMusic() {
-    const int32_t duration = FetchValue();
-    const uint8_t r = FetchByte();
-    const uint8_t g = FetchByte();
-    const uint8_t b = FetchByte();
-    const uint8_t withMusic = FetchByte();
-    Resume();
-    CScreen* stage = Stage(m_pWindow);
-    const int32_t d = IsSkippingStrict() ? 0 : ScaledTime(duration);
+bool CStageCommands::CmdFadeColorMusic() {
+    const int32_t duration = m_e.FetchValue();
+    const uint8_t r = m_e.FetchByte();
+    const uint8_t g = m_e.FetchByte();
+    const uint8_t b = m_e.FetchByte();
+    const uint8_t withMusic = m_e.FetchByte();
+    m_e.Resume();
+    CScreen* stage = Stage(m_e.m_pWindow);
+    const int32_t d = m_e.IsSkippingStrict() ? 0 : m_e.ScaledTime(duration);
     if (withMusic && theApp.m_bMusicOn) {
         // With a fade time this is the worker fade, which ends in the same picture and silence.
         if (stage) stage->FillSlot(int32_t(stage->DisplayedSlot()), r, g, b);
-        CSoundDevice* device = SoundDevice();
-        if (m_sound.GetMusicDevice() == BGM_WAVE && device) device->StopCurrentMusic();
-        StopCdMusic(0);
+        CSoundDevice* device = m_e.SoundDevice();
+        if (m_e.m_sound.GetMusicDevice() == BGM_WAVE && device) device->StopCurrentMusic();
+        m_e.StopCdMusic(0);
     } else if (d == 0) {
         if (stage) stage->FillSlot(int32_t(stage->DisplayedSlot()), r, g, b);
     } else {
@@ -79,15 +89,15 @@ bool CScenarioEngine::CmdFadeColorMusic() {
     return true;
 }
 
-bool CScenarioEngine::CmdRuleTransition() {
-    const int32_t variant = FetchValue();
-    const int32_t slot = FetchValue();
-    FetchValue();  // time 1, parameter, time 2 and the mask name shape the sweep only
-    FetchValue();
-    FetchValue();
-    FetchName();
-    Resume();
-    CScreen* stage = Stage(m_pWindow);
+bool CStageCommands::CmdRuleTransition() {
+    const int32_t variant = m_e.FetchValue();
+    const int32_t slot = m_e.FetchValue();
+    m_e.FetchValue();  // time 1, parameter, time 2 and the mask name shape the sweep only
+    m_e.FetchValue();
+    m_e.FetchValue();
+    m_e.FetchName();
+    m_e.Resume();
+    CScreen* stage = Stage(m_e.m_pWindow);
     if (!stage || !HasShownPicture(*stage) || variant < 0 || variant > 2) return true;
     const int32_t source = slot % int32_t(SCREEN_SLOT_COUNT);
     if (source < 0 || !stage->GetSlot(source)) return true;
@@ -95,35 +105,35 @@ bool CScenarioEngine::CmdRuleTransition() {
     return true;
 }
 
-void CScenarioEngine::StartTransitionMusic(int32_t time, bool loop) {
+void CStageCommands::StartTransitionMusic(int32_t time, bool loop) {
     if (!theApp.m_bMusicOn) return;
-    CSoundDevice* device = SoundDevice();
+    CSoundDevice* device = m_e.SoundDevice();
     // CD music needs a CD player, which this system has not got: the track stays silent.
-    if (m_sound.GetMusicDevice() != BGM_WAVE || !device || !m_sound.IsMusicFileHeld()) return;
+    if (m_e.m_sound.GetMusicDevice() != BGM_WAVE || !device || !m_e.m_sound.IsMusicFileHeld()) return;
     if (device->IsPlaying(SLOT_BGM)) device->Stop(SLOT_BGM, false);
-    if (CMixer* mixer = m_pWindow->Mixer()) mixer->SetVolume(MIXER_SYNTH, theApp.m_nBgmVolume);
+    if (CMixer* mixer = m_e.m_pWindow->Mixer()) mixer->SetVolume(MIXER_SYNTH, theApp.m_nBgmVolume);
     device->SetVolume(SLOT_BGM, theApp.m_nBgmVolume);
     if (time > 0) device->FadeIn(SLOT_BGM, uint32_t(time));
     device->Play(SLOT_BGM, loop, false);
 }
 
-void CScenarioEngine::FadeTransitionMusic(int32_t time) {
-    CSoundDevice* device = SoundDevice();
-    if (m_sound.GetMusicDevice() == BGM_WAVE && device) {
+void CStageCommands::FadeTransitionMusic(int32_t time) {
+    CSoundDevice* device = m_e.SoundDevice();
+    if (m_e.m_sound.GetMusicDevice() == BGM_WAVE && device) {
         if (time <= 0) device->Stop(SLOT_BGM, false);
         else device->FadeOut(SLOT_BGM, uint32_t(time));
-    } else if (m_sound.GetMusicDevice() == BGM_CD) {
-        StopCdMusic(time);
+    } else if (m_e.m_sound.GetMusicDevice() == BGM_CD) {
+        m_e.StopCdMusic(time);
     }
 }
 
-bool CScenarioEngine::TransitionMusicPass() {
-    if (!m_nTransitionMusic || !m_pWindow || m_pWindow->IsClosing()) return false;
+bool CStageCommands::TransitionMusicPass() {
+    if (!m_nTransitionMusic || !m_e.m_pWindow || m_e.m_pWindow->IsClosing()) return false;
     // The per-pass update runs on the game clock, as it does from the idle pass.
     theFrameTimer.Tick();
-    m_pWindow->UpdateFrame(theFrameTimer.m_dwNow);
-    const uint8_t kind = m_sound.GetMusicDevice();
-    CSoundDevice* device = SoundDevice();
+    m_e.m_pWindow->UpdateFrame(theFrameTimer.m_dwNow);
+    const uint8_t kind = m_e.m_sound.GetMusicDevice();
+    CSoundDevice* device = m_e.SoundDevice();
     // CD fades need the CD player this system has not got; other kinds have no fade to wait for.
     if ((kind != BGM_MIDI && kind != BGM_WAVE) || !device || !device->GetBgmStream()) return false;
     // Slot 33 is the streamed music player, which runs its own fades.
@@ -133,27 +143,27 @@ bool CScenarioEngine::TransitionMusicPass() {
 // 0x5E fades the music in and 0x5F out while the transition runs. The
 // per-pass update keeps going meanwhile (the transition's waits call it), and
 // after the transition this loop runs it until the fade has ended.
-bool CScenarioEngine::CmdTransitionMusic() {
-    const bool fadeIn = m_nState == 0x5e;
+bool CStageCommands::CmdTransitionMusic() {
+    const bool fadeIn = m_e.m_nState == 0x5e;
     const SlotOp op = FetchSlotOp(false);
     if (fadeIn) {
-        const int32_t once = FetchValue();
-        const int32_t track = FetchValue();
-        if (track > 0) m_sound.SetMusicDevice(BGM_CD);
+        const int32_t once = m_e.FetchValue();
+        const int32_t track = m_e.FetchValue();
+        if (track > 0) m_e.m_sound.SetMusicDevice(BGM_CD);
         StartTransitionMusic(op.a[5], once == 0);
     } else {
         FadeTransitionMusic(op.a[5]);
     }
     m_nTransitionMusic = fadeIn ? 1 : 2;
     RunSlotTransition(op);
-    if (!fadeIn) StopCdMusic(0);
+    if (!fadeIn) m_e.StopCdMusic(0);
     // A fade that never reports its end must not hold the game for good.
     const uint32_t deadline = platform::NowMs() + uint32_t(std::clamp<int32_t>(op.a[5], 0, MAX_MUSIC_WAIT)) + 1000;
     while (int32_t(deadline - platform::NowMs()) > 0 && TransitionMusicPass()) {
-        if (!m_pWindow->WaitInBlockingLoop(10)) break;
+        if (!m_e.m_pWindow->WaitInBlockingLoop(10)) break;
     }
     m_nTransitionMusic = 0;
-    if (m_pWindow) m_pWindow->Repaint();
-    Resume();
+    if (m_e.m_pWindow) m_e.m_pWindow->Repaint();
+    m_e.Resume();
     return true;
 }

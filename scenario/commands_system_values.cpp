@@ -2,9 +2,11 @@
 #include "app/core/virtual_keys.h"
 #include "platform/host.h"
 #include "resources/save_file.h"
+#include "scenario/commands_system_values.h"
+#include "scenario/data/var_array.h"
+#include "scenario/dispatch_table.h"
 #include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
-#include "scenario/data/var_array.h"
 
 namespace {
 
@@ -27,17 +29,25 @@ bool KeyHeld(int vk) {
 
 }  // namespace
 
-bool CScenarioEngine::CmdSetSystemValue() {
-    const int index = FetchValue() & 0xff;
-    const int value = FetchValue() & 0xff;
-    Resume();
+CSystemValueCommands::CSystemValueCommands(CScenarioEngine& engine) : m_e(engine) {}
+
+void CSystemValueCommands::Register(CDispatchTable& table) {
+    table.Bind<&CSystemValueCommands::CmdSetSystemValue>(0x37, *this);
+    table.Bind<&CSystemValueCommands::CmdIfSystemValue>(0x3a, *this);
+    table.Bind<&CSystemValueCommands::CmdGetSystemState>(0x4b, *this);
+}
+
+bool CSystemValueCommands::CmdSetSystemValue() {
+    const int index = m_e.FetchValue() & 0xff;
+    const int value = m_e.FetchValue() & 0xff;
+    m_e.Resume();
     if (index < 20 && value > Limit(index)) return true;
     ApplySystemValue(index, value);
     return true;
 }
 
-void CScenarioEngine::ApplySystemValue(int index, int value) {
-    const bool device = HasSoundDevice(m_pWindow);
+void CSystemValueCommands::ApplySystemValue(int index, int value) {
+    const bool device = HasSoundDevice(m_e.m_pWindow);
     switch (index) {
     case 0:
         if (value == 0) {
@@ -80,18 +90,18 @@ void CScenarioEngine::ApplySystemValue(int index, int value) {
     case 7: W(5) = theApp.m_bSoundOn && value == 0 ? W(8) != 0 : 0; break;
     case 8:
         // The voice on sound slot 32 stops with the sound system's wiring.
-        SetSkipMode(value != 1);
+        m_e.SetSkipMode(value != 1);
         break;
     case 9: W(10) = value == 0; break;
     case 10: W(11) = value != 0; break;
-    case 12: SetAutoMode(value != 0); break;
-    case 14: SetReadSkipFlags(uint8_t(value)); break;
+    case 12: m_e.SetAutoMode(value != 0); break;
+    case 14: m_e.SetReadSkipFlags(uint8_t(value)); break;
     case 15:
-        if (m_pWindow) m_pWindow->SetBacklogAllowed(value != 0);
+        if (m_e.m_pWindow) m_e.m_pWindow->SetBacklogAllowed(value != 0);
         break;
     case 18: theApp.m_bSysMenusEnabled = value != 0; break;
     case 19: theApp.m_bBacklogOn = value != 0; break;
-    case 20: m_bQuickSaveInWaits = value != 0; break;
+    case 20: m_e.m_bQuickSaveInWaits = value != 0; break;
     case 21: theApp.m_bRightClickHidesText = value != 0; break;
     case 22: theApp.m_bAutoSlotTitle = value != 0; break;
     case 23: theApp.m_nFaceVariant = uint8_t(value); break;
@@ -99,17 +109,17 @@ void CScenarioEngine::ApplySystemValue(int index, int value) {
     }
 }
 
-bool CScenarioEngine::CmdIfSystemValue() {
-    const uint8_t index = FetchByte();
-    const uint8_t value = FetchByte();
-    const uint16_t label = FetchWord();
-    Resume();
+bool CSystemValueCommands::CmdIfSystemValue() {
+    const uint8_t index = m_e.FetchByte();
+    const uint8_t value = m_e.FetchByte();
+    const uint16_t label = m_e.FetchWord();
+    m_e.Resume();
     if (!TestSystemValue(index, value)) return true;
-    JumpToLabel(label);
+    m_e.JumpToLabel(label);
     return false;
 }
 
-bool CScenarioEngine::TestSystemValue(int index, int value) const {
+bool CSystemValueCommands::TestSystemValue(int index, int value) const {
     const bool voiceOn = theApp.m_bVoiceOn != 0;
     auto equalsOne = [value](uint32_t word) { return (word == 1) == (value == 0); };
     switch (index) {
@@ -125,31 +135,31 @@ bool CScenarioEngine::TestSystemValue(int index, int value) const {
     case 5: return equalsOne(W(9));
     case 6: return equalsOne(W(4));
     case 7: return equalsOne(W(5));
-    case 8: return IsSkipping(false) == (value == 0);
-    case 9: return HasSoundDevice(m_pWindow) == (value == 0);
+    case 8: return m_e.IsSkipping(false) == (value == 0);
+    case 9: return HasSoundDevice(m_e.m_pWindow) == (value == 0);
     case 10: return value != 0;
     case 11: return (theApp.m_bFullScreen != 0) == (value != 0);
-    case 12: return IsAutoMode() == (value == 0);
+    case 12: return m_e.IsAutoMode() == (value == 0);
     case 13: return false;
-    case 14: return GetReadSkipFlags() == value;
-    case 15: return m_pWindow && m_pWindow->IsBacklogAllowed() == (value != 0);
+    case 14: return m_e.GetReadSkipFlags() == value;
+    case 15: return m_e.m_pWindow && m_e.m_pWindow->IsBacklogAllowed() == (value != 0);
     case 17: return theApp.CheckVoiceFolder() == (value != 0);
     case 20: return (theSaveFile.Header().optionB != 0) == (value != 0);
     default: return false;
     }
 }
 
-bool CScenarioEngine::CmdGetSystemState() {
-    const uint16_t var = FetchWord();
-    const uint8_t index = FetchByte();
-    Resume();
+bool CSystemValueCommands::CmdGetSystemState() {
+    const uint16_t var = m_e.FetchWord();
+    const uint8_t index = m_e.FetchByte();
+    m_e.Resume();
     switch (index) {
-    case 0: m_pVars->Set(var, int32_t(m_dwLastTick - m_dwAutoDeadline) >= 0 ? 1 : 0); break;
-    case 5: m_pVars->Set(var, m_sound.GetVoiceState() == 0 ? 1 : 0); break;
-    case 9: m_pVars->Set(var, m_pWindow && m_pWindow->IsAnimationPlaying() ? 1 : 0); break;
-    case 10: m_pVars->Set(var, (KeyHeld(VK_CONTROL) ? 1 : 0) + (KeyHeld(VK_SHIFT) ? 2 : 0)); break;
-    case 11: m_pVars->Set(var, theSaveFile.Header().effectSpeed); break;
-    case 12: m_pVars->Set(var, theSaveFile.Header().optionA != 0 ? 1 : 0); break;
+    case 0: m_e.m_pVars->Set(var, int32_t(m_e.m_dwLastTick - m_e.m_dwAutoDeadline) >= 0 ? 1 : 0); break;
+    case 5: m_e.m_pVars->Set(var, m_e.m_sound.GetVoiceState() == 0 ? 1 : 0); break;
+    case 9: m_e.m_pVars->Set(var, m_e.m_pWindow && m_e.m_pWindow->IsAnimationPlaying() ? 1 : 0); break;
+    case 10: m_e.m_pVars->Set(var, (KeyHeld(VK_CONTROL) ? 1 : 0) + (KeyHeld(VK_SHIFT) ? 2 : 0)); break;
+    case 11: m_e.m_pVars->Set(var, theSaveFile.Header().effectSpeed); break;
+    case 12: m_e.m_pVars->Set(var, theSaveFile.Header().optionA != 0 ? 1 : 0); break;
     default: break;
     }
     return true;

@@ -1,33 +1,20 @@
+#include "scenario/command_groups.h"
 #include "scenario/command_table.h"
+#include "scenario/dispatch_table.h"
 #include "scenario/operand_decoder.h"
 #include "scenario/scenario_engine.h"
-#include "scenario/value_operand.h"
 
 void CScenarioEngine::BuildDispatch() {
-    m_dispatch.fill(&CScenarioEngine::CmdUnknown);
-    // Groups whose subsystems are not wired yet: decoded and resumed. Each
-    // subsystem's registration replaces its group's line; the ignored
-    // commands stay decode-only for good.
-    RegisterDecodeOnly(CommandGroup::Message);
-    RegisterStageCommands();
-    RegisterDecodeOnly(CommandGroup::Cursor);
-    RegisterSoundCommands();
-    RegisterDecodeOnly(CommandGroup::System);
-    RegisterDecodeOnly(CommandGroup::Ignored);
-    // Wired groups.
-    RegisterFlowCommands();
-    RegisterCalcCommands();
-    RegisterWaitCommands();
-    RegisterExternalCommands();
+    m_pGroups = std::make_unique<CCommandGroups>(*this);
+    for (const CommandInfo& command : AllCommands())
+        if (command.run == CommandRun::DecodeOnly)
+            m_dispatch.Bind<&CScenarioEngine::CmdDecodeOnly>(command.opcode, *this, CDispatchTable::Binding::DecodeOnly);
+    m_pGroups->Register(m_dispatch);
+    m_dispatch.BindRest<&CScenarioEngine::CmdUnknown>(*this);
 }
 
 // The operands are decoded (value operands resolved, so random ones advance
 // the shared sequence) and the engine goes on.
-void CScenarioEngine::RegisterDecodeOnly(CommandGroup group) {
-    for (const CommandInfo& command : AllCommands())
-        if (command.group == group) m_dispatch[command.opcode] = &CScenarioEngine::CmdDecodeOnly;
-}
-
 bool CScenarioEngine::CmdDecodeOnly() {
     const CommandInfo* command = FindCommand(uint8_t(m_nState));
     std::vector<DecodedOperand> operands;
@@ -42,3 +29,9 @@ bool CScenarioEngine::CmdUnknown() {
     Resume();
     return true;
 }
+
+void CScenarioEngine::HoldDrawLog(std::vector<uint8_t> blob) { m_pGroups->stage.HoldDrawLog(std::move(blob)); }
+
+bool CScenarioEngine::HasDrawLog() const { return m_pGroups->stage.HasDrawLog(); }
+
+bool CScenarioEngine::TransitionMusicPass() { return m_pGroups->stage.TransitionMusicPass(); }

@@ -3,12 +3,12 @@
 #include "app/core/game_app.h"
 #include "app/core/message_box.h"
 #include "platform/files/paths.h"
-#include "platform/process.h"
 #include "resources/file_set.h"
 #include "resources/save_file.h"
 #include "scenario/data/bit_table.h"
 #include "scenario/data/flag_array.h"
 #include "scenario/data/read_mark_set.h"
+#include "scenario/command_groups.h"
 #include "scenario/engine_window.h"
 #include "scenario/scenario_cipher.h"
 #include "scenario/data/var_array.h"
@@ -24,8 +24,6 @@ constexpr int SCENARIO_CACHE_FILES = 10;
 }  // namespace
 
 CScenarioEngine::CScenarioEngine(CEngineWindow* window) : m_pWindow(window) {
-    m_nGlobalFlags = theSaveFile.GetGlobalFlagCount();
-    m_nGlobalVars = theSaveFile.GetGlobalVarCount();
     BuildDispatch();
 
     m_pVars = std::make_unique<CVarArray>();
@@ -116,7 +114,7 @@ bool CScenarioEngine::Tick(uint32_t now) {
         m_nState = ENGINE_RUNNING;
         return true;
     case ENGINE_RUNNING: return true;
-    case 0x09: return PollProgram();
+    case 0x09: return m_pGroups->external.PollProgram();
     default: return false;
     }
 }
@@ -141,7 +139,7 @@ bool CScenarioEngine::Step() {
     m_bPcReplaced = 0;
     m_reader = OperandReader(std::span<const uint8_t>(m_image.code).subspan(m_nStart + header->headerSize,
                                                                             header->length - header->headerSize));
-    const bool advance = (this->*m_dispatch[header->opcode])();
+    const bool advance = m_dispatch.Run(header->opcode);
     if (!m_reader.ok() && !m_dwError) {
         Fail("シナリオの命令が壊れています。（" + m_strName + " " + std::to_string(m_nStart) + "）");
         return false;

@@ -3,6 +3,7 @@
 // pass and, when it returns true, Step, which runs at most one instruction. A
 // command either resumes the engine at once or leaves its opcode as the state
 // word until whoever finishes the awaited work calls Resume.
+#include "scenario/dispatch_table.h"
 #include "scenario/instruction.h"
 #include "scenario/scenario_file.h"
 #include "sound/sound_bookkeeping.h"
@@ -10,7 +11,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,15 +18,11 @@
 
 class CEngineWindow;
 class CFileSet;
-namespace platform {
-class Process;
-}
 class CVarArray;
 class CFlagArray;
 class CBitTable;
 class CReadMarkSet;
-struct CommandInfo;
-enum class CommandGroup : uint8_t;
+struct CCommandGroups;
 
 class CScenarioEngine {
 public:
@@ -150,9 +146,20 @@ public:
     uint8_t GetVoiceState() const { return m_sound.GetVoiceState(); }
     void SetVoiceState(uint8_t state) { m_sound.SetVoiceState(state); }
     CEngineWindow* Window() const { return m_pWindow; }
+    // Which handler runs each opcode, for the tests that check the binding.
+    const CDispatchTable& Dispatch() const { return m_dispatch; }
 
 private:
-    using Handler = bool (CScenarioEngine::*)();
+    // The command groups (scenario/commands_*.h) run on the engine's state.
+    friend class CFlowCommands;
+    friend class CCalcCommands;
+    friend class CGlobalCommands;
+    friend class CSystemValueCommands;
+    friend class CWaitCommands;
+    friend class CExternalCommands;
+    friend class CSoundCommands;
+    friend class CStageCommands;
+
     struct ScenarioReturn {
         std::string name;
         uint32_t offset;
@@ -169,77 +176,15 @@ private:
     uint32_t TextLength() const { return m_header.length - m_header.headerSize; }
     bool ReturnScenario();
 
-    // Dispatch: one registration per command group.
+    // Dispatch: every group binds its own handlers; the command table names the decode-only ones.
     void BuildDispatch();
-    void RegisterFlowCommands();
-    void RegisterCalcCommands();
-    void RegisterWaitCommands();
-    void RegisterDecodeOnly(CommandGroup group);
-    void RegisterExternalCommands();
     bool CmdDecodeOnly();
     bool CmdUnknown();
 
-    // External program and document.
-    bool CmdRunProgram();
-    bool CmdShellOpen();
-    bool PollProgram();
-
-    // Flow (scenario, labels, subroutines).
-    bool CmdEnd();
-    bool CmdJumpScenario();
-    bool CmdCallScenario();
-    bool CmdReturnScenario();
-    bool CmdGoto();
-    bool CmdGosub();
-    bool CmdReturn();
-    bool CmdOnGoto();
-    bool CmdOnGosub();
-    // The label an indexed jump picks; nullopt when the index is outside its list.
-    std::optional<uint16_t> FetchIndexedLabel();
-    // Flags, variables, system values and global areas.
-    bool CmdSetFlagCount();
-    bool CmdSetFlag();
-    bool CmdSetFlagRange();
-    bool CmdIfFlag();
-    bool CmdCopyFlags();
-    bool CmdDefinePattern();
-    bool CmdIfPattern();
-    bool CmdSetSystemValue();
-    bool CmdSaveGlobalFlags();
-    bool CmdLoadGlobalFlags();
-    bool CmdIfSystemValue();
-    bool CmdSetVarCount();
-    bool CmdSetVar();
-    bool CmdIncVar();
-    bool CmdDecVar();
-    bool CmdCalcVar();
-    bool CmdFillVars();
-    bool CmdCopyVars();
-    bool CmdIfCompare();
-    bool CmdOpenGlobalArea();
-    bool CmdSaveGlobalRange();
-    bool CmdLoadGlobalRange();
-    bool CmdGetSystemState();
-    // Waits and read marks.
-    bool CmdWaitInput();
-    bool CmdSetWaitCursors();
-    bool CmdTestReadMark();
-    bool CmdSetReadMark();
-    bool CmdAllocMessageFlags();
-    bool CmdGetMessageFlag();
-    bool CmdWait();
-    bool CmdStartStopwatch();
-    bool CmdWaitStopwatch();
-    bool CmdGetStopwatch();
-    bool CmdHalt();
-    void StartTimer(int32_t ms);
     void ShowCursor(int id);
 
-    void ApplySystemValue(int index, int value);
-    bool TestSystemValue(int index, int value) const;
-    void GlobalRange(bool save);
-
-    std::array<Handler, 256> m_dispatch{};
+    CDispatchTable m_dispatch;
+    std::unique_ptr<CCommandGroups> m_pGroups;
     CEngineWindow* m_pWindow = nullptr;
 
     uint32_t m_dwError = 0;
@@ -248,8 +193,6 @@ private:
     uint8_t m_bPcReplaced = 0;
     bool m_bCreated = false;
     std::unique_ptr<CFileSet> m_pFileSet;
-    // The program command 0x09 started, until it ends.
-    std::unique_ptr<platform::Process> m_pProgram;
 
     // The current scenario: code, labels, name; the program counter and the
     // instruction being executed as offsets into the code.
@@ -267,8 +210,6 @@ private:
     uint8_t m_bPendingSub = 0;
     std::string m_strPendingSub;
 
-    int32_t m_nStopwatchOffset = 0;
-    uint32_t m_dwStopwatchBase = 0;
     uint32_t m_dwWaitDeadline = 0;
     std::array<char, 2 * SLOT_INFO_LINE> m_slotInfo{};
     uint8_t m_bTextSpeedOn = 1;
@@ -301,9 +242,6 @@ private:
     std::array<int, 4> m_waitCursors{0, 0, 0, -1};
     uint8_t m_bQuickSaveInWaits = 1;
 
-    uint16_t m_nGlobalFlags = 0;
-    uint16_t m_nGlobalVars = 0;
-
     // Sound commands and bookkeeping.
 public:
     uint8_t GetChannelState(int channel) const;
@@ -334,29 +272,6 @@ public:
     void ReleaseMusicFile();
 
 private:
-    void RegisterSoundCommands();
-    bool CmdLoadMusic();
-    bool CmdPlayMusic();
-    bool CmdFadeMusic();
-    bool CmdStopMusic();
-    bool CmdLoadSe();
-    bool CmdPlaySe();
-    bool CmdFreeSe();
-    bool CmdPlayVoice();
-    bool CmdLoadVoice();
-    bool CmdStopVoice();
-    bool CmdWaitVoice();
-    bool CmdFadeSe();
-    bool CmdGetMusicPos();
-    bool CmdGetSePos();
-    bool CmdGetVoicePos();
-    bool CmdKeepVoiceName();
-    bool CmdCdPlay();
-    bool CmdPlayCdMusic();
-    bool CmdStopCdMusic();
-    bool CmdSetMasterVolume();
-    bool CmdSetOutputRate();
-    bool CmdRestoreSounds();
     CSoundDevice* SoundDevice() const;
     int32_t ScaledTime(int32_t ms) const;
     bool IsSkippingWide() const;
@@ -369,7 +284,6 @@ private:
     bool LoadSeFromSet(const std::string& name, int channel);
     bool OpenMusic(const std::string& name);
     void PlayMusicAtVolume(bool loop);
-    void WritePosition(uint8_t toVariable, uint16_t index, uint32_t ms);
 
     CSoundBookkeeping m_sound;
 
@@ -377,41 +291,8 @@ private:
 public:
     // The drawing log of the save slot just loaded; command 0xBC replays it once.
     void HoldDrawLog(std::vector<uint8_t> blob);
-    bool HasDrawLog() const { return m_bDrawLogHeld != 0; }
+    bool HasDrawLog() const;
     // One per-pass update while a transition runs beside its music fade (the
     // transition's wait hook calls it); false when no such fade runs.
     bool TransitionMusicPass();
-
-private:
-    // Operands of the slot operation 0x57 and of 0x5E / 0x5F.
-    struct SlotOp {
-        uint8_t sub = 0;
-        std::array<int32_t, 8> a{};
-        std::array<int32_t, 4> p{};
-    };
-    void RegisterStageCommands();
-    SlotOp FetchSlotOp(bool withOpacity);
-    void RunSlotTransition(const SlotOp& op);
-    // The picture a colour fade ends in, at once (a fade in: slot >= 0).
-    void CutToFadeEnd(int32_t slot, uint8_t r, uint8_t g, uint8_t b);
-    void StartTransitionMusic(int32_t time, bool loop);
-    void FadeTransitionMusic(int32_t time);
-    bool CmdCreateSlot();
-    bool CmdShowSlot();
-    bool CmdHideDisplay();
-    bool CmdFillSlot();
-    bool CmdFadeColor();
-    bool CmdFadeColorMusic();
-    bool CmdLoadImage();
-    bool CmdSlotOp();
-    bool CmdFillRect();
-    bool CmdTransitionMusic();
-    bool CmdRuleTransition();
-    bool CmdStretchSlot();
-    bool CmdReplayDrawLog();
-
-    std::vector<uint8_t> m_drawLogBlob;
-    uint8_t m_bDrawLogHeld = 0;
-    // 1 while a transition's music fades in, 2 while it fades out.
-    uint8_t m_nTransitionMusic = 0;
 };

@@ -1,0 +1,57 @@
+#pragma once
+// The stage commands, in two files: the slot commands (commands_stage.cpp) and
+// the colour fades and transitions with their music (commands_stage_transition.cpp).
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CDispatchTable;
+class CScenarioEngine;
+
+class CStageCommands {
+public:
+    explicit CStageCommands(CScenarioEngine& engine);
+    void RegisterSlotCommands(CDispatchTable& table);
+    void RegisterTransitionCommands(CDispatchTable& table);
+    // The drawing log of the save slot just loaded; command 0xBC replays it once.
+    void HoldDrawLog(std::vector<uint8_t> blob);
+    bool HasDrawLog() const { return m_bDrawLogHeld != 0; }
+    // One per-pass update while a transition runs beside its music fade; false when no such fade runs.
+    bool TransitionMusicPass();
+
+private:
+    bool CmdCreateSlot();
+    bool CmdShowSlot();
+    bool CmdHideDisplay();
+    bool CmdFillSlot();
+    bool CmdLoadImage();
+    bool CmdSlotOp();
+    bool CmdFillRect();
+    bool CmdStretchSlot();
+    bool CmdReplayDrawLog();
+
+    bool CmdFadeColor();
+    bool CmdFadeColorMusic();
+    bool CmdTransitionMusic();
+    bool CmdRuleTransition();
+
+    // Operands of the slot operation 0x57 and of 0x5E / 0x5F.
+    struct SlotOp {
+        uint8_t sub = 0;
+        std::array<int32_t, 8> a{};
+        std::array<int32_t, 4> p{};
+    };
+    SlotOp FetchSlotOp(bool withOpacity);
+    void RunSlotTransition(const SlotOp& op);
+    // The picture a colour fade ends in, at once (a fade in: slot >= 0).
+    void CutToFadeEnd(int32_t slot, uint8_t r, uint8_t g, uint8_t b);
+    void StartTransitionMusic(int32_t time, bool loop);
+    void FadeTransitionMusic(int32_t time);
+
+    std::vector<uint8_t> m_drawLogBlob;
+    uint8_t m_bDrawLogHeld = 0;
+    // 1 while a transition's music fades in, 2 while it fades out.
+    uint8_t m_nTransitionMusic = 0;
+
+    CScenarioEngine& m_e;
+};
