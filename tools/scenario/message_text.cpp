@@ -1,7 +1,8 @@
 #include "tools/scenario/message_text.h"
 
+#include "app/core/message_codes.h"
+#include "app/core/text_code_table.h"
 #include "platform/sjis.h"
-#include "scenario/text_code_table.h"
 
 #include <charconv>
 #include <cstdint>
@@ -10,8 +11,6 @@
 namespace tools {
 
 namespace {
-
-constexpr char kRun = char(0xff);
 
 std::optional<long long> ParseInt(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -52,7 +51,7 @@ void AppendRunText(std::string& out, std::string_view utf8) {
     while (i < utf8.size()) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
         if (c < 0x80) {
-            out.push_back(char(0x7f));
+            out.push_back(char(TEXT_RUN_SINGLE_BYTE));
             out.push_back(char(c));
             ++i;
             continue;
@@ -83,8 +82,9 @@ bool EncodeCode(std::string& out, std::string_view body, std::string* error) {
     static const struct {
         const char* name;
         uint8_t code;
-    } kPlain[] = {{"indent", 0}, {"wait", 2}, {"page", 3}, {"hide", 5}, {"nl", 6}, {"end", 18}};
-    for (const auto& p : kPlain)
+    } PLAIN[] = {{"indent", MSGCODE_RESET_INDENT}, {"wait", MSGCODE_WAIT},  {"page", MSGCODE_PAGE},
+                 {"hide", MSGCODE_HIDE_END},       {"nl", MSGCODE_NEWLINE}, {"end", MSGCODE_LINES_END}};
+    for (const auto& p : PLAIN)
         if (name == p.name) {
             if (!rest.empty()) return fail("no operands allowed");
             out.push_back(char(p.code));
@@ -103,7 +103,7 @@ bool EncodeCode(std::string& out, std::string_view body, std::string* error) {
             out.push_back(char(v));
             return true;
         }
-        out.push_back(char(name == "slot" ? 4 : name == "slottext" ? 9 : 7));
+        out.push_back(char(name == "slot" ? MSGCODE_SLOT_INLINE : name == "slottext" ? MSGCODE_SLOT_TEXT : MSGCODE_SKIP_BYTE));
         out.push_back(char(v));
         return true;
     }
@@ -113,14 +113,14 @@ bool EncodeCode(std::string& out, std::string_view body, std::string* error) {
         if (args.size() != 4) return fail("four bytes are needed");
         for (int i = 0; i < 4; ++i)
             if (!byteArg(args[size_t(i)], v[i])) return fail("four bytes are needed");
-        out.push_back(char(1));
+        out.push_back(char(MSGCODE_COLOR));
         out.append(reinterpret_cast<const char*>(v), 4);
         return true;
     }
     if (name == "id" || name == "face") {
         auto n = rest.empty() && name == "id" ? std::optional<long long>(0) : ParseInt(rest);
         if (!n || *n < 0 || *n > 0xffffffffLL) return fail("a number is needed");
-        out.push_back(char(name == "id" ? 8 : 17));
+        out.push_back(char(name == "id" ? MSGCODE_MESSAGE_ID : MSGCODE_FACE));
         AppendU32(out, uint32_t(*n));
         return true;
     }
@@ -134,7 +134,7 @@ bool EncodeCode(std::string& out, std::string_view body, std::string* error) {
         uint8_t width, zero;
         if (!n || *n < 0 || *n > 0xffff || !byteArg(args[1], width) || !byteArg(args[2], zero))
             return fail("$variable,width,zero-fill are needed");
-        out.push_back(char(10));
+        out.push_back(char(MSGCODE_VARIABLE));
         out.push_back(char(*n & 0xff));
         out.push_back(char(*n >> 8));
         out.push_back(char(width));
@@ -143,9 +143,9 @@ bool EncodeCode(std::string& out, std::string_view body, std::string* error) {
     }
     if (name == "voice") {
         const std::string sjis = platform::Utf8ToSjis(rest);
-        if (sjis.empty() || sjis.size() >= 28 || sjis.find('\0') != std::string::npos)
+        if (sjis.empty() || sjis.size() >= MSG_VOICE_NAME_BYTES || sjis.find('\0') != std::string::npos)
             return fail("a voice name of 1 to 27 bytes is needed");
-        out.push_back(char(19));
+        out.push_back(char(MSGCODE_VOICE));
         out += sjis;
         out.push_back('\0');
         return true;
@@ -159,9 +159,9 @@ std::optional<std::string> EncodeMessage(std::string_view text, std::string* err
     std::string out, pending;
     auto flush = [&] {
         if (pending.empty()) return;
-        out.push_back(kRun);
+        out.push_back(char(MSGCODE_TEXT_RUN));
         AppendRunText(out, pending);
-        out.push_back('\0');
+        out.push_back(char(TEXT_RUN_END));
         pending.clear();
     };
     for (size_t i = 0; i < text.size(); ++i) {
@@ -193,12 +193,12 @@ std::optional<std::string> DecodeRun(std::string_view run) {
     std::string utf8;
     for (size_t i = 0; i < run.size(); ++i) {
         const uint8_t b = uint8_t(run[i]);
-        if (b == 0x7f) {
+        if (b == TEXT_RUN_SINGLE_BYTE) {
             if (i + 1 >= run.size() || uint8_t(run[i + 1]) >= 0x80 || run[i + 1] == 0) return std::nullopt;
             const char c = run[++i];
             if (c == '{' || c == '}' || c == '\\') utf8.push_back('\\');
             utf8.push_back(c);
-        } else if (b == 0x5c) {
+        } else if (b == TEXT_RUN_ESCAPE) {
             return std::nullopt;
         } else if (b < 0x80) {
             utf8 += FromGameText(std::string_view(reinterpret_cast<const char*>(TextCodeTable[b]), 2));
@@ -228,40 +228,41 @@ std::optional<std::string> DecodeMessage(std::string_view s) {
     while (i < s.size()) {
         const uint8_t code = uint8_t(s[i++]);
         switch (code) {
-        case 0: out += "{indent}"; break;
-        case 2: out += "{wait}"; break;
-        case 3: out += "{page}"; break;
-        case 5: out += "{hide}"; break;
-        case 6: out += "{nl}"; break;
-        case 18: out += "{end}"; break;
-        case 1:
+        case MSGCODE_RESET_INDENT: out += "{indent}"; break;
+        case MSGCODE_WAIT: out += "{wait}"; break;
+        case MSGCODE_PAGE: out += "{page}"; break;
+        case MSGCODE_HIDE_END: out += "{hide}"; break;
+        case MSGCODE_NEWLINE: out += "{nl}"; break;
+        case MSGCODE_LINES_END: out += "{end}"; break;
+        case MSGCODE_COLOR:
             if (!need(4)) return std::nullopt;
             out += "{color " + std::to_string(uint8_t(s[i])) + "," + std::to_string(uint8_t(s[i + 1])) + "," +
                    std::to_string(uint8_t(s[i + 2])) + "," + std::to_string(uint8_t(s[i + 3])) + "}";
             i += 4;
             break;
-        case 4:
-        case 7:
-        case 9:
+        case MSGCODE_SLOT_INLINE:
+        case MSGCODE_SKIP_BYTE:
+        case MSGCODE_SLOT_TEXT:
             if (!need(1)) return std::nullopt;
-            out += std::string(code == 4 ? "{slot " : code == 7 ? "{skip " : "{slottext ") + std::to_string(uint8_t(s[i])) + "}";
+            out += std::string(code == MSGCODE_SLOT_INLINE ? "{slot " : code == MSGCODE_SKIP_BYTE ? "{skip " : "{slottext ") +
+                   std::to_string(uint8_t(s[i])) + "}";
             ++i;
             break;
-        case 8:
-        case 17:
+        case MSGCODE_MESSAGE_ID:
+        case MSGCODE_FACE:
             if (!need(4)) return std::nullopt;
-            out += std::string(code == 8 ? "{id " : "{face ") + std::to_string(u32(i)) + "}";
+            out += std::string(code == MSGCODE_MESSAGE_ID ? "{id " : "{face ") + std::to_string(u32(i)) + "}";
             i += 4;
             break;
-        case 10:
+        case MSGCODE_VARIABLE:
             if (!need(4)) return std::nullopt;
             out += "{var $" + std::to_string(uint8_t(s[i]) | uint8_t(s[i + 1]) << 8) + "," + std::to_string(uint8_t(s[i + 2])) +
                    "," + std::to_string(uint8_t(s[i + 3])) + "}";
             i += 4;
             break;
-        case 19: {
+        case MSGCODE_VOICE: {
             const size_t end = s.find('\0', i);
-            if (end == std::string_view::npos || end == i || end - i >= 28) return std::nullopt;
+            if (end == std::string_view::npos || end == i || end - i >= MSG_VOICE_NAME_BYTES) return std::nullopt;
             const std::string_view name = s.substr(i, end - i);
             const std::string u = FromGameText(name);
             if (ToGameText(u) != name || u.find('}') != std::string::npos) return std::nullopt;
@@ -269,7 +270,7 @@ std::optional<std::string> DecodeMessage(std::string_view s) {
             i = end + 1;
             break;
         }
-        case 0xff: {
+        case MSGCODE_TEXT_RUN: {
             const size_t end = s.find('\0', i);
             if (end == std::string_view::npos || end == i) return std::nullopt;
             auto run = DecodeRun(s.substr(i, end - i));

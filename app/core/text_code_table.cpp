@@ -1,4 +1,4 @@
-#include "scenario/text_code_table.h"
+#include "app/core/text_code_table.h"
 
 // 0x21..0x7E are the full-width forms of ASCII (so a code reads like the
 // letter it shows); 1..31 are frequent punctuation and kana; 0 and 127 are
