@@ -10,7 +10,7 @@
 
 namespace {
 
-uint32_t& W(int k) { return theApp.m_SysSettings[k]; }
+uint32_t& Word(int word) { return theApp.m_SysSettings[word]; }
 
 // Until the sound system reports its device, its existence stands for one.
 bool HasSoundDevice(CEngineWindow* window) { return window && window->SoundSystem(); }
@@ -51,49 +51,55 @@ void CSystemValueCommands::ApplySystemValue(int index, int value) {
     switch (index) {
     case 0:
         if (value == 0) {
-            W(0) = W(1) = W(2) = 1;
+            Word(SYS_OFFER_TEXT_ONLY) = Word(SYS_OFFER_VOICE_ONLY) = Word(SYS_OFFER_VOICE_AND_TEXT) = 1;
         } else if (value == 2) {
-            W(0) = W(1) = W(2) = 0;
+            Word(SYS_OFFER_TEXT_ONLY) = Word(SYS_OFFER_VOICE_ONLY) = Word(SYS_OFFER_VOICE_AND_TEXT) = 0;
         } else {
-            W(0) = W(1) = 1;
-            W(2) = 0;
+            Word(SYS_OFFER_TEXT_ONLY) = Word(SYS_OFFER_VOICE_ONLY) = 1;
+            Word(SYS_OFFER_VOICE_AND_TEXT) = 0;
             if (device && theApp.m_bVoiceOn) {
                 if (theLanguage == 0) {
-                    W(6) = 0;
+                    Word(SYS_TEXT_ON) = 0;
                     theApp.m_bVoiceOn = 1;
                 } else if (theLanguage <= 3) {
                     theApp.m_bVoiceOn = 0;
-                    W(6) = 1;
+                    Word(SYS_TEXT_ON) = 1;
                 }
             } else {
                 theApp.m_bVoiceOn = 0;
-                W(6) = 1;
+                Word(SYS_TEXT_ON) = 1;
             }
         }
         theApp.m_nVoiceMode = uint8_t(value);
         break;
-    case 1:
+    case 1: {
         if (theApp.m_nVoiceMode == 2) break;
+        const bool voiceOffered = Word(SYS_OFFER_VOICE_ONLY) || Word(SYS_OFFER_VOICE_AND_TEXT);
+        const bool textOffered = Word(SYS_OFFER_TEXT_ONLY) || Word(SYS_OFFER_VOICE_AND_TEXT);
         if (value == 0 && device) {
-            W(6) = 0;
-            theApp.m_bVoiceOn = (W(1) || W(2)) ? 1 : 0;
+            Word(SYS_TEXT_ON) = 0;
+            theApp.m_bVoiceOn = voiceOffered ? 1 : 0;
         } else {
-            W(6) = (W(0) || W(2)) ? 1 : 0;
-            theApp.m_bVoiceOn = (value == 1 || !device) ? 0 : ((W(1) || W(2)) ? 1 : 0);
+            Word(SYS_TEXT_ON) = textOffered ? 1 : 0;
+            theApp.m_bVoiceOn = (value == 1 || !device) ? 0 : (voiceOffered ? 1 : 0);
         }
         break;
-    case 2: W(3) = value == 0; break;
-    case 3: W(7) = W(4) = device && value == 0 && !(!theApp.m_bVoiceOn && theApp.m_nVoiceMode == 2); break;
-    case 4: W(8) = W(5) = device && value == 0; break;
-    case 5: W(9) = device && value == 0; break;
-    case 6: W(4) = theApp.m_bVoiceOn && value == 0 ? W(7) != 0 : 0; break;
-    case 7: W(5) = theApp.m_bSoundOn && value == 0 ? W(8) != 0 : 0; break;
+    }
+    case 2: Word(SYS_VALUE_2_ON) = value == 0; break;
+    case 3:
+        Word(SYS_VOICES_ALLOWED) = Word(SYS_VOICES_ON) =
+            device && value == 0 && !(!theApp.m_bVoiceOn && theApp.m_nVoiceMode == 2);
+        break;
+    case 4: Word(SYS_EFFECTS_ALLOWED) = Word(SYS_EFFECTS_ON) = device && value == 0; break;
+    case 5: Word(SYS_VALUE_5_ON) = device && value == 0; break;
+    case 6: Word(SYS_VOICES_ON) = theApp.m_bVoiceOn && value == 0 ? Word(SYS_VOICES_ALLOWED) != 0 : 0; break;
+    case 7: Word(SYS_EFFECTS_ON) = theApp.m_bSoundOn && value == 0 ? Word(SYS_EFFECTS_ALLOWED) != 0 : 0; break;
     case 8:
         // The voice on sound slot 32 stops with the sound system's wiring.
         m_e.SetSkipMode(value != 1);
         break;
-    case 9: W(10) = value == 0; break;
-    case 10: W(11) = value != 0; break;
+    case 9: Word(SYS_VALUE_9_ON) = value == 0; break;
+    case 10: Word(SYS_CLICK_ENDS_SKIP) = value != 0; break;
     case 12: m_e.SetAutoMode(value != 0); break;
     case 14: m_e.SetReadSkipFlags(uint8_t(value)); break;
     case 15:
@@ -125,16 +131,16 @@ bool CSystemValueCommands::TestSystemValue(int index, int value) const {
     switch (index) {
     case 0: return theApp.m_nVoiceMode == value;
     case 1:
-        if (value == 0) return W(6) == 0 && voiceOn;
-        if (value == 1) return W(6) != 0 && !voiceOn;
-        if (value == 2) return W(6) != 0 && voiceOn;
+        if (value == 0) return Word(SYS_TEXT_ON) == 0 && voiceOn;
+        if (value == 1) return Word(SYS_TEXT_ON) != 0 && !voiceOn;
+        if (value == 2) return Word(SYS_TEXT_ON) != 0 && voiceOn;
         return false;
-    case 2: return equalsOne(W(3));
-    case 3: return equalsOne(W(7));
-    case 4: return equalsOne(W(8));
-    case 5: return equalsOne(W(9));
-    case 6: return equalsOne(W(4));
-    case 7: return equalsOne(W(5));
+    case 2: return equalsOne(Word(SYS_VALUE_2_ON));
+    case 3: return equalsOne(Word(SYS_VOICES_ALLOWED));
+    case 4: return equalsOne(Word(SYS_EFFECTS_ALLOWED));
+    case 5: return equalsOne(Word(SYS_VALUE_5_ON));
+    case 6: return equalsOne(Word(SYS_VOICES_ON));
+    case 7: return equalsOne(Word(SYS_EFFECTS_ON));
     case 8: return m_e.IsSkipping(false) == (value == 0);
     case 9: return HasSoundDevice(m_e.m_pWindow) == (value == 0);
     case 10: return value != 0;

@@ -18,7 +18,7 @@ void CScenarioEngine::SetSkipMode(bool on) {
 }
 
 void CScenarioEngine::StopSkipByClick() {
-    if (theApp.m_SysSettings[11] == 0) return;
+    if (theApp.m_SysSettings[SYS_CLICK_ENDS_SKIP] == 0) return;
     m_bSkipMode = 0;
     m_nReadSkip &= uint8_t(~2);
 }

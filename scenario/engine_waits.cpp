@@ -110,7 +110,7 @@ bool CScenarioEngine::PollInputWait() {
 }
 
 bool CScenarioEngine::PollAutoWait(uint32_t now) {
-    if (!m_bAutoMode && !(theApp.m_bVoiceOn == 1 && theApp.m_bTextOn == 0)) {
+    if (!m_bAutoMode && !(theApp.m_bVoiceOn == 1 && theApp.TextOn() == 0)) {
         ShowCursor(m_waitCursors[0]);
         m_nState = WAIT_INPUT;
         m_nInputHold = 1;

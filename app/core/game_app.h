@@ -27,6 +27,23 @@ struct WindowPoint {
     int y = 0;
 };
 
+// The words of CGameApp::m_SysSettings: switches the scenario's system values
+// set and test, each named after what it switches or, where nothing else reads
+// it, after the system value that sets it.
+constexpr int SYS_OFFER_TEXT_ONLY = 0;       // system value 0: text without voices may be chosen
+constexpr int SYS_OFFER_VOICE_ONLY = 1;      // system value 0: voices without text may be chosen
+constexpr int SYS_OFFER_VOICE_AND_TEXT = 2;  // system value 0: both together may be chosen
+constexpr int SYS_VALUE_2_ON = 3;            // system value 2
+constexpr int SYS_VOICES_ON = 4;             // system values 3 and 6: the scenario lets voices play
+constexpr int SYS_EFFECTS_ON = 5;            // system values 4 and 7: the scenario lets sound effects play
+constexpr int SYS_TEXT_ON = 6;               // the text switch: 0 hides messages while voices play
+constexpr int SYS_VOICES_ALLOWED = 7;        // system value 3: voices may be switched on
+constexpr int SYS_EFFECTS_ALLOWED = 8;       // system value 4: sound effects may be switched on
+constexpr int SYS_VALUE_5_ON = 9;            // system value 5, with a sound device
+constexpr int SYS_VALUE_9_ON = 10;           // system value 9
+constexpr int SYS_CLICK_ENDS_SKIP = 11;      // system value 10: a click or Enter ends skip mode
+constexpr int SYS_SETTING_COUNT = 12;
+
 // The application object: configuration every subsystem reads, start-up and exit.
 class CGameApp {
 public:
@@ -74,9 +91,11 @@ public:
     uint32_t m_bMusicOn = 1;
     uint32_t m_bSoundOn = 1;
     uint32_t m_bVoiceOn = 1;
-    // Scenario switches; the seventh is the text switch.
-    uint32_t m_SysSettings[12];
-    uint32_t& m_bTextOn = m_SysSettings[6];
+    // Scenario switches, indexed by the SYS_ words above.
+    uint32_t m_SysSettings[SYS_SETTING_COUNT];
+    // The text switch, kept with the player's settings.
+    uint32_t& TextOn() { return m_SysSettings[SYS_TEXT_ON]; }
+    uint32_t TextOn() const { return m_SysSettings[SYS_TEXT_ON]; }
     uint8_t m_bSysMenusEnabled = 0;
     uint8_t m_bRightClickHidesText = 1;
     uint8_t m_nFaceVariant = 0;

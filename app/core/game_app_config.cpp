@@ -148,7 +148,7 @@ void CGameApp::ApplyUserSetup(const uint8_t* b) {
     m_nSeVolume = b[6];
     m_nBgmVolume = b[7];
     m_nTextSpeed = b[8];
-    m_bTextOn = b[9];
+    TextOn() = b[9];
 }
 
 void CGameApp::SaveConfig() {
@@ -169,7 +169,7 @@ void CGameApp::SaveConfig() {
     const uint32_t music = m_bSoundDeviceMissing ? m_bPlayerMusicOn : m_bMusicOn;
     const std::vector<uint8_t> setup = {uint8_t(m_bFullScreen ? 1 : 0), 0, uint8_t(voice), uint8_t(sound),
                                         uint8_t(music), m_nVoiceVolume, m_nSeVolume, m_nBgmVolume, m_nTextSpeed,
-                                        uint8_t(m_bTextOn)};
+                                        uint8_t(TextOn())};
     key->SetBinary("UserSetup", setup);
     key->Commit();
 }

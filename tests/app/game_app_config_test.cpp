@@ -5,10 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <type_traits>
 
 #include "platform/headless_host.h"
 #include "platform/settings_store.h"
 #include "tools/testgame/temp_game.h"
+
+// The application object can be put back whole, as a test fixture does between tests.
+static_assert(std::is_copy_assignable_v<CGameApp>);
 
 namespace {
 
@@ -196,7 +200,7 @@ TEST_F(ConfigTest, UserSetupRoundTrip) {
     EXPECT_EQ(m_app.m_nSeVolume, 20);
     EXPECT_EQ(m_app.m_nBgmVolume, 30);
     EXPECT_EQ(m_app.m_nTextSpeed, 5);
-    EXPECT_EQ(m_app.m_bTextOn, 0u);
+    EXPECT_EQ(m_app.TextOn(), 0u);
     EXPECT_EQ(m_app.m_SysSettings[6], 0u);
 
     m_app.m_nBgmVolume = 200;

@@ -37,8 +37,8 @@ TEST(HeadlessProgram, PutsBackWhatATestChanged) {
         // What the round before left must be gone.
         EXPECT_EQ(theApp.m_strTitle, "NoTitle");
         EXPECT_EQ(theApp.m_bMusicOn, 1u);
-        EXPECT_EQ(theApp.m_bTextOn, 1u);
-        EXPECT_EQ(&theApp.m_bTextOn, &theApp.m_SysSettings[6]);
+        EXPECT_EQ(theApp.TextOn(), 1u);
+        EXPECT_EQ(&theApp.TextOn(), &theApp.m_SysSettings[6]);
         EXPECT_EQ(theMainWnd, nullptr);
         EXPECT_EQ(theInput, nullptr);
         EXPECT_FALSE(theSaveFile.IsOpen());
@@ -49,7 +49,7 @@ TEST(HeadlessProgram, PutsBackWhatATestChanged) {
         program.Game().AddFile("ISF/START.isf", *tools::AssembleScenarioFile("end\n", nullptr));
         theApp.m_strTitle = "Changed";
         theApp.m_bMusicOn = 0;
-        theApp.m_bTextOn = 0;
+        theApp.TextOn() = 0;
         theFrameTimer.m_dwOffset = 77;
         ASSERT_EQ(program.SetMainWindow(std::make_unique<CMainWnd>()).CreateMainWindow(), 1) << program.Messages();
         EXPECT_NE(theInput, nullptr);
