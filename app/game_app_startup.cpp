@@ -1,5 +1,6 @@
 #include "app/core/game_app.h"
 #include "app/core/input_state.h"
+#include "app/core/system_messages.h"
 #include "app/main_wnd.h"
 #include "platform/host.h"
 
@@ -8,8 +9,8 @@ bool CGameApp::InitInstance() {
     m_strExeDir = GetExeFolder();
     m_nCdDrive = -1;
     if (!LoadConfig()) {
-        platform::AskPlayer("レジストリ情報が正しくありません。再インストールしてください。", "停止",
-                            platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Stop);
+        platform::AskPlayer(MSG_BAD_SETTINGS, MSG_CAPTION_STOP, platform::MessageBoxButtons::Ok,
+                            platform::MessageBoxIcon::Stop);
         return false;
     }
     if (CheckSingleInstance(m_strTitle, true)) return false;

@@ -1,16 +1,17 @@
 #include "app/main_wnd.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
-#include "app/cursor_manager.h"
 #include "app/core/frame_timer.h"
 #include "app/core/game_app.h"
+#include "app/core/message_box.h"
+#include "app/core/system_messages.h"
+#include "app/cursor_manager.h"
 #include "app/main_engine_window.h"
 #include "app/main_sound_host.h"
 #include "app/main_stage_window.h"
-#include "app/core/message_box.h"
+#include "graphics/screen.h"
 #include "platform/clock.h"
 #include "platform/cursor_file.h"
 #include "platform/files/file.h"
@@ -20,7 +21,6 @@
 #include "resources/image_file_set.h"
 #include "resources/save_file.h"
 #include "scenario/scenario_engine.h"
-#include "graphics/screen.h"
 #include "sound/mixer.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
@@ -103,9 +103,7 @@ bool CMainWnd::OpenImageSet() {
     m_pImageSet = std::make_unique<CImageFileSet>();
     const std::string folder = ResolveGameFolder(theApp.m_strDataDir);
     if (folder.empty() || !m_pImageSet->Open(folder, theApp.m_strImageSet, 10, SET_RANDOM)) {
-        char text[300];
-        std::snprintf(text, sizeof text, "連結ファイル %s が使用できません。", theApp.m_strImageSet.c_str());
-        ShowMessage(text, MB_OK | MB_ICONSTOP);
+        ShowMessage(PackUnusableMessage(theApp.m_strImageSet), MB_OK | MB_ICONSTOP);
         return false;
     }
     return true;
@@ -134,8 +132,7 @@ void CMainWnd::OpenSaveFile() {
     if (linuxPath.empty() || !theSaveFile.Open(linuxPath)) {
         // The path the player can look for, not the game's own Windows-style name.
         const std::string shown = linuxPath.empty() ? GetSaveFilePath() : linuxPath;
-        ShowMessage("セーブファイル " + shown + " が使用できないため、この回のプレイは保存されません。",
-                    MB_OK | MB_ICONEXCLAMATION);
+        ShowMessage(SaveFileUnusableMessage(shown), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (!theSaveFile.DamageReport().empty()) ShowMessage(theSaveFile.DamageReport(), MB_OK | MB_ICONEXCLAMATION);

@@ -1,14 +1,15 @@
 // Where the subsystems join the window's life: their creation steps, the
 // engine hooks, the per-pass update and the forwarders.
-#include "app/cursor_manager.h"
 #include "app/core/game_app.h"
 #include "app/core/input_state.h"
+#include "app/core/message_box.h"
+#include "app/core/system_messages.h"
+#include "app/core/virtual_keys.h"
+#include "app/cursor_manager.h"
 #include "app/main_engine_window.h"
 #include "app/main_sound_host.h"
 #include "app/main_stage_window.h"
 #include "app/main_wnd.h"
-#include "app/core/message_box.h"
-#include "app/core/virtual_keys.h"
 #include "graphics/screen.h"
 #include "platform/audio/audio_device.h"
 #include "platform/host.h"
@@ -18,8 +19,6 @@
 #include "sound/sound_bookkeeping.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -53,12 +52,7 @@ bool CMainWnd::ConfirmSoundProblem(int result, uint32_t code) {
         theApp.m_bSoundOn = 0;
         theApp.m_bMusicOn = 1;
     }
-    const char* message = problem == 1
-        ? "この環境ではADPCM形式のファイルが使用できないため、音声、効果音が再生できない場合があります。続行しますか？"
-        : "この環境ではDirectSoundの使用ができないため、音声、効果音が再生できません。続行しますか？";
-    char text[512];
-    std::snprintf(text, sizeof text, "%s ( CODE = %d:%x )", message, (result >> 4) & 0x0F, unsigned(code & 0xFFFF));
-    return MessageBox(text, "警告", MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+    return MessageBox(SoundStartWarning(uint8_t(result), code), MSG_CAPTION_WARNING, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
 bool CMainWnd::CreateStage() {

@@ -1,4 +1,5 @@
 #include "scenario/commands_calc.h"
+#include "app/core/system_messages.h"
 #include "scenario/data/flag_array.h"
 #include "scenario/data/var_array.h"
 #include "scenario/dispatch_table.h"
@@ -51,7 +52,7 @@ void CCalcCommands::Register(CDispatchTable& table) {
 bool CCalcCommands::CmdSetFlagCount() {
     const uint16_t n = m_e.FetchWord();
     m_e.Resume();
-    if (!m_e.m_pFlags->Resize(int(n) + 1)) m_e.Fail("フラグの確保に失敗しました");
+    if (!m_e.m_pFlags->Resize(int(n) + 1)) m_e.Fail(MSG_FLAG_ALLOC_FAILED);
     return true;
 }
 
@@ -113,7 +114,7 @@ bool CCalcCommands::CmdIfPattern() {
 bool CCalcCommands::CmdSetVarCount() {
     const uint16_t n = m_e.FetchWord();
     m_e.Resume();
-    if (!m_e.m_pVars->Resize(int(n) + 1)) m_e.Fail("変数の確保に失敗しました。");
+    if (!m_e.m_pVars->Resize(int(n) + 1)) m_e.Fail(MSG_VAR_ALLOC_FAILED);
     return true;
 }
 

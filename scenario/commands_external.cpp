@@ -1,18 +1,24 @@
+#include "scenario/commands_external.h"
 #include "app/core/game_app.h"
 #include "app/core/message_box.h"
+#include "app/core/system_messages.h"
 #include "platform/files/paths.h"
 #include "platform/process.h"
-#include "scenario/commands_external.h"
 #include "scenario/dispatch_table.h"
 #include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
-
-#include <cstdio>
 
 // The scenario may start a program that ships with the game and open a
 // document; neither lets a name from game data choose what runs: a program is
 // one plain file name in the game folder, started with an argument vector,
 // and the engine waits for it in its own state, polled by Tick.
+
+namespace {
+
+// The last argument is the window's handle in hexadecimal; no program can reach this window, so it is 0.
+constexpr char NO_WINDOW_HANDLE[] = "0x00000000";
+
+}  // namespace
 
 CExternalCommands::CExternalCommands(CScenarioEngine& engine) : m_e(engine) {}
 
@@ -29,17 +35,13 @@ bool CExternalCommands::CmdRunProgram() {
     if (platform::IsPlainFileName(name)) path = platform::ResolvePath(theApp.m_strGameDir.empty() ? "." : theApp.m_strGameDir, name);
     std::optional<platform::Process> process;
     if (path) {
-        char handle[16];
-        std::snprintf(handle, sizeof handle, "0x%08X", 0u);
         process = platform::Process::Start(
             *path, {name, "/PARA", std::to_string(theApp.m_ptWindowPos.x), std::to_string(theApp.m_ptWindowPos.y),
                     theApp.m_bFullScreen ? "1" : "0", std::to_string(theApp.m_bSoundOn), std::to_string(theApp.m_nSeVolume),
-                    std::to_string(theApp.m_bMusicOn), std::to_string(theApp.m_nBgmVolume), handle});
+                    std::to_string(theApp.m_bMusicOn), std::to_string(theApp.m_nBgmVolume), NO_WINDOW_HANDLE});
     }
     if (!process) {
-        char text[300];
-        std::snprintf(text, sizeof text, "%s を実行することができませんでした。", path ? path->c_str() : name.c_str());
-        if (m_e.m_pWindow) m_e.m_pWindow->ShowMessage(text, MB_ICONSTOP);
+        if (m_e.m_pWindow) m_e.m_pWindow->ShowMessage(RunFailedMessage(path ? *path : name), MB_ICONSTOP);
         m_e.Resume();
         return true;
     }
@@ -68,9 +70,7 @@ bool CExternalCommands::CmdShellOpen() {
         opened = platform::IsRegularFile(*path) && platform::OpenDocument(*path);
     }
     if (!opened) {
-        char text[300];
-        std::snprintf(text, sizeof text, "%s を開くことができませんでした。", document.c_str());
-        if (m_e.m_pWindow) m_e.m_pWindow->ShowMessage(text, MB_ICONSTOP);
+        if (m_e.m_pWindow) m_e.m_pWindow->ShowMessage(OpenFailedMessage(document), MB_ICONSTOP);
     }
     return true;
 }

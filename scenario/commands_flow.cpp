@@ -1,4 +1,5 @@
 #include "scenario/commands_flow.h"
+#include "app/core/system_messages.h"
 #include "scenario/dispatch_table.h"
 #include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
@@ -65,7 +66,7 @@ bool CFlowCommands::CmdGosub() {
 bool CFlowCommands::CmdReturn() {
     m_e.Resume();
     if (m_e.m_subStack.empty()) {
-        m_e.Fail("サブルーチンの戻り先がありません");
+        m_e.Fail(MSG_NO_SUBROUTINE_RETURN);
         return false;
     }
     const uint32_t offset = m_e.m_subStack.back();

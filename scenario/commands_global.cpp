@@ -1,5 +1,6 @@
-#include "resources/save_file.h"
 #include "scenario/commands_global.h"
+#include "app/core/system_messages.h"
+#include "resources/save_file.h"
 #include "scenario/data/flag_array.h"
 #include "scenario/data/var_array.h"
 #include "scenario/dispatch_table.h"
@@ -29,12 +30,12 @@ bool CGlobalCommands::CmdSaveGlobalFlags() {
     m_e.Resume();
     if (!theSaveFile.IsOpen()) return true;
     if (!theSaveFile.PrepareGlobalFlags(m_e.m_pFlags->StoredRangeSize(first, last))) {
-        m_e.ShowNotice("フラグの保存に失敗しました。");
+        m_e.ShowNotice(MSG_FLAG_SAVE_FAILED);
         return true;
     }
     if (!m_e.m_pFlags->WriteRange(theSaveFile.MutableSectionData(SECTION_GLOBAL_FLAGS), first, last) ||
         !theSaveFile.WriteDirectory())
-        m_e.ShowNotice("フラグの保存に失敗しました。");
+        m_e.ShowNotice(MSG_FLAG_SAVE_FAILED);
     return true;
 }
 
@@ -54,7 +55,7 @@ bool CGlobalCommands::CmdOpenGlobalArea() {
     if (!theSaveFile.IsOpen() || m_nGlobalFlags >= 1 || m_nGlobalVars >= 1) return true;
     uint16_t flagCount = m_nGlobalFlags, varCount = m_nGlobalVars;
     if (theSaveFile.OpenGlobalArea(flags, vars, flagCount, varCount) == CSaveFile::GlobalAreaResult::Failed) {
-        m_e.ShowNotice("保存領域の確保に失敗しました。");
+        m_e.ShowNotice(MSG_GLOBAL_AREA_FAILED);
         return true;
     }
     m_nGlobalFlags = flagCount;
@@ -81,7 +82,7 @@ void CGlobalCommands::GlobalRange(bool save) {
     const int section = kind == 0 ? SECTION_GLOBAL_FLAGS : SECTION_GLOBAL_VARS;
     if (!theSaveFile.SectionExists(section)) return;
     if (kind > 1) {
-        m_e.ShowNotice(save ? "フラグ・変数の保存に失敗しました。" : "フラグ・変数のロードに失敗しました。");
+        m_e.ShowNotice(save ? MSG_RANGE_SAVE_FAILED : MSG_RANGE_LOAD_FAILED);
         return;
     }
     const int32_t areaCount = kind == 0 ? m_nGlobalFlags : m_nGlobalVars;
@@ -92,7 +93,7 @@ void CGlobalCommands::GlobalRange(bool save) {
         auto area = theSaveFile.MutableSectionData(section);
         if (kind == 0) m_e.m_pFlags->PatchRange(area, first, last, areaIndex);
         else m_e.m_pVars->WriteRange(area, first, last, areaIndex);
-        if (!theSaveFile.WriteDirectory()) m_e.ShowNotice("フラグ・変数の保存に失敗しました。");
+        if (!theSaveFile.WriteDirectory()) m_e.ShowNotice(MSG_RANGE_SAVE_FAILED);
     } else {
         const auto area = theSaveFile.SectionData(section);
         if (kind == 0) m_e.m_pFlags->ReadRangeAt(area, first, last, areaIndex);

@@ -1,5 +1,6 @@
 // The scenario's sound-effect commands: load, play, free, fade and position.
 #include "app/core/game_app.h"
+#include "app/core/system_messages.h"
 #include "resources/file_set.h"
 #include "scenario/commands_sound.h"
 #include "scenario/dispatch_table.h"
@@ -33,7 +34,7 @@ bool CSoundCommands::CmdLoadSe() {
     // A name the set does not hold is passed over without a word.
     if (!file) return true;
     if (!m_e.m_pWindow->SoundSystem()->LoadSound(file, file->Size(), *channel))
-        m_e.ShowNotice("効果音ファイルの読み込みに失敗しました。");
+        m_e.ShowNotice(MSG_SE_LOAD_FAILED);
     set->Release();
     return true;
 }

@@ -1,14 +1,13 @@
 // The stage's slot commands: creating, filling, loading, copying, blending,
 // stretching and showing slots, the slot operation with its transitions, and
 // the replay of a loaded save's drawing log.
-#include "graphics/screen.h"
 #include "scenario/commands_stage.h"
+#include "app/core/system_messages.h"
+#include "graphics/screen.h"
 #include "scenario/dispatch_table.h"
 #include "scenario/engine_window.h"
 #include "scenario/operand_decoder.h"
 #include "scenario/scenario_engine.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -41,7 +40,7 @@ bool CStageCommands::CmdCreateSlot() {
     const int32_t h = m_e.FetchValue();
     CScreen* stage = Stage(m_e.m_pWindow);
     if (stage && !stage->CreateSlot(slot, w, h)) {
-        m_e.Fail("VRAM のセットアップに失敗しました。");
+        m_e.Fail(MSG_VRAM_SETUP_FAILED);
         return true;
     }
     m_e.Resume();
@@ -77,11 +76,7 @@ bool CStageCommands::CmdLoadImage() {
     const int32_t slot = m_e.FetchValue();
     const std::string name = m_e.FetchString();
     CScreen* stage = Stage(m_e.m_pWindow);
-    if (stage && !stage->LoadImage(slot, name.c_str())) {
-        char text[128];
-        std::snprintf(text, sizeof text, "%s の読み込みに失敗しました。", name.c_str());
-        m_e.ShowNotice(text);
-    }
+    if (stage && !stage->LoadImage(slot, name.c_str())) m_e.ShowNotice(LoadFailedMessage(name));
     m_e.Resume();
     return true;
 }

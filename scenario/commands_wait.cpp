@@ -1,9 +1,10 @@
 // The wait commands: input waits, timed waits and the stopwatch, wait cursors,
 // read marks and message flags.
+#include "scenario/commands_wait.h"
 #include "app/core/frame_timer.h"
 #include "app/core/game_app.h"
+#include "app/core/system_messages.h"
 #include "resources/save_file.h"
-#include "scenario/commands_wait.h"
 #include "scenario/data/bit_table.h"
 #include "scenario/data/flag_array.h"
 #include "scenario/data/var_array.h"
@@ -105,7 +106,7 @@ bool CWaitCommands::CmdAllocMessageFlags() {
     const uint32_t count = m_e.FetchDword();
     m_e.Resume();
     if (count >= MAX_MESSAGE_FLAGS || !m_e.m_pMessageFlags->Resize(int(count) + 1) || !LoadMessageFlags(*m_e.m_pMessageFlags, theSaveFile)) {
-        m_e.Fail("メッセージフラグの確保に失敗しました。");
+        m_e.Fail(MSG_MESSAGE_FLAG_ALLOC_FAILED);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "app/core/game_app.h"
 #include "app/core/input_state.h"
 #include "app/core/message_box.h"
+#include "app/core/system_messages.h"
 #include "app/core/virtual_keys.h"
 #include "resources/file_set.h"
 #include "resources/save_file.h"
@@ -14,12 +15,6 @@
 #include "sound/sound_system.h"
 
 #include <algorithm>
-
-namespace {
-
-constexpr const char* SE_LOAD_FAILED = "効果音ファイルの読み込みに失敗しました。";
-
-}  // namespace
 
 CSoundDevice* CScenarioEngine::SoundDevice() const {
     CSoundSystem* sound = m_pWindow ? m_pWindow->SoundSystem() : nullptr;
@@ -172,12 +167,12 @@ bool CScenarioEngine::OpenMusic(const std::string& name) {
     if (!device) return true;
     CFileSet* set = m_pWindow->MusicSet();
     if (!set || !set->OpenFile(name)) {
-        ShowNotice("音楽ファイルの読み込みに失敗しました。");
+        ShowNotice(MSG_MUSIC_LOAD_FAILED);
         m_sound.SetChannelState(SLOT_BGM, CHANNEL_IDLE);
         return false;
     }
     if (!device->LoadWave(SLOT_BGM, name)) {
-        ShowNotice("音楽ファイルの読み込みに失敗しました。");
+        ShowNotice(MSG_MUSIC_LOAD_FAILED);
         set->Release();
         m_sound.SetChannelState(SLOT_BGM, CHANNEL_IDLE);
         return false;
@@ -194,7 +189,7 @@ void CScenarioEngine::ReloadSounds() {
         if (state == CHANNEL_IDLE) continue;
         device->Free(ch);
         if (!LoadSeFromSet(m_sound.GetChannelName(ch), ch)) {
-            ShowNotice(SE_LOAD_FAILED);
+            ShowNotice(MSG_SE_LOAD_FAILED);
             continue;
         }
         if (state == CHANNEL_PLAYING) {

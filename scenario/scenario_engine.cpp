@@ -2,16 +2,17 @@
 
 #include "app/core/game_app.h"
 #include "app/core/message_box.h"
+#include "app/core/system_messages.h"
 #include "platform/files/paths.h"
 #include "resources/file_set.h"
 #include "resources/save_file.h"
+#include "scenario/command_groups.h"
 #include "scenario/data/bit_table.h"
 #include "scenario/data/flag_array.h"
 #include "scenario/data/read_mark_set.h"
-#include "scenario/command_groups.h"
+#include "scenario/data/var_array.h"
 #include "scenario/engine_window.h"
 #include "scenario/scenario_cipher.h"
-#include "scenario/data/var_array.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,9 +39,7 @@ CScenarioEngine::CScenarioEngine(CEngineWindow* window) : m_pWindow(window) {
     m_pFileSet = std::make_unique<CFileSet>();
     const std::string basePath = ResolveGamePath(theApp.m_strSaveDir + base);
     if (basePath.empty() || !m_pFileSet->Open(basePath, SCENARIO_CACHE_FILES, 0) || m_pFileSet->PartCount() == 0) {
-        char text[256];
-        std::snprintf(text, sizeof text, "連結ファイル %s が使用できません。", base.c_str());
-        Fail(text);
+        Fail(PackUnusableMessage(base));
         m_pFileSet.reset();
         return;
     }
@@ -58,9 +57,7 @@ bool CScenarioEngine::UseConfiguredKey() {
     std::string error;
     const auto path = platform::ResolvePath(folder, keyFile);
     if (path && theScenarioCipher.LoadKeyFile(*path, &error)) return true;
-    char text[400];
-    std::snprintf(text, sizeof text, "%s の読み込みに失敗しました。", keyFile.c_str());
-    Fail(text);
+    Fail(LoadFailedMessage(keyFile));
     return false;
 }
 
@@ -129,8 +126,8 @@ bool CScenarioEngine::Step() {
     }
     auto header = ReadInstructionHeader(m_image.code, m_nPc);
     if (!header) {
-        if (m_nPc >= m_image.code.size()) Fail("scenario ran past its end");
-        else Fail("シナリオの命令が壊れています。（" + m_strName + " " + std::to_string(m_nPc) + "）");
+        if (m_nPc >= m_image.code.size()) Fail(MSG_SCENARIO_RAN_PAST_END);
+        else Fail(BrokenInstructionMessage(m_strName, m_nPc));
         return false;
     }
     m_header = *header;
@@ -141,7 +138,7 @@ bool CScenarioEngine::Step() {
                                                                             header->length - header->headerSize));
     const bool advance = m_dispatch.Run(header->opcode);
     if (!m_reader.ok() && !m_dwError) {
-        Fail("シナリオの命令が壊れています。（" + m_strName + " " + std::to_string(m_nStart) + "）");
+        Fail(BrokenInstructionMessage(m_strName, m_nStart));
         return false;
     }
     if (advance && !m_bPcReplaced) m_nPc = m_nStart + header->length;
@@ -169,7 +166,7 @@ void CScenarioEngine::ResetStacks() {
 bool CScenarioEngine::JumpToOffset(uint32_t offset) {
     // Offsets kept across scenario calls may not fit the code that is current now.
     if (offset > m_image.code.size()) {
-        Fail("シナリオの戻り先が範囲外です。（" + m_strName + " " + std::to_string(offset) + "）");
+        Fail(ReturnOutOfRangeMessage(m_strName, offset));
         return false;
     }
     m_nPc = offset;
@@ -179,7 +176,7 @@ bool CScenarioEngine::JumpToOffset(uint32_t offset) {
 
 bool CScenarioEngine::JumpToLabel(uint32_t label) {
     if (label >= m_image.labels.size()) {
-        Fail("ラベル番号が範囲外です。（" + m_strName + " " + std::to_string(label) + "）");
+        Fail(LabelOutOfRangeMessage(m_strName, label));
         return false;
     }
     return JumpToOffset(m_image.labels[label]);
@@ -187,7 +184,7 @@ bool CScenarioEngine::JumpToLabel(uint32_t label) {
 
 bool CScenarioEngine::PushSubroutine(uint32_t returnOffset) {
     if (m_subStack.size() >= SUBROUTINE_STACK_SIZE) {
-        Fail("スタックオーバーフロー");
+        Fail(MSG_STACK_OVERFLOW);
         return false;
     }
     m_subStack.push_back(returnOffset);
@@ -197,7 +194,7 @@ bool CScenarioEngine::PushSubroutine(uint32_t returnOffset) {
 bool CScenarioEngine::CallScenario(std::string_view name) {
     // The debug flags hold one byte per level 0..16: a 17th nested call has no room.
     if (m_scenarioStack.size() >= SCENARIO_STACK_SIZE || m_nNesting + 1 >= SCENARIO_STACK_SIZE) {
-        Fail("スタックオーバーフロー");
+        Fail(MSG_STACK_OVERFLOW);
         return false;
     }
     m_scenarioStack.push_back({m_strName, m_nPc});
@@ -208,7 +205,7 @@ bool CScenarioEngine::CallScenario(std::string_view name) {
 
 bool CScenarioEngine::ReturnScenario() {
     if (m_scenarioStack.empty() || m_nNesting == 0) {
-        Fail("サブシナリオの戻り先がありません");
+        Fail(MSG_NO_SCENARIO_RETURN);
         return false;
     }
     const ScenarioReturn back = m_scenarioStack.back();

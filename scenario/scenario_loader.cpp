@@ -1,16 +1,13 @@
 #include "scenario/scenario_engine.h"
 
+#include "app/core/system_messages.h"
 #include "resources/file_names.h"
 #include "resources/file_set.h"
 #include "scenario/data/read_mark_set.h"
 #include "scenario/scenario_cipher.h"
 
-#include <cstdio>
-
 bool CScenarioEngine::LoadFailed(const std::string& name) {
-    char text[300];
-    std::snprintf(text, sizeof text, "%s の読み込みに失敗しました。", name.c_str());
-    Fail(text);
+    Fail(LoadFailedMessage(name));
     return false;
 }
 
@@ -29,11 +26,11 @@ bool CScenarioEngine::LoadScenario(std::string_view requested) {
     switch (ParseScenarioFile(std::move(file), theScenarioCipher, name, image)) {
     case ScenarioFileError::None: break;
     case ScenarioFileError::Refused:
-        Fail("このシナリオは実行できません。", true);
+        Fail(MSG_SCENARIO_REFUSED, true);
         return false;
     case ScenarioFileError::DebugMode:
         if (m_nNesting < m_debugFlags.size()) m_debugFlags[m_nNesting] = 1;
-        Fail("デバッグモードのシナリオは実行できません。", true);
+        Fail(MSG_DEBUG_SCENARIO_REFUSED, true);
         return LoadFailed(name);
     default: return LoadFailed(name);
     }

@@ -4,6 +4,7 @@
 
 #include "app/core/input_state.h"
 #include "app/core/message_box.h"
+#include "app/core/system_messages.h"
 #include "app/core/virtual_keys.h"
 #include "platform/host.h"
 #include "platform/single_instance.h"
@@ -62,8 +63,7 @@ bool CGameApp::CheckDisplay() {
     const platform::Host* host = platform::GetHost();
     const platform::DisplayInfo info = host ? host->GetDisplayInfo() : platform::DisplayInfo{};
     if (info.desktop.bitsPerPixel < 16)
-        return ShowStartupBox("現在の環境では色数が少ないため、アプリケーションを実行できません。\nハイカラー以上のモードで実行して下さい。",
-                              "警告", platform::MessageBoxIcon::Exclamation);
+        return ShowStartupBox(MSG_TOO_FEW_COLOURS, MSG_CAPTION_WARNING, platform::MessageBoxIcon::Exclamation);
     m_nDisplayCaps = 0;
     if (FindDisplayMode(info.desktop.bitsPerPixel)) m_nDisplayCaps |= 1;
     if (info.desktop.width > 800 && info.desktop.height > 600) m_nDisplayCaps |= 2;
