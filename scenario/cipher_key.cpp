@@ -6,8 +6,8 @@
 namespace {
 
 // Generated once; the table passes its own check and hides a 12-character key.
-constexpr char kAlphabet[] = "CM9NA0SF65R8PIZY7TJ4DOLEKV3GWQB1UXH2";
-constexpr char kTable[] =
+constexpr char ALPHABET[] = "CM9NA0SF65R8PIZY7TJ4DOLEKV3GWQB1UXH2";
+constexpr char TABLE[] =
     "4BJQSOEK3T6ASUM3Q14DR2XPLSLC5O6KD7CI5L6L337J6UT0SKH3W0697614IKP9"
     "2M59RZF282VNK6YF7O5624S98X2N8NVLUHB122VU3AA321EAGAIFU81L1UKO7OZP"
     "E0NNGNQTT718AY8UN2X66W1ALVMZA7WMW7JR5U0EEZYBRQIUZHLNMAIYTLWF714I"
@@ -41,8 +41,8 @@ constexpr char kTable[] =
     "WS5FXJUW3Z1N785M322THNWVFFWN1W5LKDNSAMJBPETGI4C1J8Q7B3NX8FV9ASZB"
     "TXNLC3G1WPPABM5CFQ8KLNNOCE4X9YWRC0PGH5OMNWVEKIW15FMNFCEQ2V7RN1CG"
 ;
-constexpr uint8_t kMarker[16] = {0xd3, 0x1c, 0xbe, 0x4c, 0x24, 0x92, 0x5e, 0x1b, 0x83, 0x6a, 0xbd, 0x17, 0xe4, 0xc9, 0x32, 0x1d};
-constexpr uint8_t kMask = 0xb1;
+constexpr uint8_t MARKER[16] = {0xd3, 0x1c, 0xbe, 0x4c, 0x24, 0x92, 0x5e, 0x1b, 0x83, 0x6a, 0xbd, 0x17, 0xe4, 0xc9, 0x32, 0x1d};
+constexpr uint8_t MASK = 0xb1;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -74,10 +74,10 @@ std::string_view Trim(std::string_view s) {
 const CipherKey& BuiltInCipherKey() {
     static const CipherKey key = [] {
         CipherKey k;
-        k.table = kTable;
-        k.alphabet = kAlphabet;
-        std::copy(std::begin(kMarker), std::end(kMarker), k.marker.begin());
-        k.mask = kMask;
+        k.table = TABLE;
+        k.alphabet = ALPHABET;
+        std::copy(std::begin(MARKER), std::end(MARKER), k.marker.begin());
+        k.mask = MASK;
         return k;
     }();
     return key;

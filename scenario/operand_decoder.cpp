@@ -68,9 +68,9 @@ void DecodeSave(Walker& w) {
     case 1: w.Values(2); break;
     case 2: w.Values(1); break;
     case 3: {
-        static constexpr int kCounts[] = {5, 4, 4, 1};
+        static constexpr int COUNTS[] = {5, 4, 4, 1};
         const uint32_t kind = w.Letter('b');
-        if (kind < 4) w.Values(kCounts[kind]);
+        if (kind < 4) w.Values(COUNTS[kind]);
         break;
     }
     case 4: w.Values(7); break;

@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr size_t kNameBytes = 20;
-constexpr size_t kRecordBytes = 28;
+constexpr size_t NAME_BYTES = 20;
+constexpr size_t RECORD_BYTES = 28;
 
-std::string_view StoredName(std::string_view name) { return name.substr(0, kNameBytes - 1); }
+std::string_view StoredName(std::string_view name) { return name.substr(0, NAME_BYTES - 1); }
 
 }  // namespace
 
@@ -57,7 +57,7 @@ void CReadMarkSet::MarkRead(uint32_t message) {
 }
 
 uint32_t CReadMarkSet::GetImageSize() const {
-    uint64_t size = 8 + kRecordBytes * m_entries.size();
+    uint64_t size = 8 + RECORD_BYTES * m_entries.size();
     for (const auto& e : m_entries) size += e.bits.size();
     return uint32_t(size);
 }
@@ -66,9 +66,9 @@ std::vector<uint8_t> CReadMarkSet::BuildImage() const {
     std::vector<uint8_t> image(GetImageSize(), 0);
     WriteLe32(&image[0], uint32_t(image.size()));
     WriteLe32(&image[4], uint32_t(m_entries.size()));
-    uint32_t bitsAt = uint32_t(8 + kRecordBytes * m_entries.size());
+    uint32_t bitsAt = uint32_t(8 + RECORD_BYTES * m_entries.size());
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        uint8_t* record = &image[8 + kRecordBytes * i];
+        uint8_t* record = &image[8 + RECORD_BYTES * i];
         std::memcpy(record, m_entries[i].name.data(), m_entries[i].name.size());
         WriteLe32(record + 20, uint32_t(m_entries[i].bits.size()));
         WriteLe32(record + 24, bitsAt);
@@ -85,17 +85,17 @@ bool CReadMarkSet::ReadImage(std::span<const uint8_t> image) {
     if (size < 8 || size > image.size()) return false;
     image = image.first(size);
     const uint64_t count = ReadLe32(image.data() + 4);
-    bool whole = 8 + kRecordBytes * count <= size;
-    const uint64_t records = std::min<uint64_t>(count, (size - 8) / kRecordBytes);
+    bool whole = 8 + RECORD_BYTES * count <= size;
+    const uint64_t records = std::min<uint64_t>(count, (size - 8) / RECORD_BYTES);
     for (uint64_t i = 0; i < records; ++i) {
-        const uint8_t* record = image.data() + 8 + kRecordBytes * i;
+        const uint8_t* record = image.data() + 8 + RECORD_BYTES * i;
         const uint32_t bytes = ReadLe32(record + 20);
         const uint32_t offset = ReadLe32(record + 24);
         if (uint64_t(offset) + bytes > size) {
             whole = false;
             continue;
         }
-        const size_t nameLength = size_t(std::find(record, record + kNameBytes - 1, 0) - record);
+        const size_t nameLength = size_t(std::find(record, record + NAME_BYTES - 1, 0) - record);
         const std::string name(reinterpret_cast<const char*>(record), nameLength);
         const auto bits = image.subspan(offset, bytes);
         // A name met twice (as an older build could write it) keeps one entry with both entries' marks.

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr Bgr kBlack{0, 0, 0};
-constexpr Bgr kRed{0, 0, 255};
+constexpr Bgr BLACK{0, 0, 0};
+constexpr Bgr RED{0, 0, 255};
 
 TEST(StageCommands, LoadedImageCopiedIntoTheShownSlotIsWhatThePlayerSees) {
     StageHarness stage({{"BG01.kkp", SolidKkp(16, 8, 255, 0, 0)}});
@@ -22,11 +22,11 @@ TEST(StageCommands, LoadedImageCopiedIntoTheShownSlotIsWhatThePlayerSees) {
     EXPECT_EQ(engine.Vars().Get(1), 7);
     ASSERT_TRUE(stage.Stage().IsDisplayOn());
     EXPECT_EQ(stage.Stage().DisplayedSlot(), 0u);
-    EXPECT_EQ(stage.ShownPixel(10, 20), kRed);
-    EXPECT_EQ(stage.ShownPixel(25, 27), kRed);
-    EXPECT_EQ(stage.ShownPixel(9, 20), kBlack);
-    EXPECT_EQ(stage.ShownPixel(26, 20), kBlack);
-    EXPECT_EQ(stage.ShownPixel(10, 28), kBlack);
+    EXPECT_EQ(stage.ShownPixel(10, 20), RED);
+    EXPECT_EQ(stage.ShownPixel(25, 27), RED);
+    EXPECT_EQ(stage.ShownPixel(9, 20), BLACK);
+    EXPECT_EQ(stage.ShownPixel(26, 20), BLACK);
+    EXPECT_EQ(stage.ShownPixel(10, 28), BLACK);
 
     // The log keeps the image by name and the copy into the shown slot.
     const auto image = stage.RecordsFor(2);
@@ -59,7 +59,7 @@ TEST(StageCommands, SlotThatCannotBeMadeStopsTheScenario) {
         end)");
     EXPECT_TRUE(stage.Harness().Shown("VRAM のセットアップに失敗しました。")) << stage.Harness().Messages();
     EXPECT_TRUE(engine.HasError());
-    EXPECT_EQ(stage.SlotPixel(0, 0, 0), kBlack);
+    EXPECT_EQ(stage.SlotPixel(0, 0, 0), BLACK);
 }
 
 TEST(StageCommands, CreatedSlotHasTheGivenSizeAndTakesFills) {
@@ -137,12 +137,12 @@ TEST(StageCommands, StretchFillsTheDestinationRectangleOnlyForModesZeroAndOne) {
             load_image 2, "BG01"
             stretch_slot )" + std::to_string(mode) + R"(, 2, 0, 0, 4, 4, 0, 100, 50, 32, 16
             end)");
-        const Bgr inside = mode <= 1 ? kRed : kBlack;
+        const Bgr inside = mode <= 1 ? RED : BLACK;
         EXPECT_EQ(stage.SlotPixel(0, 100, 50), inside);
         EXPECT_EQ(stage.SlotPixel(0, 131, 65), inside);
-        EXPECT_EQ(stage.SlotPixel(0, 132, 65), kBlack);
-        EXPECT_EQ(stage.SlotPixel(0, 99, 50), kBlack);
-        EXPECT_EQ(stage.SlotPixel(0, 100, 66), kBlack);
+        EXPECT_EQ(stage.SlotPixel(0, 132, 65), BLACK);
+        EXPECT_EQ(stage.SlotPixel(0, 99, 50), BLACK);
+        EXPECT_EQ(stage.SlotPixel(0, 100, 66), BLACK);
     }
 }
 
@@ -167,8 +167,8 @@ TEST(StageCommands, ReplayOfAHeldDrawLogRestoresThePictureOnce) {
     ASSERT_TRUE(engine.HasDrawLog());
     stage.Harness().Run();
     EXPECT_FALSE(engine.HasDrawLog());
-    EXPECT_EQ(stage.ShownPixel(10, 20), kRed);
-    EXPECT_EQ(stage.ShownPixel(9, 20), kBlack);
+    EXPECT_EQ(stage.ShownPixel(10, 20), RED);
+    EXPECT_EQ(stage.ShownPixel(9, 20), BLACK);
 }
 
 TEST(StageCommands, ReplayWithoutAHeldLogLeavesThePicture) {

@@ -4,9 +4,9 @@
 
 namespace {
 
-constexpr Bgr kBlack{0, 0, 0};
-constexpr Bgr kRed{0, 0, 255};
-constexpr Bgr kGrey{40, 40, 40};
+constexpr Bgr BLACK{0, 0, 0};
+constexpr Bgr RED{0, 0, 255};
+constexpr Bgr GREY{40, 40, 40};
 
 // The red 64x32 picture in slot 2, the shown slot 0 grey.
 std::string WithPicture(const std::string& body) {
@@ -25,18 +25,18 @@ TEST(StageTransitionCommands, EachTransitionEndsInItsFinalPicture) {
         Bgr expected;
         bool timed = true;
     } cases[] = {
-        {"slot_op 2, 2, 0, 0, 64, 32, 200, 100, 50", kRed},                   // dissolve
-        {"slot_op 3, 2, 0, 0, 64, 32, 200, 100, 50", kRed},                   // hard wipe
-        {"slot_op 7, 2, 0, 0, 64, 32, 200, 100, 50", kRed},                   // sandy wipe
-        {"slot_op 11, 2, 0, 0, 64, 32, 200, 100, 50", kRed},                  // mosaic in
-        {"slot_op 12, 2, 0, 0, 64, 32, 200, 100, 50", kBlack},                // mosaic out
-        {"slot_op 17, 2, 0, 0, 64, 32, 200, 100, 50, 4, 2", kRed, false},            // blocks, two extras
-        {"slot_op 19, 2, 0, 0, 64, 32, 200, 100, 50", kRed, false},                  // crossfade
-        {"slot_op 24, 2, 0, 0, 64, 32, 200, 100, 50", kRed, false},                  // slide: a plain copy for now
-        {"slot_op 28, 2, 0, 0, 64, 32, 200, 100, 50, 1, 2, 3, 4", kRed, false},      // four extras
-        {"transition_music_out 2, 2, 0, 0, 64, 32, 200, 100, 50", kRed},      // with a music fade
-        {"transition_music_in 3, 2, 0, 0, 64, 32, 200, 100, 50, 0, 0", kRed}, // once, track
-        {"transition_music_in 17, 2, 0, 0, 64, 32, 200, 100, 50, 4, 2, 1, 0", kRed, false},
+        {"slot_op 2, 2, 0, 0, 64, 32, 200, 100, 50", RED},                   // dissolve
+        {"slot_op 3, 2, 0, 0, 64, 32, 200, 100, 50", RED},                   // hard wipe
+        {"slot_op 7, 2, 0, 0, 64, 32, 200, 100, 50", RED},                   // sandy wipe
+        {"slot_op 11, 2, 0, 0, 64, 32, 200, 100, 50", RED},                  // mosaic in
+        {"slot_op 12, 2, 0, 0, 64, 32, 200, 100, 50", BLACK},                // mosaic out
+        {"slot_op 17, 2, 0, 0, 64, 32, 200, 100, 50, 4, 2", RED, false},            // blocks, two extras
+        {"slot_op 19, 2, 0, 0, 64, 32, 200, 100, 50", RED, false},                  // crossfade
+        {"slot_op 24, 2, 0, 0, 64, 32, 200, 100, 50", RED, false},                  // slide: a plain copy for now
+        {"slot_op 28, 2, 0, 0, 64, 32, 200, 100, 50, 1, 2, 3, 4", RED, false},      // four extras
+        {"transition_music_out 2, 2, 0, 0, 64, 32, 200, 100, 50", RED},      // with a music fade
+        {"transition_music_in 3, 2, 0, 0, 64, 32, 200, 100, 50, 0, 0", RED}, // once, track
+        {"transition_music_in 17, 2, 0, 0, 64, 32, 200, 100, 50, 4, 2, 1, 0", RED, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.op);
@@ -47,9 +47,9 @@ TEST(StageTransitionCommands, EachTransitionEndsInItsFinalPicture) {
         EXPECT_FALSE(engine.HasError()) << stage.Harness().Messages();
         EXPECT_EQ(stage.ShownPixel(100, 50), c.expected);
         EXPECT_EQ(stage.ShownPixel(163, 81), c.expected);
-        EXPECT_EQ(stage.ShownPixel(99, 50), kGrey);
-        EXPECT_EQ(stage.ShownPixel(164, 81), kGrey);
-        EXPECT_EQ(stage.ShownPixel(100, 82), kGrey);
+        EXPECT_EQ(stage.ShownPixel(99, 50), GREY);
+        EXPECT_EQ(stage.ShownPixel(164, 81), GREY);
+        EXPECT_EQ(stage.ShownPixel(100, 82), GREY);
         // a6 is the duration: a timed transition keeps the clock going for it.
         if (c.timed) {
             EXPECT_GE(stage.Harness().Host().Clock().NowMs() - start, 150u);
@@ -76,7 +76,7 @@ TEST(StageTransitionCommands, MusicTransitionWithCopyOrBlitSubOperationDrawsNoth
         StageHarness stage(Picture());
         CScenarioEngine& engine = stage.Play(WithPicture(op));
         EXPECT_EQ(engine.Vars().Get(1), 11);
-        EXPECT_EQ(stage.ShownPixel(100, 50), kGrey);
+        EXPECT_EQ(stage.ShownPixel(100, 50), GREY);
     }
 }
 
@@ -90,10 +90,10 @@ TEST(StageTransitionCommands, FadeOutFillsExactlyTheShownArea) {
         set_var 1, 5
         end)");
     EXPECT_EQ(engine.Vars().Get(1), 5);
-    EXPECT_EQ(stage.SlotPixel(4, 99, 10), kBlack);
-    EXPECT_EQ(stage.SlotPixel(4, 100, 10), kRed);
-    EXPECT_EQ(stage.SlotPixel(4, 899, 599), kRed);
-    EXPECT_EQ(stage.SlotPixel(4, 900, 10), kBlack);
+    EXPECT_EQ(stage.SlotPixel(4, 99, 10), BLACK);
+    EXPECT_EQ(stage.SlotPixel(4, 100, 10), RED);
+    EXPECT_EQ(stage.SlotPixel(4, 899, 599), RED);
+    EXPECT_EQ(stage.SlotPixel(4, 900, 10), BLACK);
     const auto records = stage.RecordsFor(4);
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.back().kind, uint32_t(DRAWOP_FILLRECT));
@@ -107,18 +107,18 @@ TEST(StageTransitionCommands, FadeInShowsTheSlotsPictureOverBlack) {
         show_slot 0, 0, 0
         fade_color 300, 130, 0, 0, 0
         end)");
-    EXPECT_EQ(stage.ShownPixel(0, 0), kRed);
-    EXPECT_EQ(stage.ShownPixel(63, 31), kRed);
-    EXPECT_EQ(stage.ShownPixel(64, 0), kBlack);
-    EXPECT_EQ(stage.ShownPixel(799, 599), kBlack);
+    EXPECT_EQ(stage.ShownPixel(0, 0), RED);
+    EXPECT_EQ(stage.ShownPixel(63, 31), RED);
+    EXPECT_EQ(stage.ShownPixel(64, 0), BLACK);
+    EXPECT_EQ(stage.ShownPixel(799, 599), BLACK);
 }
 
 // Fading in to the picture already shown keeps it, even when it is smaller than the stage.
 TEST(StageTransitionCommands, FadeInToTheShownSlotKeepsItsPicture) {
     StageHarness stage(Picture());
     stage.Play("load_image 2, \"BG01\"\nshow_slot 2, 0, 0\nfade_color 300, 2, 0, 0, 0\nend");
-    EXPECT_EQ(stage.ShownPixel(0, 0), kRed);
-    EXPECT_EQ(stage.ShownPixel(63, 31), kRed);
+    EXPECT_EQ(stage.ShownPixel(0, 0), RED);
+    EXPECT_EQ(stage.ShownPixel(63, 31), RED);
 }
 
 TEST(StageTransitionCommands, FadeWithMusicFlagFillsTheDisplayedSlot) {
@@ -128,7 +128,7 @@ TEST(StageTransitionCommands, FadeWithMusicFlagFillsTheDisplayedSlot) {
         stage.Play("show_slot 1, 0, 0\nfade_color_ex 0, 0, 255, 0, " + std::to_string(withMusic) + "\nend");
         EXPECT_EQ(stage.SlotPixel(1, 0, 0), (Bgr{0, 255, 0}));
         EXPECT_EQ(stage.SlotPixel(1, 799, 599), (Bgr{0, 255, 0}));
-        EXPECT_EQ(stage.SlotPixel(0, 0, 0), kBlack);
+        EXPECT_EQ(stage.SlotPixel(0, 0, 0), BLACK);
     }
 }
 
@@ -137,11 +137,11 @@ TEST(StageTransitionCommands, RuleTransitionShowsTheSourceOrNothing) {
         const char* op;
         Bgr expected;
     } cases[] = {
-        {"rule_transition 1, 2, 500, 0, 0, \"RULE01\"", kRed},
-        {"rule_transition 0, 130, 500, 0, 0, \"RULE01\"", kRed},  // slot reduced modulo 128
-        {"rule_transition 3, 2, 500, 0, 0, \"RULE01\"", kGrey},   // no such variant
-        {"rule_transition 1, 9, 500, 0, 0, \"RULE01\"", kGrey},   // absent source slot
-        {"rule_transition 1, -2, 500, 0, 0, \"RULE01\"", kGrey},  // no slot at all
+        {"rule_transition 1, 2, 500, 0, 0, \"RULE01\"", RED},
+        {"rule_transition 0, 130, 500, 0, 0, \"RULE01\"", RED},  // slot reduced modulo 128
+        {"rule_transition 3, 2, 500, 0, 0, \"RULE01\"", GREY},   // no such variant
+        {"rule_transition 1, 9, 500, 0, 0, \"RULE01\"", GREY},   // absent source slot
+        {"rule_transition 1, -2, 500, 0, 0, \"RULE01\"", GREY},  // no slot at all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.op);
@@ -150,7 +150,7 @@ TEST(StageTransitionCommands, RuleTransitionShowsTheSourceOrNothing) {
         EXPECT_EQ(engine.Vars().Get(1), 11);
         EXPECT_EQ(stage.ShownPixel(10, 10), c.expected);
         // Only the source's own 64x32 is copied.
-        EXPECT_EQ(stage.ShownPixel(64, 10), kGrey);
+        EXPECT_EQ(stage.ShownPixel(64, 10), GREY);
     }
 }
 

@@ -21,8 +21,8 @@ uint32_t SaveSectionKind(int index) {
 }
 
 std::vector<uint8_t> WriteSaveFile(const SaveFileLayout& layout) {
-    std::vector<uint8_t> out(kSaveDataStart, 0);
-    PutLe32(out, 0, layout.dataStart.value_or(kSaveDataStart));
+    std::vector<uint8_t> out(SAVE_DATA_START, 0);
+    PutLe32(out, 0, layout.dataStart.value_or(SAVE_DATA_START));
     PutLe32(out, 4, 64);
     if (layout.reservedFilled) std::fill(out.begin() + 8, out.begin() + 2888, uint8_t(0xFF));
     out[2888] = 13;
@@ -36,7 +36,7 @@ std::vector<uint8_t> WriteSaveFile(const SaveFileLayout& layout) {
             if (out.size() < end) out.resize(end, 0);
             std::copy(section.data.begin(), section.data.end(), out.begin() + offset);
         }
-        const size_t entry = kSaveHeaderSize + 64 * size_t(section.index);
+        const size_t entry = SAVE_HEADER_SIZE + 64 * size_t(section.index);
         PutLe32(out, entry, offset);
         PutLe32(out, entry + 4, section.recordedSize.value_or(uint32_t(section.data.size())));
         PutLe32(out, entry + 8, section.kind.value_or(SaveSectionKind(section.index)));

@@ -7,8 +7,8 @@
 
 namespace tools {
 
-constexpr uint32_t kSaveHeaderSize = 3344;
-constexpr uint32_t kSaveDataStart = 7440;
+constexpr uint32_t SAVE_HEADER_SIZE = 3344;
+constexpr uint32_t SAVE_DATA_START = 7440;
 
 struct SaveSectionLayout {
     int index = 0;                        // 0..63

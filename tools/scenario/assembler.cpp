@@ -357,8 +357,8 @@ private:
 
     static void CalcPair(ScenarioBuilder::Instruction& in, std::string_view arg, bool first) {
         arg = Trim(arg);
-        static constexpr std::string_view kOps = "+-*/%";
-        const size_t op = arg.empty() ? std::string_view::npos : kOps.find(arg.front());
+        static constexpr std::string_view OPS = "+-*/%";
+        const size_t op = arg.empty() ? std::string_view::npos : OPS.find(arg.front());
         // A leading '-' followed by a digit is a negative number when no operator is written.
         const bool hasOp = op != std::string_view::npos && !(first && arg.size() > 1 && arg[1] != ' ' && op == 1);
         if (!hasOp && !first) Fail("\"" + std::string(arg) + "\" needs an operator (+ - * / %)");
@@ -392,10 +392,10 @@ private:
         static const struct {
             std::string_view text;
             uint8_t code;
-        } kOps[] = {{"<=", 2}, {">=", 4}, {"<>", 5}, {"=", 0}, {"<", 1}, {">", 3}};
+        } OPS[] = {{"<=", 2}, {">=", 4}, {"<>", 5}, {"=", 0}, {"<", 1}, {">", 3}};
         group = Trim(group);
         // Operators stand between spaces so that rand(...) and negative numbers stay whole.
-        for (const auto& op : kOps) {
+        for (const auto& op : OPS) {
             const std::string needle = " " + std::string(op.text) + " ";
             const size_t at = group.find(needle);
             if (at == std::string_view::npos) continue;

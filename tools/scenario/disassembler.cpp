@@ -100,7 +100,7 @@ std::string Join(const std::vector<std::string>& parts) {
     return out;
 }
 
-const char* kCompareOps[] = {"=", "<", "<=", ">", ">=", "<>"};
+const char* COMPARE_OPS[] = {"=", "<", "<=", ">", ">=", "<>"};
 
 // The operand list of a command in the assembler's syntax, or nullopt.
 std::optional<std::string> Operands(const CommandInfo& info, const std::vector<DecodedOperand>& ops, const Printer& p) {
@@ -116,7 +116,7 @@ std::optional<std::string> Operands(const CommandInfo& info, const std::vector<D
         size_t k = 0;
         while (k + 3 < ops.size()) {
             const uint32_t op = ops[k + 1].number;
-            const std::string opText = op < 6 ? kCompareOps[op] : "?" + std::to_string(op);
+            const std::string opText = op < 6 ? COMPARE_OPS[op] : "?" + std::to_string(op);
             parts.push_back(ValueText(ops[k].number) + " " + opText + " " + ValueText(ops[k + 2].number));
             const uint32_t action = ops[k + 3].number;
             k += 4;
