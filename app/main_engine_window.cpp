@@ -19,11 +19,11 @@ void CMainEngineWindow::UpdateFrame(uint32_t now) { m_wnd.UpdateFrame(now); }
 
 bool CMainEngineWindow::WaitInBlockingLoop(uint32_t ms) { return m_wnd.WaitInBlockingLoop(ms); }
 
-CScreen* CMainEngineWindow::Stage() { return m_wnd.m_pScreen; }
+CScreen* CMainEngineWindow::Stage() { return m_wnd.m_pScreen.get(); }
 
-CSoundSystem* CMainEngineWindow::SoundSystem() { return m_wnd.m_pSound; }
+CSoundSystem* CMainEngineWindow::SoundSystem() { return m_wnd.m_pSound.get(); }
 
-CMixer* CMainEngineWindow::Mixer() { return m_wnd.m_pMixer; }
+CMixer* CMainEngineWindow::Mixer() { return m_wnd.m_pMixer.get(); }
 
 void CMainEngineWindow::SetNormalCursor(int id) {
     if (m_wnd.m_pCursorMgr) m_wnd.m_pCursorMgr->SetNormal(id);

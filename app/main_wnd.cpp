@@ -40,21 +40,17 @@ CMainWnd::CMainWnd() : m_workPixels(size_t(CLIENT_WIDTH) * CLIENT_HEIGHT, 0) {}
 CMainWnd::~CMainWnd() {
     // Objects whose destructors use the sound system go before it.
     if (m_pEngine) m_pEngine->Destroy();
-    delete m_pEngine;
-    m_pEngine = nullptr;
-    delete m_pScreen;
-    m_pScreen = nullptr;
+    m_pEngine.reset();
+    m_pScreen.reset();
     m_pImageSet.reset();
-    delete m_pSound;
-    m_pSound = nullptr;
+    m_pSound.reset();
     m_pMidiSet.reset();
     m_pMusicSet.reset();
     m_pSeSet.reset();
     m_pVoiceSet.reset();
     m_pDataSet.reset();
     m_pCursorMgr.reset();
-    delete m_pMixer;
-    m_pMixer = nullptr;
+    m_pMixer.reset();
 }
 
 int CMainWnd::CreateMainWindow() {

@@ -7,16 +7,12 @@
 #include "graphics/rect.h"
 
 class CCursorManager;
-class CMoviePlayer;
-class CCdAudio;
 class CMixer;
 class CSoundSystem;
 class CScreen;
 class CImageFileSet;
 class CFileSet;
 class CScenarioEngine;
-class CSysMenuManager;
-class CSelectWnd;
 class CMainStageWindow;
 class CMainSoundHost;
 class CMainEngineWindow;
@@ -154,23 +150,19 @@ public:
     uint8_t m_bMediaActive = 0;
 
     // Owned subsystem objects, created in this order while the window is
-    // created; each later subsystem fills its creation step and its place in
-    // the destructor.
-    CMoviePlayer* m_pMovie = nullptr;
-    CCdAudio* m_pCdAudio = nullptr;
-    CMixer* m_pMixer = nullptr;
-    CSoundSystem* m_pSound = nullptr;
-    CScreen* m_pScreen = nullptr;
+    // created and released in the order the destructor writes down; each later
+    // subsystem adds its object, its creation step and its place there.
+    std::unique_ptr<CMixer> m_pMixer;
+    std::unique_ptr<CSoundSystem> m_pSound;
+    std::unique_ptr<CScreen> m_pScreen;
     std::unique_ptr<CImageFileSet> m_pImageSet;
     std::unique_ptr<CFileSet> m_pMidiSet;
     std::unique_ptr<CFileSet> m_pMusicSet;
     std::unique_ptr<CFileSet> m_pSeSet;
     std::unique_ptr<CFileSet> m_pVoiceSet;
     std::unique_ptr<CFileSet> m_pDataSet;
-    CScenarioEngine* m_pEngine = nullptr;
+    std::unique_ptr<CScenarioEngine> m_pEngine;
     std::unique_ptr<CCursorManager> m_pCursorMgr;
-    CSysMenuManager* m_pMenuMgr = nullptr;
-    CSelectWnd* m_pSelectWnd = nullptr;
 
 private:
     // Window creation, step by step in the order the objects depend on each other.

@@ -28,9 +28,9 @@ platform::Host* Host() { return platform::GetHost(); }
 
 bool CMainWnd::CreateMediaObjects() {
     platform::AudioDevice* output = Host() ? Host()->GetAudioDevice() : nullptr;
-    m_pMixer = new CMixer(output ? &output->Mixer() : nullptr, &theApp.m_nBgmMaster);
+    m_pMixer = std::make_unique<CMixer>(output ? &output->Mixer() : nullptr, &theApp.m_nBgmMaster);
     m_pSoundHost = std::make_unique<CMainSoundHost>(*this);
-    m_pSound = new CSoundSystem(*m_pSoundHost);
+    m_pSound = std::make_unique<CSoundSystem>(*m_pSoundHost);
     return true;
 }
 
@@ -57,13 +57,13 @@ bool CMainWnd::ConfirmSoundProblem(int result, uint32_t code) {
 
 bool CMainWnd::CreateStage() {
     m_pStageWindow = std::make_unique<CMainStageWindow>(*this);
-    m_pScreen = new CScreen(m_pStageWindow.get());
+    m_pScreen = std::make_unique<CScreen>(m_pStageWindow.get());
     return m_pScreen->Init();
 }
 
 bool CMainWnd::CreateEngine() {
     m_pEngineWindow = std::make_unique<CMainEngineWindow>(*this);
-    m_pEngine = new CScenarioEngine(m_pEngineWindow.get());
+    m_pEngine = std::make_unique<CScenarioEngine>(m_pEngineWindow.get());
     return m_pEngine->IsCreated();
 }
 

@@ -66,7 +66,7 @@ CScenarioEngine& EngineHarness::Start() {
     wnd.CreateMainWindow();
     if (!wnd.m_pEngine) {
         ADD_FAILURE() << "the main window made no engine\n" << Messages();
-        wnd.m_pEngine = new CScenarioEngine;
+        wnd.m_pEngine = std::make_unique<CScenarioEngine>();
     }
     return *wnd.m_pEngine;
 }
