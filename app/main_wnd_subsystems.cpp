@@ -91,7 +91,7 @@ void CMainWnd::UpdateFrame(uint32_t now) {
     UpdateSound(now);
     UpdatePendingWait();
     // A save that the writer thread could not put on disk is told at once, not at the next save.
-    if (theSaveFile.TakeWriteFailure()) ShowMessage("セーブデータの書き込みに失敗しました。", MB_OK | MB_ICONEXCLAMATION);
+    if (theSaveFile.TakeWriteFailure()) ShowMessage(MSG_SAVE_WRITE_FAILED, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMainWnd::UpdateSound(uint32_t now) {

@@ -16,6 +16,7 @@ inline constexpr char MSG_TOO_FEW_COLOURS[] =
     "現在の環境では色数が少ないため、アプリケーションを実行できません。\nハイカラー以上のモードで実行して下さい。";
 std::string PackUnusableMessage(std::string_view setName);
 std::string SaveFileUnusableMessage(std::string_view path);
+inline constexpr char MSG_SAVE_WRITE_FAILED[] = "セーブデータの書き込みに失敗しました。";
 
 // Loading and running scenarios.
 std::string LoadFailedMessage(std::string_view fileName);
