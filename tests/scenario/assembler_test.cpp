@@ -292,6 +292,11 @@ TEST(MessageText, TextRuns) {
     const std::string expected = std::string("\xff\x7f" "A", 3) + char(comma) + kanji + std::string("\x7f{\x00", 3);
     EXPECT_EQ(*s, expected);
     EXPECT_EQ(tools::DecodeMessage(*s).value_or("?"), "A、漢\\{");
+    // A one-byte Shift-JIS character takes the single-byte prefix, or it would read as a lead byte.
+    s = tools::EncodeMessage("ｱ", &error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(*s, std::string("\xff\x7f\xb1\x00", 4));
+    EXPECT_EQ(tools::DecodeMessage(*s).value_or("?"), "ｱ");
     // A backslash escape in a run is a form the text cannot say: no decode.
     EXPECT_FALSE(tools::DecodeMessage(std::string("\xff\x5c\x41\x00", 4)));
     EXPECT_FALSE(tools::EncodeMessage("{wait", &error));

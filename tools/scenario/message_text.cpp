@@ -60,6 +60,12 @@ void AppendRunText(std::string& out, std::string_view utf8) {
         n = std::min(n, utf8.size() - i);
         const std::string sjis = platform::Utf8ToSjis(utf8.substr(i, n));
         i += n;
+        // A one-byte Shift-JIS character (half-width kana) would read as a lead byte.
+        if (sjis.size() == 1) {
+            out.push_back(char(TEXT_RUN_SINGLE_BYTE));
+            out += sjis;
+            continue;
+        }
         if (sjis.size() == 2) {
             const uint8_t code = FindTextCode(uint8_t(sjis[0]), uint8_t(sjis[1]));
             if (code) {
@@ -194,8 +200,14 @@ std::optional<std::string> DecodeRun(std::string_view run) {
     for (size_t i = 0; i < run.size(); ++i) {
         const uint8_t b = uint8_t(run[i]);
         if (b == TEXT_RUN_SINGLE_BYTE) {
-            if (i + 1 >= run.size() || uint8_t(run[i + 1]) >= 0x80 || run[i + 1] == 0) return std::nullopt;
+            if (i + 1 >= run.size() || run[i + 1] == 0) return std::nullopt;
             const char c = run[++i];
+            if (uint8_t(c) >= 0x80) {
+                const std::string u = FromGameText(std::string_view(&c, 1));
+                if (ToGameText(u) != std::string_view(&c, 1)) return std::nullopt;
+                utf8 += u;
+                continue;
+            }
             if (c == '{' || c == '}' || c == '\\') utf8.push_back('\\');
             utf8.push_back(c);
         } else if (b == TEXT_RUN_ESCAPE) {
