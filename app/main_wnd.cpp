@@ -11,6 +11,7 @@
 #include "app/main_engine_window.h"
 #include "app/main_sound_host.h"
 #include "app/main_stage_window.h"
+#include "app/main_ui_window.h"
 #include "graphics/screen.h"
 #include "platform/clock.h"
 #include "platform/cursor_file.h"

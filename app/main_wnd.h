@@ -16,6 +16,7 @@ class CScenarioEngine;
 class CMainStageWindow;
 class CMainSoundHost;
 class CMainEngineWindow;
+class CMainUiWindow;
 namespace platform {
 struct HostEvent;
 }
@@ -189,6 +190,7 @@ private:
     std::unique_ptr<CMainStageWindow> m_pStageWindow;
     std::unique_ptr<CMainSoundHost> m_pSoundHost;
     std::unique_ptr<CMainEngineWindow> m_pEngineWindow;
+    std::unique_ptr<CMainUiWindow> m_pUiWindow;
     std::vector<uint32_t> m_workPixels;
     uint8_t m_bWindowGone = 0;
     uint8_t m_bLastPassIdle = 1;

@@ -9,6 +9,7 @@
 #include "app/main_engine_window.h"
 #include "app/main_sound_host.h"
 #include "app/main_stage_window.h"
+#include "app/main_ui_window.h"
 #include "app/main_wnd.h"
 #include "graphics/screen.h"
 #include "platform/audio/audio_device.h"
@@ -67,7 +68,7 @@ bool CMainWnd::CreateEngine() {
     return m_pEngine->IsCreated();
 }
 
-void CMainWnd::CreateMenus() {}
+void CMainWnd::CreateMenus() { m_pUiWindow = std::make_unique<CMainUiWindow>(*this); }
 
 void CMainWnd::CreateSelectWnd() {}
 

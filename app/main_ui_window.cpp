@@ -1,0 +1,22 @@
+#include "app/main_ui_window.h"
+
+#include "app/cursor_manager.h"
+#include "app/main_wnd.h"
+
+void CMainUiWindow::Repaint(const Rect& rect) { m_wnd.Repaint(&rect); }
+
+CScreen* CMainUiWindow::Stage() { return m_wnd.m_pScreen.get(); }
+
+CSoundSystem* CMainUiWindow::SoundSystem() { return m_wnd.m_pSound.get(); }
+
+CImageFileSet* CMainUiWindow::ImageSet() { return m_wnd.m_pImageSet.get(); }
+
+int CMainUiWindow::NormalCursor() const { return m_wnd.m_pCursorMgr ? m_wnd.m_pCursorMgr->GetNormalSlot() : 0; }
+
+void CMainUiWindow::SetNormalCursor(int id) {
+    if (m_wnd.m_pCursorMgr) m_wnd.m_pCursorMgr->SetNormal(id);
+}
+
+bool CMainUiWindow::IsRightClickMenu() const { return m_wnd.m_bRightClickMenu != 0; }
+
+void CMainUiWindow::SetRightClickMenu(bool on) { m_wnd.m_bRightClickMenu = on ? 1 : 0; }

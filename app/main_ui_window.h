@@ -1,0 +1,23 @@
+#pragma once
+// The interface layers' view of the main window: painting, the stage, the
+// sound system, the image set, the normal cursor and the right-click menu.
+#include "ui/ui_window.h"
+
+class CMainWnd;
+
+class CMainUiWindow : public CUiWindow {
+public:
+    explicit CMainUiWindow(CMainWnd& wnd) : m_wnd(wnd) {}
+
+    void Repaint(const Rect& rect) override;
+    CScreen* Stage() override;
+    CSoundSystem* SoundSystem() override;
+    CImageFileSet* ImageSet() override;
+    int NormalCursor() const override;
+    void SetNormalCursor(int id) override;
+    bool IsRightClickMenu() const override;
+    void SetRightClickMenu(bool on) override;
+
+private:
+    CMainWnd& m_wnd;
+};
