@@ -2,6 +2,7 @@
 
 #include "app/cursor_manager.h"
 #include "app/main_wnd.h"
+#include "scenario/scenario_engine.h"
 
 void CMainUiWindow::Repaint(const Rect& rect) { m_wnd.Repaint(&rect); }
 
@@ -20,3 +21,9 @@ void CMainUiWindow::SetNormalCursor(int id) {
 bool CMainUiWindow::IsRightClickMenu() const { return m_wnd.m_bRightClickMenu != 0; }
 
 void CMainUiWindow::SetRightClickMenu(bool on) { m_wnd.m_bRightClickMenu = on ? 1 : 0; }
+
+void CMainUiWindow::FlushEngineInput() {
+    if (m_wnd.m_pEngine) m_wnd.m_pEngine->FlushInput();
+}
+
+void CMainUiWindow::PostMouseMove(Point point) { m_wnd.OnMouseMove(0, point); }

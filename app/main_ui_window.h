@@ -17,6 +17,8 @@ public:
     void SetNormalCursor(int id) override;
     bool IsRightClickMenu() const override;
     void SetRightClickMenu(bool on) override;
+    void FlushEngineInput() override;
+    void PostMouseMove(Point point) override;
 
 private:
     CMainWnd& m_wnd;

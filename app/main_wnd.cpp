@@ -21,6 +21,7 @@
 #include "resources/file_set.h"
 #include "resources/image_file_set.h"
 #include "resources/save_file.h"
+#include "ui/layer/sys_menu_manager.h"
 #include "scenario/scenario_engine.h"
 #include "sound/mixer.h"
 #include "sound/sound_device.h"
@@ -42,6 +43,8 @@ CMainWnd::~CMainWnd() {
     // Objects whose destructors use the sound system go before it.
     if (m_pEngine) m_pEngine->Destroy();
     m_pEngine.reset();
+    // The menus draw on the stage and sound through the sound system.
+    m_pMenuMgr.reset();
     m_pScreen.reset();
     m_pImageSet.reset();
     m_pSound.reset();

@@ -17,6 +17,7 @@ class CMainStageWindow;
 class CMainSoundHost;
 class CMainEngineWindow;
 class CMainUiWindow;
+class CSysMenuManager;
 namespace platform {
 struct HostEvent;
 }
@@ -163,6 +164,7 @@ public:
     std::unique_ptr<CFileSet> m_pVoiceSet;
     std::unique_ptr<CFileSet> m_pDataSet;
     std::unique_ptr<CScenarioEngine> m_pEngine;
+    std::unique_ptr<CSysMenuManager> m_pMenuMgr;
     std::unique_ptr<CCursorManager> m_pCursorMgr;
 
 private:

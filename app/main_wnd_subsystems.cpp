@@ -20,6 +20,7 @@
 #include "sound/sound_bookkeeping.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
+#include "ui/layer/sys_menu_manager.h"
 
 namespace {
 
@@ -68,7 +69,10 @@ bool CMainWnd::CreateEngine() {
     return m_pEngine->IsCreated();
 }
 
-void CMainWnd::CreateMenus() { m_pUiWindow = std::make_unique<CMainUiWindow>(*this); }
+void CMainWnd::CreateMenus() {
+    m_pUiWindow = std::make_unique<CMainUiWindow>(*this);
+    m_pMenuMgr = std::make_unique<CSysMenuManager>(*m_pUiWindow);
+}
 
 void CMainWnd::CreateSelectWnd() {}
 
@@ -81,7 +85,7 @@ void CMainWnd::ReleaseSkipKeys() {
     if (!IsKeyDownNow(VK_SHIFT)) m_pEngine->SetShiftSkip(false);
 }
 
-bool CMainWnd::IsAnyMenuOpen() const { return false; }
+bool CMainWnd::IsAnyMenuOpen() const { return m_pMenuMgr && m_pMenuMgr->IsAnyOpen(); }
 
 bool CMainWnd::IsAnimationPlaying() const { return false; }
 

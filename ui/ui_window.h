@@ -2,7 +2,8 @@
 // What the interface layers need from the main window: painting a rectangle
 // at once, the stage and the sound system they draw and sound through, the
 // image set their masks and pictures come from, the normal cursor and the
-// right-click-menu flag they set while open. The main window implements it,
+// right-click-menu flag they set while open, and what the game is told when
+// the last menu has closed. The main window implements it,
 // so ui code never reaches into the application.
 #include "graphics/rect.h"
 
@@ -28,4 +29,9 @@ public:
 
     virtual bool IsRightClickMenu() const = 0;
     virtual void SetRightClickMenu(bool on) = 0;
+
+    // When the last menu has closed: the engine drops the presses it holds, and
+    // the window sees the cursor where it is.
+    virtual void FlushEngineInput() = 0;
+    virtual void PostMouseMove(Point point) = 0;
 };

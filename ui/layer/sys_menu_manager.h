@@ -1,0 +1,91 @@
+#pragma once
+// The system menus: one opened at a time over a frozen picture of the game, a
+// stack of the open ones (a menu may open another over itself), the top one
+// run once per pass and given the mouse and keys, and the game repainted
+// whole when the last one has closed.
+#include <cstdint>
+#include <memory>
+
+#include "graphics/rect.h"
+
+class CSurface;
+class CSysMenu;
+class CUiWindow;
+
+enum : int {
+    MENU_CONFIG = 0,
+    MENU_SAVE = 1,
+    MENU_LOAD = 2,
+    MENU_CONFIRM = 3,
+    MENU_GAME = 4,
+    MENU_BACKLOG = 5,
+    MENU_TITLE = 6,
+    MENU_SLOTS = 8,  // the last slot stays empty
+};
+
+// The sound slots the menus play their sounds in.
+constexpr int MENU_SOUND_FIRST_SLOT = 35;
+constexpr int MENU_SOUND_SLOTS = 6;
+
+class CSysMenuManager {
+public:
+    explicit CSysMenuManager(CUiWindow& window);
+    ~CSysMenuManager();
+    CSysMenuManager(const CSysMenuManager&) = delete;
+    CSysMenuManager& operator=(const CSysMenuManager&) = delete;
+
+    // Puts the menu of an index in place; the manager owns it.
+    void SetMenu(int index, std::unique_ptr<CSysMenu> menu);
+    CSysMenu* Menu(int index) const;
+
+    // One pass: true while a menu runs.
+    bool Update(uint32_t now);
+
+    // Opens a menu and puts it on top; false, with nothing pushed, for a
+    // missing menu, one already open, a full stack or no background picture.
+    bool Open(int index);
+    bool OpenConfig() { return Open(MENU_CONFIG); }
+    bool OpenSave() { return Open(MENU_SAVE); }
+    bool OpenLoad() { return Open(MENU_LOAD); }
+    bool OpenGameMenu() { return Open(MENU_GAME); }
+    bool OpenBacklog() { return Open(MENU_BACKLOG); }
+
+    bool IsAnyOpen() const;
+    bool IsOpen(int index) const;
+    bool IsMenuClosed(int index) const;
+    int StackDepth() const { return m_nTop + 1; }
+
+    // Stops at the first menu that answers false.
+    bool NotifyGameLoaded();
+    void SetMode(int index, int32_t value);
+    void SetResourceName(int index, int slot, const char* name);
+    void ResetMenu(int index);
+
+    // The picture the menus draw into and the main window shows while one is open.
+    CSurface* Background() const { return m_pBackground.get(); }
+    bool TakeSnapshot();
+
+    void OnLButtonDown(unsigned flags, Point point);
+    void OnLButtonUp(unsigned flags, Point point);
+    void OnRButtonDown(unsigned flags, Point point);
+    void OnRButtonUp(unsigned flags, Point point);
+    void OnMButtonDown(unsigned flags, Point point);
+    void OnMButtonUp(unsigned flags, Point point);
+    void OnMouseMove(unsigned flags, Point point);
+    void OnMouseWheel(unsigned flags, int delta, Point point);
+    void OnKeyDown(int key);
+    void OnKeyUp(int key);
+
+private:
+    CSysMenu* Top() const;
+    void FreeStoppedSounds();
+    void OnLastMenuClosed();
+
+    CUiWindow& m_window;
+    std::unique_ptr<CSysMenu> m_pMenus[MENU_SLOTS];
+    int32_t m_nStack[MENU_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t m_nTop = -1;
+    uint8_t m_bSoundPlaying[MENU_SOUND_SLOTS] = {};
+    std::unique_ptr<CSurface> m_pBackground;
+    Point m_ptCursor;
+};
