@@ -42,7 +42,7 @@ std::string Describe(std::string_view bytes, MsgStreamForm form = MsgStreamForm:
                 break;
             case MSGCODE_MESSAGE_ID:
             case MSGCODE_FACE:
-                if (form != MsgStreamForm::LINE) out += " " + std::to_string(item.number);
+                if (form != MsgStreamForm::LINE || item.number) out += " " + std::to_string(item.number);
                 break;
             case MSGCODE_VARIABLE:
                 if (form != MsgStreamForm::MESSAGE) break;
@@ -126,6 +126,7 @@ TEST(MsgTextStream, ReadsRunsAndOperandsWithinTheLength) {
          "{1}{4}{9}{10}{255}{18}{17 5}{19 v}", MsgStreamForm::FRAME},
         {"line: runs and slots, voice and face take one byte", "\x04\x03\x09\x08\x13\x11\x08\x06\xff\x41" + z,
          "{4 3}{9 8}{19}{17}{8}{6}" + Entry(65) + "|", MsgStreamForm::LINE},
+        {"line: a face code reads no number", "\x11\x01\x02\x03\x05"s, "{17}{1}{2}{3}{5}", MsgStreamForm::LINE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

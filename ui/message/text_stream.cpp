@@ -74,7 +74,7 @@ bool CMsgTextStream::NextCode(MsgItem& item) {
         item.variable = uint16_t(op[0] | op[1] << 8);
         item.arg[0] = op[2];
         item.arg[1] = op[3];
-    } else if (code == MSGCODE_MESSAGE_ID || code == MSGCODE_FACE) {
+    } else if ((code == MSGCODE_MESSAGE_ID || code == MSGCODE_FACE) && operands == 4) {
         item.number = uint32_t(op[0]) | uint32_t(op[1]) << 8 | uint32_t(op[2]) << 16 | uint32_t(op[3]) << 24;
     } else {
         std::copy(op, op + operands, item.arg);
