@@ -1,5 +1,6 @@
 #include "app/main_ui_window.h"
 
+#include "app/core/message_box.h"
 #include "app/cursor_manager.h"
 #include "app/main_wnd.h"
 #include "scenario/scenario_engine.h"
@@ -11,6 +12,10 @@ CScreen* CMainUiWindow::Stage() { return m_wnd.m_pScreen.get(); }
 CSoundSystem* CMainUiWindow::SoundSystem() { return m_wnd.m_pSound.get(); }
 
 CImageFileSet* CMainUiWindow::ImageSet() { return m_wnd.m_pImageSet.get(); }
+
+CFileSet* CMainUiWindow::SeSet() { return m_wnd.m_pSeSet.get(); }
+
+void CMainUiWindow::ShowNotice(const std::string& text) { m_wnd.ShowMessage(text, MB_OK); }
 
 int CMainUiWindow::NormalCursor() const { return m_wnd.m_pCursorMgr ? m_wnd.m_pCursorMgr->GetNormalSlot() : 0; }
 

@@ -13,6 +13,8 @@ public:
     CScreen* Stage() override;
     CSoundSystem* SoundSystem() override;
     CImageFileSet* ImageSet() override;
+    CFileSet* SeSet() override;
+    void ShowNotice(const std::string& text) override;
     int NormalCursor() const override;
     void SetNormalCursor(int id) override;
     bool IsRightClickMenu() const override;

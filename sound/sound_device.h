@@ -62,6 +62,7 @@ public:
     void ResumeLooping(int slot);
     uint32_t GetPositionMs(int slot) const;
     void MuteSe(bool mute);
+    bool IsSeMuted() const { return m_bMuteSe; }
     void MuteVoice(bool mute);
     void MuteBgm(bool mute);
 

@@ -1,12 +1,15 @@
 #pragma once
 // What the interface layers need from the main window: painting a rectangle
 // at once, the stage and the sound system they draw and sound through, the
-// image set their masks and pictures come from, the normal cursor and the
+// sets their masks, pictures and sounds come from, message boxes, the normal cursor and the
 // right-click-menu flag they set while open, and what the game is told when
 // the last menu has closed. The main window implements it,
 // so ui code never reaches into the application.
 #include "graphics/rect.h"
 
+#include <string>
+
+class CFileSet;
 class CImageFileSet;
 class CScreen;
 class CSoundSystem;
@@ -22,6 +25,10 @@ public:
     virtual CScreen* Stage() = 0;
     virtual CSoundSystem* SoundSystem() = 0;
     virtual CImageFileSet* ImageSet() = 0;
+    virtual CFileSet* SeSet() = 0;
+
+    // An OK message box.
+    virtual void ShowNotice(const std::string& text) = 0;
 
     // The cursor set's normal cursor.
     virtual int NormalCursor() const = 0;

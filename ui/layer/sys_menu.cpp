@@ -19,6 +19,9 @@ void CSysMenu::Reset() {
     std::fill(std::begin(m_Nav), std::end(m_Nav), MenuNavEntry{});
     m_pHitMap.reset();
     m_bLButtonLatched = m_bRButtonLatched = m_bKeyDown = 0;
+    FreeMenuSound(5);
+    FreeMenuSound(4);
+    for (auto& name : m_szSoundName) name.clear();
 }
 
 bool CSysMenu::Open() {

@@ -18,6 +18,9 @@ constexpr int MENU_NO_BUTTON = 255;
 constexpr int HIT_MAP_WIDTH = 800;
 constexpr int HIT_MAP_HEIGHT = 600;
 constexpr int MENU_RESOURCE_NAMES = 32;
+// The menus' sound slots 35 to 40; the first plays the one-off effects.
+constexpr int MENU_SOUND_FIRST_SLOT = 35;
+constexpr int MENU_SOUND_SLOTS = 6;
 
 enum : int32_t {
     MENU_STATE_IDLE = 0,
@@ -116,6 +119,13 @@ public:
     void SetNormalCursor(int id);
     void SetRightClickMenu(bool on);
 
+    // Sounds: with skip set and effects muted nothing plays (true); volume -1
+    // is the player's effect level.
+    bool PlaySe(const char* name, bool skip, int volume);
+    // Slot 35 + k keeps its sound loaded between calls with the same name.
+    bool PlayMenuSound(int k, const char* name, bool skip, int volume);
+    void FreeMenuSound(int k);
+
     bool IsActive() const { return m_bActive != 0; }
     int32_t State() const { return m_nState; }
     bool IsClosed() const { return m_bClosed != 0; }
@@ -149,4 +159,5 @@ protected:
     uint8_t m_bSavedRightClick = 0;
     int32_t m_nLookOffset[4] = {};
     std::string m_pszResName[MENU_RESOURCE_NAMES];
+    std::string m_szSoundName[MENU_SOUND_SLOTS];
 };

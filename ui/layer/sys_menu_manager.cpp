@@ -95,6 +95,11 @@ void CSysMenuManager::OnLastMenuClosed() {
     m_window.Repaint(Rect{0, 0, HIT_MAP_WIDTH, HIT_MAP_HEIGHT});
 }
 
+bool CSysMenuManager::PlaySe(const char* name, bool skip, int volume) {
+    CSysMenu* config = Menu(MENU_CONFIG);
+    return config && config->PlaySe(name, skip, volume);
+}
+
 bool CSysMenuManager::NotifyGameLoaded() {
     for (const auto& menu : m_pMenus)
         if (menu && !menu->OnGameLoaded()) return false;

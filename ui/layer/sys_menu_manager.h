@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "graphics/rect.h"
+#include "ui/layer/sys_menu.h"
 
 class CSurface;
-class CSysMenu;
 class CUiWindow;
 
 enum : int {
@@ -22,10 +22,6 @@ enum : int {
     MENU_TITLE = 6,
     MENU_SLOTS = 8,  // the last slot stays empty
 };
-
-// The sound slots the menus play their sounds in.
-constexpr int MENU_SOUND_FIRST_SLOT = 35;
-constexpr int MENU_SOUND_SLOTS = 6;
 
 class CSysMenuManager {
 public:
@@ -64,6 +60,8 @@ public:
     // The picture the menus draw into and the main window shows while one is open.
     CSurface* Background() const { return m_pBackground.get(); }
     bool TakeSnapshot();
+    // A one-off menu sound, through the configuration menu; false without it.
+    bool PlaySe(const char* name, bool skip, int volume);
 
     void OnLButtonDown(unsigned flags, Point point);
     void OnLButtonUp(unsigned flags, Point point);
