@@ -34,6 +34,7 @@ std::string AppendDefaultExt(std::string_view name, std::string_view ext) {
 void CSoundBookkeeping::Reset() {
     m_nBgmKind = BGM_NONE;
     m_states.fill(CHANNEL_IDLE);
+    m_trackedSe = 0;
     for (Name& n : m_names) n.fill(0);
     m_bMusicFileHeld = false;
     m_nWaitedSe = -1;
@@ -60,7 +61,11 @@ uint8_t CSoundBookkeeping::GetChannelState(int channel) const {
 }
 
 void CSoundBookkeeping::SetChannelState(int channel, uint8_t state) {
-    if (channel >= 0 && channel < SOUND_SLOT_COUNT) m_states[size_t(channel)] = state;
+    if (channel < 0 || channel >= SOUND_SLOT_COUNT) return;
+    m_states[size_t(channel)] = state;
+    if (channel >= SE_SLOT_COUNT) return;
+    const uint32_t bit = uint32_t(1) << channel;
+    m_trackedSe = state == CHANNEL_TRACKED ? m_trackedSe | bit : m_trackedSe & ~bit;
 }
 
 std::string CSoundBookkeeping::GetChannelName(int channel) const {
@@ -107,20 +112,23 @@ bool CSoundBookkeeping::ReadSoundState(const uint8_t* data, size_t size) {
 
 CSoundBookkeeping::PassResult CSoundBookkeeping::UpdateChannels(CSoundDevice& device) {
     PassResult r;
-    if (!device.IsPlaying(SLOT_BGM)) m_states[SLOT_BGM] = CHANNEL_IDLE;
-    for (int ch = 0; ch < SE_SLOT_COUNT; ++ch) {
-        if (device.IsPlaying(ch)) continue;
-        if (m_states[size_t(ch)] == CHANNEL_TRACKED) {
-            m_states[size_t(ch)] = CHANNEL_IDLE;
-            device.Stop(ch, false);
-            r.ended = true;
-        }
-        if (ch == m_nWaitedSe) {
-            m_nWaitedSe = -1;
-            r.resume = true;
-        }
+    // Stopping a slot below touches that slot alone, so one look serves the pass.
+    const uint64_t playing = device.PlayingSlots();
+    auto plays = [playing](int ch) { return ((playing >> ch) & 1) != 0; };
+    if (!plays(SLOT_BGM)) m_states[SLOT_BGM] = CHANNEL_IDLE;
+    // Tracked effects that stopped playing: idle, stopped, and their end noted.
+    for (uint32_t ended = m_trackedSe & ~uint32_t(playing); ended; ended &= ended - 1) {
+        const int ch = __builtin_ctz(ended);
+        m_states[size_t(ch)] = CHANNEL_IDLE;
+        m_trackedSe &= ~(uint32_t(1) << ch);
+        device.Stop(ch, false);
+        r.ended = true;
     }
-    if (m_nVoiceState != VOICE_NONE && !device.IsPlaying(SLOT_VOICE)) {
+    if (m_nWaitedSe >= 0 && m_nWaitedSe < SE_SLOT_COUNT && !plays(m_nWaitedSe)) {
+        m_nWaitedSe = -1;
+        r.resume = true;
+    }
+    if (m_nVoiceState != VOICE_NONE && !plays(SLOT_VOICE)) {
         m_states[SLOT_VOICE] = CHANNEL_LOADED;
         if (m_nVoiceState == VOICE_WAITED) r.resume = true;
         m_nVoiceState = VOICE_NONE;

@@ -102,6 +102,8 @@ private:
 
     uint8_t m_nBgmKind = BGM_NONE;
     std::array<uint8_t, SOUND_SLOT_COUNT> m_states{};
+    // Bit n: sound effect n is in CHANNEL_TRACKED, so a pass finds ended ones at a glance.
+    uint32_t m_trackedSe = 0;
     std::array<Name, SOUND_SLOT_COUNT> m_names{};
     bool m_bMusicFileHeld = false;
     int8_t m_nWaitedSe = -1;

@@ -27,6 +27,8 @@ int CSoundDevice::Init(platform::AudioDevice* output, uint32_t rate) {
         if (!output || !output->Open(rate)) return SOUND_INIT_NO_DEVICE;
         m_pOutput = output;
         m_pMixer = &output->Mixer();
+        // Another mixer counts its generations on its own.
+        m_nStatusGeneration = m_nMusicGeneration = 0;
     }
     // Without the ADPCM codec there is no keep-alive buffer and no music player.
     m_bCodecFound = platform::IsAdpcmCodecAvailable();
@@ -209,6 +211,7 @@ bool CSoundDevice::FadeIn(int slot, uint32_t ms) {
     s.dwFadeTime = ms;
     s.bFadingIn = true;
     s.bFadingOut = false;
+    m_bAnyFade = true;
     SetVolume(slot, 0);
     if (m_host.TakeJustActivated()) m_host.SleepMs(REACTIVATION_PAUSE_MS);
     return true;
@@ -229,6 +232,7 @@ bool CSoundDevice::FadeOut(int slot, uint32_t ms) {
     s.dwFadeTime = ms;
     s.bFadingOut = true;
     s.bFadingIn = false;
+    m_bAnyFade = true;
     return true;
 }
 
@@ -241,6 +245,8 @@ int CSoundDevice::EndLevel(int slot) const {
 }
 
 void CSoundDevice::UpdateFades(uint32_t now) {
+    if (!m_bAnyFade) return;
+    m_bAnyFade = false;
     for (int slot = 0; slot < SOUND_SLOT_COUNT; ++slot) {
         if (slot == SLOT_BGM) continue;
         SoundSlot& s = m_slots[slot];
@@ -266,13 +272,51 @@ void CSoundDevice::UpdateFades(uint32_t now) {
                 SetVolume(slot, EndLevel(slot));
             }
         }
+        if (s.bFadingIn || s.bFadingOut) m_bAnyFade = true;
     }
 }
 
 bool CSoundDevice::IsPlaying(int slot) const {
-    if (slot == SLOT_BGM) return m_pBgm && m_pBgm->IsPlaying();
-    const uint32_t copy = m_slots[slot].copies[m_slots[slot].nCopy];
-    return m_pMixer && copy && (m_pMixer->GetStatus(copy) & platform::AUDIO_STATUS_PLAYING);
+    if (slot == SLOT_BGM) return IsMusicPlaying();
+    if (!m_pMixer) return false;
+    RefreshStatuses();
+    return (m_playingSlots >> slot) & 1;
+}
+
+uint64_t CSoundDevice::PlayingSlots() const {
+    if (!m_pMixer) return 0;
+    RefreshStatuses();
+    return m_playingSlots | (IsMusicPlaying() ? uint64_t(1) << SLOT_BGM : 0);
+}
+
+void CSoundDevice::RefreshStatuses() const {
+    // Every change of a slot's current copy (made, released, played, stopped,
+    // ended) moves the generation, so statuses read at it still hold.
+    const uint64_t generation = m_pMixer->StatusGeneration();
+    if (generation == m_nStatusGeneration) return;
+    uint32_t copies[SOUND_SLOT_COUNT], statuses[SOUND_SLOT_COUNT];
+    for (int slot = 0; slot < SOUND_SLOT_COUNT; ++slot)
+        copies[slot] = slot == SLOT_BGM ? 0 : m_slots[slot].copies[m_slots[slot].nCopy];
+    m_pMixer->GetStatuses(copies, statuses, SOUND_SLOT_COUNT);
+    m_playingSlots = 0;
+    for (int slot = 0; slot < SOUND_SLOT_COUNT; ++slot)
+        if (statuses[slot] & platform::AUDIO_STATUS_PLAYING) m_playingSlots |= uint64_t(1) << slot;
+    m_nStatusGeneration = generation;
+}
+
+bool CSoundDevice::IsMusicPlaying() const {
+    if (!m_pBgm || !m_pMixer) return false;
+    // The player plays while one of its decks' buffers does; the music threads may
+    // swap a deck's buffer, so the answer is kept for those buffers only.
+    const uint64_t generation = m_pMixer->StatusGeneration();
+    const uint32_t decks[2] = {m_pBgm->GetDeckBuffer(0), m_pBgm->GetDeckBuffer(1)};
+    if (generation != m_nMusicGeneration || decks[0] != m_musicBuffers[0] || decks[1] != m_musicBuffers[1]) {
+        m_bMusicPlaying = m_pBgm->IsPlaying();
+        m_nMusicGeneration = generation;
+        m_musicBuffers[0] = decks[0];
+        m_musicBuffers[1] = decks[1];
+    }
+    return m_bMusicPlaying;
 }
 
 bool CSoundDevice::IsAnyPlaying() const {

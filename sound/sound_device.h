@@ -54,6 +54,9 @@ public:
     bool IsFadingOut(int slot) const { return m_slots[slot].bFadingOut; }
 
     bool IsPlaying(int slot) const;
+    // Bit n set while slot n plays: one look for a caller that asks of every slot.
+    uint64_t PlayingSlots() const;
+    bool IsAnyFading() const { return m_bAnyFade; }
     bool IsAnyPlaying() const;
     bool IsWaitedSoundPlaying() const;
     bool IsLooping(int slot) const { return m_slots[slot].bLoop; }
@@ -76,6 +79,9 @@ public:
 
 private:
     int32_t Attenuation(int slot, int level) const;
+    bool IsMusicPlaying() const;
+    // Reads the slots' statuses again only when the mixer says one has moved.
+    void RefreshStatuses() const;
     int EndLevel(int slot) const;
     void ReleaseCopies(int slot);
 
@@ -90,5 +96,13 @@ private:
     std::unique_ptr<CBgmStream> m_pBgm;
     std::unique_ptr<CSilentBuffer> m_pSilent;
     uint32_t m_nPendingBgmFade = 0;
+    // Some slot may be fading: UpdateFades has work.
+    bool m_bAnyFade = false;
     uint32_t m_nRecordedRate = 0;
+    // What IsPlaying last read, with the mixer's status generation it was read at.
+    mutable uint64_t m_nStatusGeneration = 0;
+    mutable uint64_t m_playingSlots = 0;
+    mutable uint64_t m_nMusicGeneration = 0;
+    mutable uint32_t m_musicBuffers[2] = {};
+    mutable bool m_bMusicPlaying = false;
 };

@@ -61,6 +61,7 @@ AudioBufferId AudioMixer::Create(const AudioBufferDesc& desc) {
     std::lock_guard lock(m_lock);
     AudioBufferId id = m_nextId++;
     m_buffers.emplace(id, std::move(b));
+    Changed();
     return id;
 }
 
@@ -78,6 +79,7 @@ AudioBufferId AudioMixer::Duplicate(AudioBufferId id) {
     b->gain = src->gain;
     AudioBufferId dup = m_nextId++;
     m_buffers.emplace(dup, std::move(b));
+    Changed();
     return dup;
 }
 
@@ -85,6 +87,7 @@ void AudioMixer::Release(AudioBufferId id) {
     std::lock_guard wait(m_notifyLock);
     std::lock_guard lock(m_lock);
     m_buffers.erase(id);
+    Changed();
 }
 
 bool AudioMixer::Write(AudioBufferId id, size_t offset, const void* data, size_t n) {
@@ -101,12 +104,16 @@ bool AudioMixer::Play(AudioBufferId id, bool loop) {
     if (!b) return false;
     b->playing = true;
     b->looping = loop;
+    Changed();
     return true;
 }
 
 void AudioMixer::Stop(AudioBufferId id) {
     std::lock_guard lock(m_lock);
-    if (Buffer* b = Find(id)) b->playing = false;
+    if (Buffer* b = Find(id)) {
+        b->playing = false;
+        Changed();
+    }
 }
 
 bool AudioMixer::SetPosition(AudioBufferId id, size_t byteOffset) {
@@ -129,6 +136,38 @@ uint32_t AudioMixer::GetStatus(AudioBufferId id) const {
     const Buffer* b = Find(id);
     if (!b || !b->playing) return 0;
     return AUDIO_STATUS_PLAYING | (b->looping ? AUDIO_STATUS_LOOPING : 0);
+}
+
+void AudioMixer::GetStatuses(const AudioBufferId* ids, uint32_t* statuses, size_t n) const {
+    std::lock_guard lock(m_lock);
+    for (size_t i = 0; i < n; ++i) {
+        const Buffer* b = ids[i] ? Find(ids[i]) : nullptr;
+        statuses[i] = !b || !b->playing ? 0 : AUDIO_STATUS_PLAYING | (b->looping ? AUDIO_STATUS_LOOPING : 0);
+    }
+}
+
+std::optional<uint64_t> AudioMixer::FramesUntilNextEnd() const {
+    std::lock_guard lock(m_lock);
+    std::optional<uint64_t> next;
+    for (const auto& [id, b] : m_buffers) {
+        if (!b->playing || (b->looping && b->endMark == NO_MARK)) continue;
+        // The source frame whose reaching stops the buffer, as MixBuffer finds it.
+        uint64_t stopAt = b->frames;
+        if (b->endMark != NO_MARK) {
+            if (b->endMark > b->cursor) stopAt = std::min<uint64_t>(b->endMark, b->frames);
+            else if (b->looping) stopAt = b->frames + b->endMark % b->frames;
+        }
+        const uint64_t step = (uint64_t(b->format.rate) << 32) / m_outputRate;
+        const uint64_t left = ((stopAt - b->cursor) << 32) - b->frac;
+        const uint64_t frames = step ? (left + step - 1) / step : UINT64_MAX;
+        if (!next || frames < *next) next = frames;
+    }
+    return next;
+}
+
+void AudioMixer::SetEndListener(std::function<void()> listener) {
+    std::lock_guard lock(m_lock);
+    m_endListener = listener ? std::make_shared<std::function<void()>>(std::move(listener)) : nullptr;
 }
 
 bool AudioMixer::SetVolume(AudioBufferId id, int32_t hundredthsDb) {
@@ -287,7 +326,7 @@ inline void ReadFrame(const uint8_t* data, const PcmFormat& f, uint64_t frame, f
 
 }  // namespace
 
-void AudioMixer::MixBuffer(Buffer& b, float* acc, size_t frames, std::vector<Pending>& fired) {
+bool AudioMixer::MixBuffer(Buffer& b, float* acc, size_t frames, std::vector<Pending>& fired) {
     float gain = b.gain * LineGain(b.line) * LineGain(AudioLine::Master);
     if (!m_active && !b.sticky) gain = 0.0f;
     const uint64_t step = (uint64_t(b.format.rate) << 32) / m_outputRate;
@@ -339,29 +378,38 @@ void AudioMixer::MixBuffer(Buffer& b, float* acc, size_t frames, std::vector<Pen
                 }
             }
             if (stop) {
-                pos = npos;
                 b.playing = false;
-                break;
+                b.cursor = npos >> 32;
+                b.frac = uint32_t(npos);
+                return true;
             }
         }
         pos = npos;
     }
     b.cursor = pos >> 32;
     b.frac = uint32_t(pos);
+    return false;
 }
 
 size_t AudioMixer::Render(int16_t* stereo, size_t frames) {
     std::lock_guard notifying(m_notifyLock);
+    std::shared_ptr<std::function<void()>> ended;
     {
         std::lock_guard lock(m_lock);
         m_acc.assign(frames * 2, 0.0f);
         m_fired.clear();
+        bool stopped = false;
         for (auto& [id, b] : m_buffers)
-            if (b->playing) MixBuffer(*b, m_acc.data(), frames, m_fired);
+            if (b->playing && MixBuffer(*b, m_acc.data(), frames, m_fired)) stopped = true;
         for (size_t i = 0; i < frames * 2; ++i)
             stereo[i] = int16_t(std::clamp(std::lround(m_acc[i]), -32768L, 32767L));
+        if (stopped) {
+            Changed();
+            ended = m_endListener;
+        }
     }
     for (const Pending& p : m_fired) (*p.notify)(p.index);
+    if (ended) (*ended)();
     return m_fired.size();
 }
 

@@ -2,6 +2,7 @@
 // Our software mixer: buffers of PCM in their own format, each with its own
 // cursor, status and volume, resampled and summed into 16-bit stereo at the
 // output rate. Every call is thread-safe; rendering runs on the output's thread.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -65,6 +66,17 @@ public:
     bool SetPosition(AudioBufferId id, size_t byteOffset);
     size_t GetPosition(AudioBufferId id) const;
     uint32_t GetStatus(AudioBufferId id) const;
+    // The statuses of n buffers under one look.
+    void GetStatuses(const AudioBufferId* ids, uint32_t* statuses, size_t n) const;
+    // Moves whenever a buffer is made, released, played or stopped, or stops by
+    // itself: a caller may keep statuses it read until this moves.
+    uint64_t StatusGeneration() const { return m_generation.load(std::memory_order_acquire); }
+    // Output frames still to be mixed until the first playing buffer stops by
+    // itself (its end, or its end mark); none while no buffer will.
+    std::optional<uint64_t> FramesUntilNextEnd() const;
+    // Called on the rendering thread, outside the lock, after a Render in which a
+    // buffer stopped by itself, so that whoever waits for an end need not poll.
+    void SetEndListener(std::function<void()> listener);
     bool SetVolume(AudioBufferId id, int32_t hundredthsDb);
     int32_t GetVolume(AudioBufferId id) const;
     std::optional<PcmFormat> GetFormat(AudioBufferId id) const;
@@ -118,7 +130,9 @@ private:
     Buffer* Find(AudioBufferId id);
     const Buffer* Find(AudioBufferId id) const;
     float LineGain(AudioLine line) const;
-    void MixBuffer(Buffer& b, float* acc, size_t frames, std::vector<Pending>& fired);
+    // True when the buffer stopped by itself.
+    bool MixBuffer(Buffer& b, float* acc, size_t frames, std::vector<Pending>& fired);
+    void Changed() { m_generation.fetch_add(1, std::memory_order_acq_rel); }
 
     mutable std::mutex m_lock;
     // Held while notifications run, so Release can wait them out.
@@ -139,6 +153,8 @@ private:
     uint32_t m_lines[4] = {AUDIO_LINE_MAX, AUDIO_LINE_MAX, AUDIO_LINE_MAX, AUDIO_LINE_MAX};
     std::vector<float> m_acc;
     std::vector<Pending> m_fired;
+    std::atomic<uint64_t> m_generation{1};
+    std::shared_ptr<std::function<void()>> m_endListener;
 };
 
 // Linear gain of an attenuation in hundredths of a decibel; exactly 0 at or below -10000.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 #include "platform/audio/audio_device.h"
@@ -207,6 +209,94 @@ TEST_F(MixerFixture, RefusesWhatItCannotPlay) {
     EXPECT_FALSE(mixer.SetNotifications(id, {400}, [](size_t) {}));
     EXPECT_FALSE(mixer.Play(12345, false));
     EXPECT_EQ(mixer.GetStatus(12345), 0u);
+}
+
+// When a buffer will stop by itself, as a waiting main loop asks; the frame it
+// names is the one whose mixing stops it, and the end listener hears of it.
+TEST_F(MixerFixture, TheNextEndIsForetoldToTheFrame) {
+    struct Case {
+        const char* what;
+        PcmFormat format;
+        size_t frames, startFrame;
+        bool loop;
+        std::optional<size_t> markFrame;
+        uint64_t want;
+    };
+    const Case cases[] = {
+        {"plays to its end", {44100, 2, 16}, 1000, 0, false, std::nullopt, 1000},
+        {"from a position", {44100, 2, 16}, 1000, 600, false, std::nullopt, 400},
+        {"half the output rate lasts twice as long", {22050, 1, 16}, 300, 0, false, std::nullopt, 600},
+        {"an odd rate rounds up", {11025 * 3, 1, 8}, 100, 0, false, std::nullopt, 134},
+        {"a mark ahead", {44100, 2, 16}, 1000, 100, true, 250, 150},
+        {"a mark behind waits for the wrap", {44100, 2, 16}, 1000, 500, true, 100, 600},
+        {"a mark at the wrap", {44100, 2, 16}, 1000, 900, true, 0, 100},
+        {"a mark behind a buffer that ends stops it at its end", {44100, 2, 16}, 1000, 500, false, 100, 500},
+    };
+    int heard = 0;
+    mixer.SetEndListener([&] { ++heard; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> data(c.frames * c.format.BlockAlign(), c.format.bits == 8 ? 0x80 : 0);
+        AudioBufferId id = MakeBuffer(c.format, data);
+        ASSERT_TRUE(mixer.SetPosition(id, c.startFrame * c.format.BlockAlign()));
+        if (c.markFrame) {
+            ASSERT_TRUE(mixer.SetEndMark(id, *c.markFrame * c.format.BlockAlign()));
+        }
+        EXPECT_FALSE(mixer.FramesUntilNextEnd()) << "a stopped buffer never ends";
+        ASSERT_TRUE(mixer.Play(id, c.loop));
+        ASSERT_EQ(mixer.FramesUntilNextEnd(), c.want);
+        const int before = heard;
+        device.Step(size_t(c.want - 1));
+        EXPECT_EQ(mixer.GetStatus(id) & AUDIO_STATUS_PLAYING, AUDIO_STATUS_PLAYING) << "one frame early";
+        EXPECT_EQ(mixer.FramesUntilNextEnd(), 1u);
+        const uint64_t generation = mixer.StatusGeneration();
+        device.Step(1);
+        EXPECT_EQ(mixer.GetStatus(id), 0u);
+        EXPECT_NE(mixer.StatusGeneration(), generation) << "an end moves the generation";
+        EXPECT_EQ(heard, before + 1);
+        EXPECT_FALSE(mixer.FramesUntilNextEnd());
+        mixer.Release(id);
+    }
+    AudioBufferId looping = MakeBuffer({44100, 2, 16}, Constant16(100, 2, 0, 0));
+    ASSERT_TRUE(mixer.Play(looping, true));
+    device.Step(1000);
+    EXPECT_FALSE(mixer.FramesUntilNextEnd()) << "a loop without a mark never ends";
+    EXPECT_EQ(heard, int(std::size(cases)));
+}
+
+// The generation moves with every status change and only then, so a reader may keep what it read.
+TEST_F(MixerFixture, StatusGenerationMovesWithStatusesOnly) {
+    AudioBufferId id = MakeBuffer({44100, 2, 16}, Constant16(1000, 2, 0, 0));
+    uint64_t last = mixer.StatusGeneration();
+    auto moved = [&] {
+        const uint64_t now = mixer.StatusGeneration();
+        const bool changed = now != last;
+        last = now;
+        return changed;
+    };
+    mixer.SetVolume(id, -600);
+    mixer.SetPosition(id, 40);
+    const uint8_t bytes[4] = {};
+    mixer.Write(id, 0, bytes, 4);
+    device.Step(10);
+    EXPECT_FALSE(moved()) << "volume, position, data and mixing a stopped buffer";
+    mixer.Play(id, true);
+    EXPECT_TRUE(moved());
+    device.Step(2000);
+    EXPECT_FALSE(moved()) << "a loop going round";
+    mixer.Stop(id);
+    EXPECT_TRUE(moved());
+    AudioBufferId dup = mixer.Duplicate(id);
+    EXPECT_TRUE(moved());
+    mixer.Release(dup);
+    EXPECT_TRUE(moved());
+    const AudioBufferId ids[3] = {id, dup, 0};
+    uint32_t statuses[3] = {9, 9, 9};
+    mixer.Play(id, true);
+    mixer.GetStatuses(ids, statuses, 3);
+    EXPECT_EQ(statuses[0], AUDIO_STATUS_PLAYING | AUDIO_STATUS_LOOPING);
+    EXPECT_EQ(statuses[1], 0u) << "a released buffer";
+    EXPECT_EQ(statuses[2], 0u) << "no buffer";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "sound/bgm_stream.h"
 #include "sound/volume_table.h"
 #include "tests/sound/sound_test_support.h"
@@ -158,6 +160,44 @@ TEST_F(SoundDeviceTest, WaitedSoundsPositionsAndLoopPauses) {
     device->ResumeLooping(21);  // empty: nothing
     EXPECT_FALSE(device->IsPlaying(21));
     EXPECT_GE(at, 10u);
+}
+
+// IsPlaying keeps what it read until a status moves: after every way a slot
+// starts, stops or changes its sound it still says what the mixer says.
+TEST_F(SoundDeviceTest, IsPlayingFollowsEveryChangeOfTheSlot) {
+    platform::AudioMixer& mixer = output.Mixer();
+    auto truth = [&](int slot) {
+        const uint32_t copy = device->GetCopy(slot, device->GetCopyIndex(slot));
+        return copy != 0 && (mixer.GetStatus(copy) & platform::AUDIO_STATUS_PLAYING) != 0;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool playing;
+    };
+    const Step steps[] = {
+        {"loaded", [&] { ASSERT_TRUE(Load(Constant(441, 100), 5)); }, false},
+        {"played once", [&] { device->Play(5, false, false); }, true},
+        {"half way", [&] { Listen(220); }, true},
+        {"at its end", [&] { Listen(221); }, false},
+        {"looped", [&] { device->Play(5, true, false); }, true},
+        {"round and round", [&] { Listen(2000); }, true},
+        {"paused", [&] { device->PauseLooping(5); }, false},
+        {"resumed", [&] { device->ResumeLooping(5); }, true},
+        {"stopped", [&] { device->Stop(5, false); }, false},
+        {"played again", [&] { device->Play(5, false, false); }, true},
+        {"another sound loaded over it", [&] { ASSERT_TRUE(Load(Constant(441, 100), 5)); }, false},
+        {"the new sound played", [&] { device->Play(5, true, false); }, true},
+        {"freed", [&] { device->Free(5); }, false},
+        {"played with no sound", [&] { device->Play(5, false, false); }, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(device->IsPlaying(5), step.playing);
+        EXPECT_EQ(device->IsPlaying(5), truth(5));
+        EXPECT_FALSE(device->IsPlaying(6)) << "a slot beside it";
+    }
 }
 
 TEST_F(SoundDeviceTest, ReactivationDelaysTheVoiceOnce) {
