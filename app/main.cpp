@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     if (c.headless) {
         auto host = std::make_unique<platform::HeadlessHost>();
         host->SetRecordSound(!c.soundOut.empty());
+        if (c.runForMs) host->SetRunEnd(*c.runForMs);
         if (!c.inputFile.empty()) {
             auto text = platform::ReadWholeFile(c.inputFile, MAX_SCRIPT_BYTES);
             if (!text) {

@@ -96,6 +96,11 @@ public:
     bool RunEngineStep(uint32_t now);
     // True when the last pass found nothing to do, so the loop may wait for an event.
     bool IsIdleWaiting() const;
+    // After such a pass: milliseconds until something on this thread is due (a
+    // wait's deadline, a sound fade's step, a frame tick with work), at least 1;
+    // WAIT_FOR_EVENTS when only an event or a sound's end can bring work.
+    static constexpr uint32_t WAIT_FOR_EVENTS = UINT32_MAX;
+    uint32_t IdleWaitMs(uint32_t now) const;
 
     // Forwarders that later subsystems answer.
     bool IsAnyMenuOpen() const;

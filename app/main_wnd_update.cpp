@@ -1,6 +1,17 @@
+#include <algorithm>
+
+#include "app/core/game_app.h"
 #include "app/core/input_state.h"
-#include "app/main_wnd.h"
 #include "app/core/virtual_keys.h"
+#include "app/main_wnd.h"
+#include "scenario/scenario_engine.h"
+#include "sound/sound_device.h"
+#include "sound/sound_system.h"
+
+namespace {
+// The frame tick runs when more than this has passed since the last one.
+constexpr uint32_t FRAME_MS = 17;
+}  // namespace
 
 void CMainWnd::OnFrameTick(uint32_t, uint32_t) {
     if (!IsVisible() || IsMinimized()) return;
@@ -10,4 +21,21 @@ void CMainWnd::OnFrameTick(uint32_t, uint32_t) {
         theInput->Release(VK_LBUTTON);
         theInput->Release(VK_RBUTTON);
     }
+}
+
+uint32_t CMainWnd::IdleWaitMs(uint32_t now) const {
+    // Minimised or hidden, a pass does nothing until the window comes back.
+    if (!IsVisible() || IsMinimized()) return WAIT_FOR_EVENTS;
+    // An animation, a sound fade and a pending wait move on every pass.
+    const CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr;
+    if (IsAnimationPlaying() || m_bPendingWait || (device && device->IsAnyFading())) return 1;
+    static_assert(CScenarioEngine::WAIT_FOR_EVENTS == WAIT_FOR_EVENTS);
+    uint32_t wait = m_pEngine ? m_pEngine->IdleWaitMs(now) : WAIT_FOR_EVENTS;
+    // A latched button with the cursor outside is let go by the next frame tick.
+    int x = 0, y = 0;
+    if (theInput && (theInput->IsPressed(VK_LBUTTON) || theInput->IsPressed(VK_RBUTTON)) && !GetCursorClientPos(x, y)) {
+        const int32_t untilTick = int32_t(theApp.m_dwLastFrameTick + FRAME_MS + 1 - now);
+        wait = std::min(wait, uint32_t(std::max(untilTick, 1)));
+    }
+    return wait;
 }

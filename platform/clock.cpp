@@ -34,6 +34,7 @@ ClockSource& Current() {
 
 uint32_t NowMs() { return Current().NowMs(); }
 void SleepMs(uint32_t ms) { Current().SleepMs(ms); }
+void ChargeWork(uint32_t microseconds) { Current().ChargeWork(microseconds); }
 void SetClockSource(ClockSource* source) { g_source.store(source, std::memory_order_release); }
 
 }  // namespace platform

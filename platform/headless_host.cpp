@@ -178,11 +178,25 @@ bool HeadlessHost::TakeDue(HostEvent& event) {
     return true;
 }
 
+std::optional<uint32_t> HeadlessHost::MsToNextSoundEnd() {
+    if (!m_soundOpen || !m_soundRate) return std::nullopt;
+    const std::optional<uint64_t> frames = m_audio.Mixer().FramesUntilNextEnd();
+    if (!frames) return std::nullopt;
+    // This run has mixed m_runFrames frames since m_runStartMs: the first time
+    // at which a catch-up mixes up to the end.
+    const uint64_t endMs = ((m_runFrames + *frames) * 1000 + m_soundRate - 1) / m_soundRate;
+    const int64_t left = int64_t(endMs) - int64_t(uint32_t(Elapsed() - m_runStartMs));
+    return uint32_t(std::clamp<int64_t>(left, 1, UINT32_MAX));
+}
+
 bool HeadlessHost::ReadEvent(HostEvent& event, int timeoutMs) {
     if (TakeDue(event)) return true;
     if (timeoutMs <= 0) return false;
+    const uint32_t now = Elapsed();
     uint32_t step = uint32_t(timeoutMs);
-    if (!m_script.empty()) step = std::min(step, m_script.front().atMs - std::min(m_script.front().atMs, Elapsed()));
+    if (!m_script.empty()) step = std::min(step, m_script.front().atMs - std::min(m_script.front().atMs, now));
+    if (m_runEnd && int32_t(*m_runEnd - now) > 0) step = std::min(step, *m_runEnd - now);
+    if (const auto end = MsToNextSoundEnd()) step = std::min(step, *end);
     m_clock.Advance(step);
     return TakeDue(event);
 }

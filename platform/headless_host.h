@@ -23,6 +23,10 @@ public:
     // Scripted input, times in virtual milliseconds from the host's start.
     void SetScript(std::vector<TimedEvent> events);
     void AddEvent(uint32_t atMs, const HostEvent& event);
+    // No wait carries the clock past this time (virtual milliseconds from the
+    // start), so a run limited to it ends there and not at its next event; later
+    // waits go on as ever.
+    void SetRunEnd(uint32_t atMs) { m_runEnd = atMs; }
     // Answers for the next message boxes, in order (nullopt: that box cannot be
     // shown); when they run out the first button answers.
     void QueueAnswer(std::optional<MessageBoxAnswer> answer) { m_answers.push_back(answer); }
@@ -88,6 +92,9 @@ private:
     bool NextDue(HostEvent& event);
     // A posted or due scripted event, tracked.
     bool TakeDue(HostEvent& event);
+    // Milliseconds until the mixing reaches the first end of a playing sound, so
+    // that a wait wakes when it ends.
+    std::optional<uint32_t> MsToNextSoundEnd();
 
     mutable VirtualClock m_clock;
     ManualAudioDevice m_audio;
@@ -100,6 +107,7 @@ private:
     uint64_t m_runFrames = 0;
     uint32_t m_mixedToMs = 0;
     uint32_t m_start;
+    std::optional<uint32_t> m_runEnd;
     std::deque<TimedEvent> m_script;
     std::deque<std::optional<MessageBoxAnswer>> m_answers;
     std::vector<std::string> m_messageLog;

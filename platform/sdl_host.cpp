@@ -485,7 +485,11 @@ std::optional<MessageBoxAnswer> SdlHost::ShowMessageBox(const std::string& text,
 }
 
 AudioDevice* SdlHost::GetAudioDevice() {
-    if (!m_audio) m_audio = CreateSdlAudioDevice();
+    if (!m_audio) {
+        m_audio = CreateSdlAudioDevice();
+        // A sound that ends wakes a wait, so the game sees the end when it comes.
+        m_audio->Mixer().SetEndListener([this] { OnPosted(); });
+    }
     return m_audio.get();
 }
 

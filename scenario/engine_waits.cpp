@@ -10,6 +10,8 @@
 #include "scenario/scenario_engine.h"
 #include "scenario/data/var_array.h"
 
+#include <algorithm>
+
 namespace {
 
 bool AltHeld() {
@@ -138,6 +140,26 @@ bool CScenarioEngine::PollAutoWait(uint32_t now) {
     m_nClickLatch = 0;
     m_nInputHold = 0;
     return false;
+}
+
+uint32_t CScenarioEngine::IdleWaitMs(uint32_t now) const {
+    auto until = [now](uint32_t deadline) { return uint32_t(std::max<int32_t>(int32_t(deadline - now), 1)); };
+    switch (m_nState) {
+    case WAIT_TIMER: return until(m_dwWaitDeadline);
+    case WAIT_AUTO:
+    case WAIT_AUTO_VOICE:
+        // Held, the wait goes on when the button is let go: an event.
+        return m_nInputHold ? WAIT_FOR_EVENTS : until(m_dwAutoDeadline);
+    case WAIT_INPUT:
+    case WAIT_CLICK:
+    case 0xff: return WAIT_FOR_EVENTS;
+    default: break;
+    }
+    // A command that waits for a sound effect or the voice goes on at the sound's end.
+    if (m_nState >= 0 && (m_sound.GetWaitedSe() >= 0 || m_sound.GetVoiceState() == VOICE_WAITED))
+        return WAIT_FOR_EVENTS;
+    // Any other wait is looked at every millisecond.
+    return 1;
 }
 
 bool CScenarioEngine::PollClickWait() {

@@ -125,6 +125,11 @@ public:
     bool PollInputWait();
     bool PollAutoWait(uint32_t now);
     bool PollClickWait();
+    // While the engine waits: milliseconds until its wait can end by itself (a
+    // timer, an auto-mode deadline), at least 1; WAIT_FOR_EVENTS when only input
+    // or a sound's end can end it.
+    static constexpr uint32_t WAIT_FOR_EVENTS = UINT32_MAX;
+    uint32_t IdleWaitMs(uint32_t now) const;
     // The player's answer to a quit or quick-load question must not advance the scenario.
     void HoldInput() { m_nInputHold = 1; }
     int GetWaitCursor(int which) const { return m_waitCursors[size_t(which & 3)]; }

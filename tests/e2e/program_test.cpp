@@ -164,6 +164,36 @@ TEST_F(ProgramTest, ARecordingAcrossOutputRateChangesKeepsItsRateAndItsTime) {
     EXPECT_NEAR(double(r.FirstAbove(100)) / r.rate, 2.6, 0.04) << "the effect is where the run played it";
 }
 
+// A scenario that never waits still sees its time pass (each pass costs a
+// little virtual time): a busy loop and a loop that polls the stopwatch both
+// end at the time limit, and the recording is as long as the run.
+TEST_F(ProgramTest, ARunThatNeverWaitsEndsAtItsTimeLimit) {
+    const struct {
+        const char* what;
+        const char* source;
+    } cases[] = {
+        {"a busy loop", "set_var_count 4\nloop:\ninc_var 1\ngoto loop\n"},
+        {"a loop polling the stopwatch", "set_var_count 4\nstart_stopwatch 0\nloop:\nget_stopwatch 1\ngoto loop\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AddStart(c.source);
+        auto p = platform::Process::Start("/bin/sh", Shell({"tessaramune", "--headless", "--run-for", "300", "--sound-out",
+                                                            m_home.Path("sound.wav"), m_game.Dir()}));
+        ASSERT_TRUE(p);
+        const auto began = std::chrono::steady_clock::now();
+        while (!p->Poll() && std::chrono::steady_clock::now() - began < std::chrono::seconds(60))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!p->Poll()) {
+            kill(p->Pid(), SIGKILL);
+            p->Wait();
+            FAIL() << "the run did not end";
+        }
+        EXPECT_EQ(p->ExitCode(), 0) << Stderr();
+        EXPECT_NEAR(ReadRecording(m_home.ReadFile("sound.wav")).Seconds(), 0.3, 0.02) << "the run's virtual length";
+    }
+}
+
 TEST_F(ProgramTest, ScriptedCloseEndsTheRunLongBeforeItsTimeLimit) {
     m_home.AddFile("input.txt", std::string_view("300 close\n"));
     const auto start = std::chrono::steady_clock::now();
