@@ -1,11 +1,13 @@
 // The main loop with nothing to do: how many idle passes a second, and how
-// much of a core waiting for a click costs in a real window; and passes a
-// second while the engine runs an instruction in each.
+// much of a core and how many wakes a second waiting for a click on the demo
+// costs in a real window with its music playing; and passes a second while
+// the engine runs an instruction in each.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/core/frame_timer.h"
 #include "app/core/game_app.h"
@@ -15,6 +17,9 @@
 #include "platform/clock.h"
 #include "platform/headless_host.h"
 #include "platform/sdl_host.h"
+#include "scenario/scenario_engine.h"
+#include "sound/sound_device.h"
+#include "sound/sound_system.h"
 #include "tools/scenario/assembler.h"
 #include "tools/testgame/temp_game.h"
 
@@ -29,13 +34,20 @@ double CpuSeconds() {
 constexpr const char* WAITING_START = "wait 100000000\n";
 constexpr const char* COUNTING_START = "set_var_count 4\nloop:\ninc_var 1\ngoto loop\n";
 
-// A main window over a temporary game on the given host, with the given start scenario.
+// A main window over a temporary game on the given host, with the given start
+// scenario, or over a copy of the demo.
 struct Game {
     explicit Game(platform::Host& host, const char* start = WAITING_START) {
         setenv("XDG_RUNTIME_DIR", folder.Dir().c_str(), 1);
-        folder.AddFolderPart("KKD", {});
-        std::vector<std::string> errors;
-        if (auto file = tools::AssembleScenarioFile(start, &errors)) folder.AddFile("ISF/START.isf", *file);
+        if (start) {
+            folder.AddFolderPart("KKD", {});
+            std::vector<std::string> errors;
+            if (auto file = tools::AssembleScenarioFile(start, &errors)) folder.AddFile("ISF/START.isf", *file);
+        } else {
+            std::filesystem::copy(TM_DEMO_DIR, folder.Dir(), std::filesystem::copy_options::recursive |
+                                                               std::filesystem::copy_options::overwrite_existing);
+            for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) std::filesystem::remove(folder.Path(stray));
+        }
         platform::SetHost(&host);
         theApp.m_strGameDir = folder.Dir();
         theInput = new CInputState;
@@ -95,26 +107,44 @@ void BM_ClockAndKeysBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_ClockAndKeysBaseline);
 
-// Ten seconds of the real loop in a real window with nothing to do; reports
-// the share of one core used. Needs an X display.
+// The demo in a real window, from where it first waits for a click, for ten
+// seconds with its music playing: the share of one core the whole program uses
+// (the sound output's callback and the music threads included) and how often
+// the window's thread wakes. Needs an X display; without a sound card, run it
+// with SDL_AUDIODRIVER=dummy.
 void BM_WaitingForAClick(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) return state.SkipWithError("no X display");
     platform::SdlHost host;
     if (!host.Init()) return state.SkipWithError("SDL video unavailable");
-    Game game(host);
+    Game game(host, nullptr);
     if (!game.ok) return state.SkipWithError("no main window");
     for (auto _ : state) {
-        const double cpu0 = CpuSeconds();
-        const auto t0 = std::chrono::steady_clock::now();
-        bool closed = false;
+        bool measuring = false, closed = false, music = false;
+        double cpu0 = 0;
+        long passes = 0;
+        auto t0 = std::chrono::steady_clock::now();
         RunMainLoop(host, [&] {
-            if (!closed && std::chrono::steady_clock::now() - t0 > std::chrono::seconds(10)) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!measuring) {
+                // The title and the first wipe come first; the count starts at the first click wait.
+                if (theMainWnd->m_pEngine->GetState() != CScenarioEngine::WAIT_INPUT) return;
+                measuring = true;
+                cpu0 = CpuSeconds();
+                t0 = now;
+            }
+            ++passes;
+            if (!closed && now - t0 > std::chrono::seconds(10)) {
                 closed = true;
+                const CSoundDevice* device = theMainWnd->m_pSound ? theMainWnd->m_pSound->GetDevice() : nullptr;
+                music = device && device->IsPlaying(SLOT_BGM);
                 theMainWnd->PostClose();
             }
         });
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!measuring) return state.SkipWithError("the demo never waited for a click");
         state.counters["core_share_percent"] = 100.0 * (CpuSeconds() - cpu0) / wall;
+        state.counters["wakes_per_second"] = double(passes) / wall;
+        state.counters["music_playing"] = music;
     }
 }
 BENCHMARK(BM_WaitingForAClick)->Iterations(1)->Unit(benchmark::kSecond);

@@ -311,6 +311,17 @@ float AudioMixer::LineGain(AudioLine line) const {
 
 namespace {
 
+// A mixed value as a 16-bit sample, rounded half away from zero as lround does,
+// without its library call: within the 16-bit range the fraction is exact.
+inline int16_t ToSample(float v) {
+    v = std::clamp(v, -32768.0f, 32767.0f);
+    int s = int(v);
+    const float fraction = v - float(s);
+    if (fraction >= 0.5f) ++s;
+    else if (fraction <= -0.5f) --s;
+    return int16_t(s);
+}
+
 // One frame as two channel values in the 16-bit range.
 inline void ReadFrame(const uint8_t* data, const PcmFormat& f, uint64_t frame, float& l, float& r) {
     if (f.bits == 16) {
@@ -336,13 +347,19 @@ bool AudioMixer::MixBuffer(Buffer& b, float* acc, size_t frames, std::vector<Pen
     for (size_t i = 0; i < frames; ++i) {
         uint64_t idx = pos >> 32;
         if (gain != 0.0f) {
-            float l0, r0, l1, r1;
+            float l0, r0;
             ReadFrame(data, b.format, idx, l0, r0);
-            uint64_t next = idx + 1 < b.frames ? idx + 1 : (b.looping ? 0 : idx);
-            ReadFrame(data, b.format, next, l1, r1);
-            float t = float(uint32_t(pos)) * (1.0f / 4294967296.0f);
-            acc[2 * i] += (l0 + (l1 - l0) * t) * gain;
-            acc[2 * i + 1] += (r0 + (r1 - r0) * t) * gain;
+            // On a frame exactly (a buffer at the output rate) the next frame weighs nothing.
+            if (uint32_t(pos) != 0) {
+                float l1, r1;
+                uint64_t next = idx + 1 < b.frames ? idx + 1 : (b.looping ? 0 : idx);
+                ReadFrame(data, b.format, next, l1, r1);
+                float t = float(uint32_t(pos)) * (1.0f / 4294967296.0f);
+                l0 += (l1 - l0) * t;
+                r0 += (r1 - r0) * t;
+            }
+            acc[2 * i] += l0 * gain;
+            acc[2 * i + 1] += r0 * gain;
         }
         uint64_t npos = pos + step;
         uint64_t nidx = npos >> 32;
@@ -401,8 +418,7 @@ size_t AudioMixer::Render(int16_t* stereo, size_t frames) {
         bool stopped = false;
         for (auto& [id, b] : m_buffers)
             if (b->playing && MixBuffer(*b, m_acc.data(), frames, m_fired)) stopped = true;
-        for (size_t i = 0; i < frames * 2; ++i)
-            stereo[i] = int16_t(std::clamp(std::lround(m_acc[i]), -32768L, 32767L));
+        for (size_t i = 0; i < frames * 2; ++i) stereo[i] = ToSample(m_acc[i]);
         if (stopped) {
             Changed();
             ended = m_endListener;
