@@ -25,9 +25,10 @@
 
 namespace {
 
-double CpuSeconds() {
+// CPU seconds of the whole program, or of the calling thread alone.
+double CpuSeconds(int who = RUSAGE_SELF) {
     rusage u{};
-    getrusage(RUSAGE_SELF, &u);
+    getrusage(who, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
@@ -120,7 +121,7 @@ void BM_WaitingForAClick(benchmark::State& state) {
     if (!game.ok) return state.SkipWithError("no main window");
     for (auto _ : state) {
         bool measuring = false, closed = false, music = false;
-        double cpu0 = 0;
+        double cpu0 = 0, windowCpu0 = 0, windowCpu = 0;
         long passes = 0;
         auto t0 = std::chrono::steady_clock::now();
         RunMainLoop(host, [&] {
@@ -130,6 +131,7 @@ void BM_WaitingForAClick(benchmark::State& state) {
                 if (theMainWnd->m_pEngine->GetState() != CScenarioEngine::WAIT_INPUT) return;
                 measuring = true;
                 cpu0 = CpuSeconds();
+                windowCpu0 = CpuSeconds(RUSAGE_THREAD);
                 t0 = now;
             }
             ++passes;
@@ -137,12 +139,14 @@ void BM_WaitingForAClick(benchmark::State& state) {
                 closed = true;
                 const CSoundDevice* device = theMainWnd->m_pSound ? theMainWnd->m_pSound->GetDevice() : nullptr;
                 music = device && device->IsPlaying(SLOT_BGM);
+                windowCpu = CpuSeconds(RUSAGE_THREAD) - windowCpu0;
                 theMainWnd->PostClose();
             }
         });
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (!measuring) return state.SkipWithError("the demo never waited for a click");
         state.counters["core_share_percent"] = 100.0 * (CpuSeconds() - cpu0) / wall;
+        state.counters["window_thread_percent"] = 100.0 * windowCpu / wall;
         state.counters["wakes_per_second"] = double(passes) / wall;
         state.counters["music_playing"] = music;
     }

@@ -343,7 +343,17 @@ bool AudioMixer::MixBuffer(Buffer& b, float* acc, size_t frames, std::vector<Pen
     const uint64_t step = (uint64_t(b.format.rate) << 32) / m_outputRate;
     const uint8_t* data = b.data->data();
     const bool events = b.endMark != NO_MARK || !b.notifyFrames.empty();
+    // The first frame after idx at which anything can happen (a mark, a
+    // notification, the end): frames before it need no look.
+    const auto nextEvent = [&b](uint64_t idx) {
+        uint64_t at = b.frames;
+        if (b.endMark != NO_MARK && b.endMark > idx) at = std::min<uint64_t>(at, b.endMark);
+        for (uint64_t frame : b.notifyFrames)
+            if (frame > idx) at = std::min(at, frame);
+        return at;
+    };
     uint64_t pos = (b.cursor << 32) | b.frac;
+    uint64_t due = nextEvent(b.cursor);
     for (size_t i = 0; i < frames; ++i) {
         uint64_t idx = pos >> 32;
         if (gain != 0.0f) {
@@ -363,7 +373,7 @@ bool AudioMixer::MixBuffer(Buffer& b, float* acc, size_t frames, std::vector<Pen
         }
         uint64_t npos = pos + step;
         uint64_t nidx = npos >> 32;
-        if (nidx != idx) {
+        if (nidx >= due) {
             bool stop = false;
             if (events) {
                 // Reaching a mark before the wrap; marks past the wrap are checked below.
@@ -400,6 +410,7 @@ bool AudioMixer::MixBuffer(Buffer& b, float* acc, size_t frames, std::vector<Pen
                 b.frac = uint32_t(npos);
                 return true;
             }
+            due = nextEvent(npos >> 32);
         }
         pos = npos;
     }
