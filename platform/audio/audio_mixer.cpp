@@ -12,6 +12,8 @@ constexpr size_t NO_MARK = SIZE_MAX;
 
 struct AudioMixer::Buffer {
     std::shared_ptr<std::vector<uint8_t>> data;
+    // Every byte of the data is silence (a keep-alive buffer): mixing it adds nothing.
+    bool silentData = true;
     PcmFormat format;
     AudioLine line = AudioLine::Wave;
     bool sticky = false;
@@ -71,6 +73,7 @@ AudioBufferId AudioMixer::Duplicate(AudioBufferId id) {
     if (!src) return 0;
     auto b = std::make_unique<Buffer>();
     b->data = src->data;
+    b->silentData = src->silentData;
     b->format = src->format;
     b->line = src->line;
     b->sticky = src->sticky;
@@ -95,6 +98,13 @@ bool AudioMixer::Write(AudioBufferId id, size_t offset, const void* data, size_t
     Buffer* b = Find(id);
     if (!b || offset > b->data->size() || n > b->data->size() - offset) return false;
     if (n) std::memcpy(b->data->data() + offset, data, n);
+    const uint8_t silence = b->format.bits == 8 ? 0x80 : 0;
+    const uint8_t* p = b->data->data() + offset;
+    const bool silent = std::all_of(p, p + n, [silence](uint8_t v) { return v == silence; });
+    // Silence written over the whole buffer makes it silent again; anything else sounds.
+    if (silent == b->silentData || (silent && n != b->data->size())) return true;
+    for (auto& [other, o] : m_buffers)
+        if (o->data == b->data) o->silentData = silent;
     return true;
 }
 
@@ -356,7 +366,7 @@ bool AudioMixer::MixBuffer(Buffer& b, float* acc, size_t frames, std::vector<Pen
     uint64_t due = nextEvent(b.cursor);
     for (size_t i = 0; i < frames; ++i) {
         uint64_t idx = pos >> 32;
-        if (gain != 0.0f) {
+        if (gain != 0.0f && !b.silentData) {
             float l0, r0;
             ReadFrame(data, b.format, idx, l0, r0);
             // On a frame exactly (a buffer at the output rate) the next frame weighs nothing.

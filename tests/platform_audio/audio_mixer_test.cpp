@@ -264,6 +264,29 @@ TEST_F(MixerFixture, TheNextEndIsForetoldToTheFrame) {
     EXPECT_EQ(heard, int(std::size(cases)));
 }
 
+// A buffer of silence is passed over while it mixes, but the sound written
+// into it later is heard, in every duplicate sharing its data.
+TEST_F(MixerFixture, SilenceWrittenOverIsHeardInEveryCopy) {
+    AudioBufferId id = mixer.Create({{44100, 2, 16}, 400, false, AudioLine::Wave});
+    AudioBufferId dup = mixer.Duplicate(id);
+    ASSERT_TRUE(mixer.Play(id, true));
+    EXPECT_EQ(device.Step(10)[0], 0);
+    const auto loud = Constant16(10, 2, 700, 700);
+    ASSERT_TRUE(mixer.Write(id, 0, loud.data(), loud.size()));
+    ASSERT_TRUE(mixer.SetPosition(id, 0));
+    EXPECT_EQ(device.Step(1)[0], 700) << "the buffer written";
+    mixer.Stop(id);
+    ASSERT_TRUE(mixer.Play(dup, true));
+    EXPECT_EQ(device.Step(1)[0], 700) << "its duplicate";
+    // Silence over part of it leaves the rest sounding; over all of it, silence.
+    const std::vector<uint8_t> quiet(400, 0);
+    ASSERT_TRUE(mixer.Write(id, 0, quiet.data(), 4));
+    ASSERT_TRUE(mixer.SetPosition(dup, 4));
+    EXPECT_EQ(device.Step(1)[0], 700);
+    ASSERT_TRUE(mixer.Write(id, 0, quiet.data(), quiet.size()));
+    EXPECT_EQ(device.Step(1)[0], 0);
+}
+
 // The generation moves with every status change and only then, so a reader may keep what it read.
 TEST_F(MixerFixture, StatusGenerationMovesWithStatusesOnly) {
     AudioBufferId id = MakeBuffer({44100, 2, 16}, Constant16(1000, 2, 0, 0));
