@@ -67,15 +67,34 @@ struct Game {
     bool ok = false;
 };
 
-// One idle pass on the virtual clock, a millisecond apart.
+// Nanoseconds of what a pass costs at least: reading the clock and the key state.
+double ClockAndKeysNs(platform::HeadlessHost& host) {
+    constexpr int ROUNDS = 1000000;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < ROUNDS; ++i) {
+        host.Clock().Advance(1);
+        benchmark::DoNotOptimize(platform::NowMs());
+        benchmark::DoNotOptimize(host.IsKeyDown(0x11));
+        benchmark::DoNotOptimize(host.IsPrimaryButtonDown());
+    }
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / ROUNDS;
+}
+
+// One idle pass on the virtual clock, a millisecond apart, with its cost as a
+// multiple of the baseline's measured in the same run.
 void BM_IdlePass(benchmark::State& state) {
     platform::HeadlessHost host;
     Game game(host);
     if (!game.ok) return state.SkipWithError("no main window");
+    const double baseline = ClockAndKeysNs(host);
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         host.Clock().Advance(1);
         benchmark::DoNotOptimize(theApp.OnIdle(0));
     }
+    const double pass = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() /
+                        double(state.iterations());
+    state.counters["x_clock_and_keys"] = pass / baseline;
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_IdlePass);
