@@ -14,7 +14,7 @@ struct Rect {
 };
 
 enum class EventType {
-    None,
+    None,          // nothing: a wake-up (a sound ended)
     AppActivate,   // value: 1 active, 0 inactive
     WindowActivate,
     Size,          // value: 1 minimised; x, y: client size

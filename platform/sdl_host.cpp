@@ -487,8 +487,8 @@ std::optional<MessageBoxAnswer> SdlHost::ShowMessageBox(const std::string& text,
 AudioDevice* SdlHost::GetAudioDevice() {
     if (!m_audio) {
         m_audio = CreateSdlAudioDevice();
-        // A sound that ends wakes a wait, so the game sees the end when it comes.
-        m_audio->Mixer().SetEndListener([this] { OnPosted(); });
+        // A sound that ends ends a wait with an empty event, so the game sees the end when it comes.
+        m_audio->Mixer().SetEndListener([this] { PostEvent(HostEvent{}); });
     }
     return m_audio.get();
 }
