@@ -324,12 +324,11 @@ namespace {
 // A mixed value as a 16-bit sample, rounded half away from zero as lround does,
 // without its library call: within the 16-bit range the fraction is exact.
 inline int16_t ToSample(float v) {
-    v = std::clamp(v, -32768.0f, 32767.0f);
-    int s = int(v);
+    v = std::min(std::max(v, -32768.0f), 32767.0f);
+    const int s = int(v);
     const float fraction = v - float(s);
-    if (fraction >= 0.5f) ++s;
-    else if (fraction <= -0.5f) --s;
-    return int16_t(s);
+    // Without branches, so the block's conversion runs four samples at a time.
+    return int16_t(s + int(fraction >= 0.5f) - int(fraction <= -0.5f));
 }
 
 // One frame as two channel values in the 16-bit range.
