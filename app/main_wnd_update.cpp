@@ -26,9 +26,9 @@ void CMainWnd::OnFrameTick(uint32_t, uint32_t) {
 uint32_t CMainWnd::IdleWaitMs(uint32_t now) const {
     // Minimised or hidden, a pass does nothing until the window comes back.
     if (!IsVisible() || IsMinimized()) return WAIT_FOR_EVENTS;
-    // An animation, a sound fade and a pending wait move on every pass.
+    // An animation, an open menu, a sound fade and a pending wait move on every pass.
     const CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr;
-    if (IsAnimationPlaying() || m_bPendingWait || (device && device->IsAnyFading())) return 1;
+    if (IsAnimationPlaying() || IsAnyMenuOpen() || m_bPendingWait || (device && device->IsAnyFading())) return 1;
     static_assert(CScenarioEngine::WAIT_FOR_EVENTS == WAIT_FOR_EVENTS);
     uint32_t wait = m_pEngine ? m_pEngine->IdleWaitMs(now) : WAIT_FOR_EVENTS;
     // A latched button with the cursor outside is let go by the next frame tick.
