@@ -5,7 +5,7 @@
 
 namespace {
 
-const char* const kSources[] = {
+const char* const SOURCES[] = {
     "set_var_count 20\nset_var 1, rand(6)\ncalc_var 2, + $1, * 3, / 0, % -1\n"
     "if_compare $2 >= 0, $2 < 100, goto a\nend\na:\ngosub s\non_goto $1, a, b\nb:\nend\ns:\nreturn\n",
     "set_flag_count 100\nset_flag_range 0, 20, 1\ndefine_pattern 1, bytes(0, 0, 2, 0, 0xff, 0x0f, 0xff)\n"
@@ -22,7 +22,7 @@ const char* const kSources[] = {
 std::vector<FuzzSeed> TmFuzzSeeds() {
     std::vector<FuzzSeed> seeds;
     int n = 0;
-    for (const char* source : kSources) {
+    for (const char* source : SOURCES) {
         auto file = tools::AssembleScenarioFile(source, nullptr);
         if (file) seeds.push_back({"source" + std::to_string(n++), *file});
     }

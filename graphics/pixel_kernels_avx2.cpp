@@ -39,9 +39,9 @@ TM_AVX2 inline __m256i LoadAlpha16(const uint8_t* alpha) {
 // Pixel i's alpha in 16-bit lanes 2i and 2i + 1 of eight of the sixteen pixels (half 0:
 // pixels 0 to 7, half 1: 8 to 15): the low half of the result takes four of them, the
 // high half the next four.
-template <int kHalf>
+template <int HALF>
 TM_AVX2 inline __m256i SpreadAlpha8(__m256i alpha16) {
-    constexpr char B = 8 * kHalf;
+    constexpr char B = 8 * HALF;
     const __m256i spread =
         _mm256_setr_epi8(B, -1, B, -1, B + 1, -1, B + 1, -1, B + 2, -1, B + 2, -1, B + 3, -1, B + 3, -1,  //
                          B + 4, -1, B + 4, -1, B + 5, -1, B + 5, -1, B + 6, -1, B + 6, -1, B + 7, -1, B + 7, -1);
@@ -158,22 +158,22 @@ namespace {
 // e = a). ie = 255 - e, or 256 where e = 0 so that such pixels come back unchanged,
 // their odd bytes (low halves 0) all kept; elsewhere only green is kept and the fourth
 // byte becomes 0. No branch on e = 0: soft edges make it unpredictable.
-template <bool kFullOpacity>
+template <bool FULL_OPACITY>
 TM_AVX2 inline void WeighByAlpha8(uint8_t* d, const uint8_t* s, __m256i a, __m256i scale) {
     const __m256i most = _mm256_set1_epi16(255);
     const __m256i green = _mm256_set1_epi32(0x0000FF00);
-    const __m256i e = kFullOpacity ? a : _mm256_mulhi_epu16(a, scale);
+    const __m256i e = FULL_OPACITY ? a : _mm256_mulhi_epu16(a, scale);
     const __m256i none = _mm256_cmpeq_epi16(e, _mm256_setzero_si256());
     const __m256i ie = _mm256_sub_epi16(_mm256_sub_epi16(most, e), none);
     Weigh8(d, s, e, ie, _mm256_or_si256(none, green));
 }
 
-template <bool kFullOpacity>
+template <bool FULL_OPACITY>
 TM_AVX2 void Avx2BlendWeightedBy(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t n, unsigned o) {
     const __m256i wo = _mm256_set1_epi16(short(o));
     const __m256i opaqueIe = _mm256_set1_epi16(short(255 - o));
     const __m256i green = _mm256_set1_epi32(0x0000FF00);
-    const __m256i scale = _mm256_set1_epi16(short(kFullOpacity ? 0 : (o * 65536u + 254) / 255));
+    const __m256i scale = _mm256_set1_epi16(short(FULL_OPACITY ? 0 : (o * 65536u + 254) / 255));
     const size_t head = PixelsToAlign(d, n);
     if (head != 0) Sse2BlendWeighted(d, s, alpha, head, o);
     d += head * 4, s += head * 4, alpha += head, n -= head;
@@ -188,8 +188,8 @@ TM_AVX2 void Avx2BlendWeightedBy(uint8_t* d, const uint8_t* s, const uint8_t* al
             continue;
         }
         const __m256i a16 = LoadAlpha16(alpha);
-        WeighByAlpha8<kFullOpacity>(d, s, SpreadAlpha8<0>(a16), scale);
-        WeighByAlpha8<kFullOpacity>(d + 32, s + 32, SpreadAlpha8<1>(a16), scale);
+        WeighByAlpha8<FULL_OPACITY>(d, s, SpreadAlpha8<0>(a16), scale);
+        WeighByAlpha8<FULL_OPACITY>(d + 32, s + 32, SpreadAlpha8<1>(a16), scale);
     }
     if (n % 16 != 0) Sse2BlendWeighted(d, s, alpha, n % 16, o);
 }

@@ -135,11 +135,11 @@ struct Weights {
     __m128i e[2], ie[2], keep[2];
 };
 
-template <bool kFullOpacity>
+template <bool FULL_OPACITY>
 inline Weights WeighAlpha(__m128i a, __m128i scale) {
     const __m128i green = _mm_set1_epi32(0x0000FF00);
     const __m128i most = _mm_set1_epi16(255);
-    const __m128i e = kFullOpacity ? a : _mm_mulhi_epu16(a, scale);
+    const __m128i e = FULL_OPACITY ? a : _mm_mulhi_epu16(a, scale);
     const __m128i none = _mm_cmpeq_epi16(e, _mm_setzero_si128());
     Weights w;
     w.e[0] = LanesLow(e);
@@ -159,13 +159,13 @@ inline Weights WeighAlpha(__m128i a, __m128i scale) {
     return w;
 }
 
-template <bool kFullOpacity>
+template <bool FULL_OPACITY>
 void Sse2BlendWeightedBy(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t n, unsigned o) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i wo = _mm_set1_epi16(short(o));
     const __m128i opaqueIe = _mm_set1_epi16(short(255 - o));
     const __m128i green = _mm_set1_epi32(0x0000FF00);
-    const __m128i scale = _mm_set1_epi16(short(kFullOpacity ? 0 : (o * 65536u + 254) / 255));
+    const __m128i scale = _mm_set1_epi16(short(FULL_OPACITY ? 0 : (o * 65536u + 254) / 255));
     size_t i = 0;
     // Two groups per pass: the loop's own tests are a fair share of a group's work.
 #pragma GCC unroll 2
@@ -179,7 +179,7 @@ void Sse2BlendWeightedBy(uint8_t* d, const uint8_t* s, const uint8_t* alpha, siz
             Weigh4(d + i * 4 + 16, s + i * 4 + 16, wo, opaqueIe, green);
             continue;
         }
-        const Weights w = WeighAlpha<kFullOpacity>(
+        const Weights w = WeighAlpha<FULL_OPACITY>(
             _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(alpha + i)), zero), scale);
         Weigh4(d + i * 4, s + i * 4, w.e[0], w.ie[0], w.keep[0]);
         Weigh4(d + i * 4 + 16, s + i * 4 + 16, w.e[1], w.ie[1], w.keep[1]);
@@ -188,7 +188,7 @@ void Sse2BlendWeightedBy(uint8_t* d, const uint8_t* s, const uint8_t* alpha, siz
         uint32_t a4;
         std::memcpy(&a4, alpha + i, 4);
         if (a4 == 0) continue;
-        const Weights w = WeighAlpha<kFullOpacity>(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a4)), zero), scale);
+        const Weights w = WeighAlpha<FULL_OPACITY>(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a4)), zero), scale);
         Weigh4(d + i * 4, s + i * 4, w.e[0], w.ie[0], w.keep[0]);
     }
     PlainBlendWeighted(d + i * 4, s + i * 4, alpha + i, n - i, o);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kMaxParts = 10000;
+constexpr int MAX_PARTS = 10000;
 
 // The existing path of a part, its name matched without regard to case.
 std::optional<std::string> ResolvePart(const std::string& basePath, int index) {
@@ -46,7 +46,7 @@ CFileSet::~CFileSet() { Close(); }
 
 int CFileSet::CountParts(const std::string& basePath) {
     int count = 0;
-    while (count < kMaxParts && ResolvePart(basePath, count)) ++count;
+    while (count < MAX_PARTS && ResolvePart(basePath, count)) ++count;
     return count;
 }
 

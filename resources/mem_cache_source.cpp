@@ -49,7 +49,7 @@ void CMemCacheSource::SetCapacity(int count) { m_nCapacity = std::max(count, 0);
 bool CMemCacheSource::AddFrom(std::string_view name, CFileSource& source) {
     if (m_nCapacity == 0) return false;
     const uint32_t size = source.GetSize();
-    if (size > kMaxEntryBytes) return false;
+    if (size > MAX_ENTRY_BYTES) return false;
     FileCacheNode node;
     node.key = platform::FoldAsciiCase(name);
     try {

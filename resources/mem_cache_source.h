@@ -25,7 +25,7 @@ public:
 
     int Count() const { return int(m_files.size()); }
     // Entries larger than this are read from their part each time.
-    static constexpr uint32_t kMaxEntryBytes = 64u << 20;
+    static constexpr uint32_t MAX_ENTRY_BYTES = 64u << 20;
 
 private:
     struct FileCacheNode {

@@ -14,9 +14,9 @@ CSaveFile theSaveFile;
 namespace {
 
 // A real save file is a few megabytes; anything far larger is not one.
-constexpr uint64_t kMaxSaveFileBytes = 256ull << 20;
+constexpr uint64_t MAX_SAVE_FILE_BYTES = 256ull << 20;
 
-constexpr SaveSection kNoSection{0, 0, 0};
+constexpr SaveSection NO_SECTION{0, 0, 0};
 
 constexpr size_t CHUNK = platform::JOURNAL_CHUNK_BYTES;
 
@@ -31,7 +31,7 @@ bool IsSaveFile(const std::vector<uint8_t>& bytes) {
 uint32_t GetSaveDataOffset(bool dataStart) { return dataStart ? SAVE_DATA_START : 4; }
 
 CSaveFile::CSaveFile() : m_header(DefaultSaveFileHeader()) {
-    std::fill(std::begin(m_sections), std::end(m_sections), kNoSection);
+    std::fill(std::begin(m_sections), std::end(m_sections), NO_SECTION);
     std::fill(std::begin(m_extent), std::end(m_extent), 0u);
 }
 
@@ -39,7 +39,7 @@ CSaveFile::~CSaveFile() { Close(); }
 
 void CSaveFile::CreateFresh() {
     m_header = DefaultSaveFileHeader();
-    std::fill(std::begin(m_sections), std::end(m_sections), kNoSection);
+    std::fill(std::begin(m_sections), std::end(m_sections), NO_SECTION);
     std::fill(std::begin(m_extent), std::end(m_extent), 0u);
     m_image.assign(SAVE_DATA_START, 0);
     m_changed.clear();
@@ -54,7 +54,7 @@ bool CSaveFile::Open(const std::string& path) {
 
     // A folder, a device or a file we may not write is never replaced.
     std::vector<uint8_t> bytes;
-    auto file = platform::JournaledFile::Open(path, kMaxSaveFileBytes, bytes);
+    auto file = platform::JournaledFile::Open(path, MAX_SAVE_FILE_BYTES, bytes);
     if (!file) {
         m_pLock.reset();
         return false;
@@ -91,7 +91,7 @@ void CSaveFile::CheckSections() {
     std::vector<int> order;
     std::vector<int> dropped;
     auto drop = [&](int n) {
-        m_sections[n] = kNoSection;
+        m_sections[n] = NO_SECTION;
         m_extent[n] = 0;
         dropped.push_back(n);
     };
@@ -143,7 +143,7 @@ void CSaveFile::Close() {
     m_pLock.reset();
     m_image.clear();
     m_changed.clear();
-    std::fill(std::begin(m_sections), std::end(m_sections), kNoSection);
+    std::fill(std::begin(m_sections), std::end(m_sections), NO_SECTION);
     std::fill(std::begin(m_extent), std::end(m_extent), 0u);
 }
 
@@ -192,7 +192,7 @@ bool CSaveFile::Commit() {
 
 bool CSaveFile::WriteDirectory() { return m_bOpen && Commit(); }
 
-const SaveSection& CSaveFile::Section(int n) const { return ValidSection(n) ? m_sections[n] : kNoSection; }
+const SaveSection& CSaveFile::Section(int n) const { return ValidSection(n) ? m_sections[n] : NO_SECTION; }
 
 bool CSaveFile::SectionExists(int n) const { return m_bOpen && ValidSection(n) && m_sections[n].offset != 0; }
 
@@ -209,7 +209,7 @@ std::span<uint8_t> CSaveFile::MutableSectionData(int n) {
 
 bool CSaveFile::AppendSection(int n, uint32_t kind, uint32_t size) {
     if (!m_bOpen || !ValidSection(n) || m_sections[n].offset != 0) return false;
-    if (m_image.size() + size > kMaxSaveFileBytes) return false;
+    if (m_image.size() + size > MAX_SAVE_FILE_BYTES) return false;
     try {
         m_image.resize(m_image.size() + size, 0);
     } catch (const std::bad_alloc&) {
@@ -231,7 +231,7 @@ bool CSaveFile::GrowSection(int n, uint32_t newSize) {
     const uint32_t delta = newSize - m_extent[n];
     const uint32_t end = s.offset + m_extent[n];
     // Never past what Open reads back.
-    if (m_image.size() + delta > kMaxSaveFileBytes) return false;
+    if (m_image.size() + delta > MAX_SAVE_FILE_BYTES) return false;
     try {
         m_image.insert(m_image.begin() + end, delta, 0);
     } catch (const std::bad_alloc&) {

@@ -47,7 +47,7 @@ struct Stage {
     }
 };
 
-constexpr int64_t kFrame = 800 * 600 * 4;
+constexpr int64_t FRAME_BYTES = 800 * 600 * 4;
 
 void BM_PresentFrame(benchmark::State& state) {
     Stage stage;
@@ -55,7 +55,7 @@ void BM_PresentFrame(benchmark::State& state) {
         stage.screen.Present({0, 0, 800, 600}, {0, 0});
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kFrame);
+    state.SetBytesProcessed(int64_t(state.iterations()) * FRAME_BYTES);
 }
 BENCHMARK(BM_PresentFrame);
 
@@ -64,7 +64,7 @@ void BM_BlendSlotFrame(benchmark::State& state) {
     const KernelPathOfArg path(state);
     if (!path.Runs()) return;
     Stage stage;
-    RunBesideMemcpy(state, size_t(kFrame), [&] {
+    RunBesideMemcpy(state, size_t(FRAME_BYTES), [&] {
         Point at{};
         Rect r{0, 0, 800, 600};
         BlendSurface(*stage.screen.GetSlot(0), at, *stage.screen.GetSlot(5), r, 128);
@@ -82,7 +82,7 @@ void BM_BlendSlotAlphaFrame(benchmark::State& state) {
     Noise(sprite, 3);
     std::mt19937 rng(4);
     for (int i = 0; i < 800 * 600; ++i) sprite.AlphaPlane()[i] = uint8_t(rng());
-    RunBesideMemcpy(state, size_t(kFrame), [&] {
+    RunBesideMemcpy(state, size_t(FRAME_BYTES), [&] {
         Point at{};
         Rect r{0, 0, 800, 600};
         BlendSurfaceAlpha(*stage.screen.GetSlot(0), at, sprite, r, 200);
@@ -97,7 +97,7 @@ void BM_TransitionFrame(benchmark::State& state) {
         stage.screen.Transition(5, 0, 0, 800, 600, 0, 0, 1000, 0, 0, 0, 0, int32_t(state.range(0)));
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kFrame);
+    state.SetBytesProcessed(int64_t(state.iterations()) * FRAME_BYTES);
 }
 BENCHMARK(BM_TransitionFrame)->Arg(0)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond);
 

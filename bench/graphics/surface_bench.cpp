@@ -23,7 +23,7 @@ struct Frame : CSurface {
     }
 };
 
-enum AlphaShape { kZero, kFull, kRandom, kSprite };
+enum AlphaShape { ZERO, FULL, RANDOM, SPRITE };
 
 void ShapeAlpha(Frame& f, AlphaShape shape) {
     std::mt19937 rng(11);
@@ -32,10 +32,10 @@ void ShapeAlpha(Frame& f, AlphaShape shape) {
         for (int x = 0; x < W; ++x) {
             uint8_t v = 0;
             switch (shape) {
-                case kZero: v = 0; break;
-                case kFull: v = 255; break;
-                case kRandom: v = uint8_t(rng()); break;
-                case kSprite: {
+                case ZERO: v = 0; break;
+                case FULL: v = 255; break;
+                case RANDOM: v = uint8_t(rng()); break;
+                case SPRITE: {
                     // A figure in the middle third: opaque body, soft edge, clear around it.
                     const int dx = std::abs(x - W / 2);
                     v = dx < 120 ? 255 : dx < 136 ? uint8_t((136 - dx) * 16 - 1) : 0;
@@ -107,7 +107,7 @@ void BM_AlphaBlendFrame(benchmark::State& state) {
     ShapeAlpha(src, AlphaShape(state.range(1)));
     RunBesideMemcpy(state, FRAME_BYTES, [&] { dst.AlphaBlend(0, 0, W, H, &src, 0, 0); });
 }
-BENCHMARK(BM_AlphaBlendFrame)->ArgsProduct({KERNEL_PATHS, {kZero, kFull, kRandom, kSprite}})->UseManualTime();
+BENCHMARK(BM_AlphaBlendFrame)->ArgsProduct({KERNEL_PATHS, {ZERO, FULL, RANDOM, SPRITE}})->UseManualTime();
 
 void BM_BlendConstFrame(benchmark::State& state) {
     const KernelPathOfArg path(state);
@@ -131,6 +131,6 @@ void BM_BlendWeightedFrame(benchmark::State& state) {
         }
     });
 }
-BENCHMARK(BM_BlendWeightedFrame)->ArgsProduct({KERNEL_PATHS, {kZero, kFull, kRandom, kSprite}})->UseManualTime();
+BENCHMARK(BM_BlendWeightedFrame)->ArgsProduct({KERNEL_PATHS, {ZERO, FULL, RANDOM, SPRITE}})->UseManualTime();
 
 }  // namespace

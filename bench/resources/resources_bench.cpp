@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kEntries = 5000;
+constexpr int ENTRIES = 5000;
 
 std::string EntryName(int i) {
     char name[16];
@@ -28,7 +28,7 @@ struct Fixture {
     std::vector<std::string> names;
     Fixture() {
         std::vector<tools::PackFile> files;
-        for (int i = 0; i < kEntries; ++i) {
+        for (int i = 0; i < ENTRIES; ++i) {
             names.push_back(EntryName(i));
             files.push_back({names.back(), std::vector<uint8_t>(16, uint8_t(i))});
         }

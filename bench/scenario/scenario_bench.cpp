@@ -49,7 +49,7 @@ std::vector<uint8_t> Assemble(const std::string& source) {
     return file ? *file : std::vector<uint8_t>{};
 }
 
-const std::string kLoop =
+const std::string LOOP =
     "set_var_count 20\nloop:\ncalc_var 1, + $1, * 3, + 7, % 1000\ninc_var 2\nset_flag 3, 2\n"
     "if_compare $2 >= 0, set $4 = $2\ngoto loop\n";
 
@@ -88,7 +88,7 @@ size_t WalkHeaders(const std::vector<uint8_t>& code) {
 
 void BM_EnginePasses(benchmark::State& state) {
     Environment& env = Env();
-    env.game.AddFile("ISF/START.isf", Assemble(kLoop));
+    env.game.AddFile("ISF/START.isf", Assemble(LOOP));
     CScenarioEngine engine(&env.engineWindow);
     for (auto _ : state) {
         env.host.Clock().Advance(1);
@@ -102,7 +102,7 @@ BENCHMARK(BM_EnginePasses);
 void BM_DecodeLoopBaseline(benchmark::State& state) {
     ScenarioImage image;
     CScenarioCipher cipher;
-    ParseScenarioFile(Assemble(kLoop), cipher, "START.isf", image);
+    ParseScenarioFile(Assemble(LOOP), cipher, "START.isf", image);
     // The loop holds 6 instructions after the count; decode them as often as the engine runs them.
     for (auto _ : state) benchmark::DoNotOptimize(DecodeAll(image));
     state.SetItemsProcessed(state.iterations() * 7);
@@ -112,7 +112,7 @@ BENCHMARK(BM_DecodeLoopBaseline);
 void BM_HeaderWalkLoopBaseline(benchmark::State& state) {
     ScenarioImage image;
     CScenarioCipher cipher;
-    ParseScenarioFile(Assemble(kLoop), cipher, "START.isf", image);
+    ParseScenarioFile(Assemble(LOOP), cipher, "START.isf", image);
     for (auto _ : state) benchmark::DoNotOptimize(WalkHeaders(image.code));
     state.SetItemsProcessed(state.iterations() * 7);
 }

@@ -15,10 +15,10 @@ namespace {
 bool Fails(const std::function<bool(int)>& fault, int step) { return fault && fault(step); }
 
 bool WriteAll(int fd, const uint8_t* data, size_t size, const std::function<bool(int)>& fault) {
-    constexpr size_t kChunk = 64 * 1024;
+    constexpr size_t CHUNK_BYTES = 64 * 1024;
     size_t done = 0;
     do {
-        const size_t n = std::min(kChunk, size - done);
+        const size_t n = std::min(CHUNK_BYTES, size - done);
         if (Fails(fault, COMMIT_WRITE)) return false;
         size_t chunkDone = 0;
         while (chunkDone < n) {

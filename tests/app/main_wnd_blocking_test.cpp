@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr Bgr kBlack{0, 0, 0};
-constexpr Bgr kRed{0, 0, 255};
+constexpr Bgr BLACK{0, 0, 0};
+constexpr Bgr RED{0, 0, 255};
 
 // A 64x32 picture over 20 s: a wipe looks at the player's input every millisecond, a mosaic
 // between its 6 levels (every 20000 / 6 ms), a dissolve after each of its steps but keeps its
@@ -24,10 +24,10 @@ struct Kind {
     int subOp;
     Bgr final;
 };
-const Kind kWipeRight{"wipe right", 3, kRed}, kWipeLeft{"wipe left", 4, kRed}, kWipeDown{"wipe down", 5, kRed},
-    kWipeUp{"wipe up", 6, kRed}, kMosaicIn{"mosaic in", 11, kRed}, kMosaicOut{"mosaic out", 12, kBlack},
-    kMosaicInCentre{"mosaic in, centre", 13, kRed}, kMosaicOutCentre{"mosaic out, centre", 14, kBlack},
-    kDissolve{"dissolve", 2, kRed}, kSandyWipe{"sandy wipe", 7, kRed};
+const Kind WIPE_RIGHT{"wipe right", 3, RED}, WIPE_LEFT{"wipe left", 4, RED}, WIPE_DOWN{"wipe down", 5, RED},
+    WIPE_UP{"wipe up", 6, RED}, MOSAIC_IN{"mosaic in", 11, RED}, MOSAIC_OUT{"mosaic out", 12, BLACK},
+    MOSAIC_IN_CENTRE{"mosaic in, centre", 13, RED}, MOSAIC_OUT_CENTRE{"mosaic out, centre", 14, BLACK},
+    DISSOLVE{"dissolve", 2, RED}, SANDY_WIPE{"sandy wipe", 7, RED};
 
 std::vector<tools::PackFile> Picture() { return {{"BG01.kkp", SolidKkp(64, 32, 255, 0, 0)}}; }
 
@@ -62,16 +62,16 @@ TEST(BlockingTransitions, CtrlHeldThroughTwoLongTransitionsEndsTheKindsThatCanBe
         Kind kind;
         uint32_t from, before;
     } cases[] = {
-        {kWipeRight, 100, 300},
-        {kWipeLeft, 100, 300},
-        {kWipeDown, 100, 300},
-        {kWipeUp, 100, 300},
-        {kMosaicIn, LEVEL_MS, LEVEL_MS + 200},
-        {kMosaicOut, LEVEL_MS, LEVEL_MS + 200},
-        {kMosaicInCentre, LEVEL_MS, LEVEL_MS + 200},
-        {kMosaicOutCentre, LEVEL_MS, LEVEL_MS + 200},
-        {kDissolve, 2 * DISSOLVE_MS, 2 * DISSOLVE_MS + 200},
-        {kSandyWipe, 2 * SANDY_MS, 2 * SANDY_MS + 200},
+        {WIPE_RIGHT, 100, 300},
+        {WIPE_LEFT, 100, 300},
+        {WIPE_DOWN, 100, 300},
+        {WIPE_UP, 100, 300},
+        {MOSAIC_IN, LEVEL_MS, LEVEL_MS + 200},
+        {MOSAIC_OUT, LEVEL_MS, LEVEL_MS + 200},
+        {MOSAIC_IN_CENTRE, LEVEL_MS, LEVEL_MS + 200},
+        {MOSAIC_OUT_CENTRE, LEVEL_MS, LEVEL_MS + 200},
+        {DISSOLVE, 2 * DISSOLVE_MS, 2 * DISSOLVE_MS + 200},
+        {SANDY_WIPE, 2 * SANDY_MS, 2 * SANDY_MS + 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind.name);
@@ -96,13 +96,13 @@ TEST(BlockingTransitions, AClickDuringALongTransitionCutsIt) {
         Kind kind;
         uint32_t press, release, from, before;
     } cases[] = {
-        {kWipeRight, 2000, 2030, 2000, 2050},
-        {kWipeUp, 2000, 2030, 2000, 2050},
-        {kWipeDown, 2000, 2000, 2000, 2050},  // a tap whose release comes with its press
+        {WIPE_RIGHT, 2000, 2030, 2000, 2050},
+        {WIPE_UP, 2000, 2030, 2000, 2050},
+        {WIPE_DOWN, 2000, 2000, 2000, 2050},  // a tap whose release comes with its press
         // A mosaic sees a press that is still held when a level is due.
-        {kMosaicIn, LEVEL_MS - 30, LEVEL_MS + 70, LEVEL_MS, LEVEL_MS + 50},
-        {kMosaicOutCentre, LEVEL_MS - 30, LEVEL_MS + 70, LEVEL_MS, LEVEL_MS + 50},
-        {kSandyWipe, 2000, 2030, SANDY_MS, SANDY_MS + 50},
+        {MOSAIC_IN, LEVEL_MS - 30, LEVEL_MS + 70, LEVEL_MS, LEVEL_MS + 50},
+        {MOSAIC_OUT_CENTRE, LEVEL_MS - 30, LEVEL_MS + 70, LEVEL_MS, LEVEL_MS + 50},
+        {SANDY_WIPE, 2000, 2030, SANDY_MS, SANDY_MS + 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind.name);
@@ -136,7 +136,7 @@ TEST(BlockingTransitions, TheClickThatCutATransitionAnswersOnlyAPlainClickWait) 
         SCOPED_TRACE(c.mode);
         StageHarness stage(Picture());
         CScenarioEngine& engine =
-            stage.Load(Scenario(Transition(kWipeRight, DURATION) + "wait_input " + std::to_string(c.mode) + ", 0\n"));
+            stage.Load(Scenario(Transition(WIPE_RIGHT, DURATION) + "wait_input " + std::to_string(c.mode) + ", 0\n"));
         platform::HeadlessHost& host = stage.Harness().Host();
         const uint32_t t0 = host.Elapsed();
         Click(host, t0 + 2000);
@@ -152,7 +152,7 @@ TEST(BlockingTransitions, TheClickThatCutATransitionAnswersOnlyAPlainClickWait) 
 }
 
 TEST(BlockingTransitions, ACloseEndsAnyTransitionAtOnceAndTheWindowCloses) {
-    for (const Kind& k : {kWipeRight, kWipeUp, kMosaicIn, kMosaicOut, kDissolve, kSandyWipe}) {
+    for (const Kind& k : {WIPE_RIGHT, WIPE_UP, MOSAIC_IN, MOSAIC_OUT, DISSOLVE, SANDY_WIPE}) {
         SCOPED_TRACE(k.name);
         StageHarness stage(Picture());
         // About six days: only the close can end it.

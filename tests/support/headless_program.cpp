@@ -11,8 +11,8 @@
 
 namespace {
 
-// theApp and the save file cannot be assigned; they are made anew in place,
-// as at the program's start.
+// theApp and the save file are made anew in place, as at the program's start,
+// so nothing a test set survives it.
 template <typename T>
 void MakeAnew(T& global) {
     std::destroy_at(&global);
