@@ -9,6 +9,7 @@
 #include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
 #include "scenario/data/var_array.h"
+#include "sound/sound_device.h"
 
 namespace {
 
@@ -79,6 +80,11 @@ void CScenarioEngine::SetAutoDeadline() {
     m_dwAutoDeadline = m_dwAutoStart + delay;
 }
 
+bool CScenarioEngine::AutoDeadlineReached(uint32_t now) const {
+    // The wait command clears the deadline to 0: reached whatever the clock says.
+    return m_dwAutoDeadline == 0 || int32_t(now - m_dwAutoDeadline) >= 0;
+}
+
 bool CScenarioEngine::PollInputWait() {
     if (IsSkipActive()) {
         ShowCursor(m_waitCursors[2]);
@@ -125,9 +131,13 @@ bool CScenarioEngine::PollAutoWait(uint32_t now) {
             EndWait();
             return true;
         }
-        if (int32_t(now - m_dwAutoDeadline) < 0) return false;
-        // The voice's slot is watched by the sound system; its end resumes through
-        // the per-pass update, so here the deadline alone counts.
+        if (!AutoDeadlineReached(now)) return false;
+        // A voiced line is heard to its end before the auto wait moves on.
+        CSoundDevice* device = SoundDevice();
+        if (m_sound.GetVoiceState() != VOICE_NONE && device) {
+            if (device->IsPlaying(SLOT_VOICE)) return false;
+            m_sound.SetChannelState(SLOT_VOICE, CHANNEL_LOADED);
+        }
         EndWait();
         return true;
     }
