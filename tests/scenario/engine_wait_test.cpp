@@ -63,6 +63,8 @@ TEST(Waits, ButtonHeldWhenTheWaitStartsDoesNotEndIt) {
     h.Send(EventType::ButtonDown, 1);
     h.Run();
     ASSERT_EQ(e.GetState(), CScenarioEngine::WAIT_INPUT);
+    // Still held while the wait polls, then released during it: no advance.
+    for (int i = 0; i < 3; ++i) h.Pass();
     h.Send(EventType::ButtonUp, 1);
     for (int i = 0; i < 5; ++i) h.Pass();
     EXPECT_EQ(e.Vars().Get(1), 0);
