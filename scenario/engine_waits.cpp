@@ -142,9 +142,12 @@ bool CScenarioEngine::PollAutoWait(uint32_t now) {
         return true;
     }
     if (theInput && theInput->IsPressed(VK_LBUTTON)) return false;
-    const uint32_t delay = m_dwAutoDeadline - m_dwAutoStart;
-    m_dwAutoStart = now;
-    m_dwAutoDeadline = now + delay;
+    // A cleared deadline has no delay to restart: it stays cleared, awaiting the voice alone.
+    if (m_dwAutoDeadline != 0) {
+        const uint32_t delay = m_dwAutoDeadline - m_dwAutoStart;
+        m_dwAutoStart = now;
+        m_dwAutoDeadline = now + delay;
+    }
     m_nClickLatch = 0;
     m_nInputHold = 0;
     return false;

@@ -91,18 +91,24 @@ TEST_F(VoiceCommandsTest, AutoModeWaitsForTheVoice) {
     const struct {
         const char* name;
         bool autoBefore, voice;
+        // An auto wait before, its countdown started with the clock past 2^31.
+        bool earlierAutoWait;
     } cases[] = {
-        {"auto on when the wait starts", true, true},
-        {"auto switched on during the wait", false, true},
-        {"no voice: the deadline alone", true, false},
+        {"auto on when the wait starts", true, true, false},
+        {"auto switched on during the wait", false, true, false},
+        {"switched on during the wait, after an earlier auto wait", false, true, true},
+        {"no voice: the deadline alone", true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Start(std::string("set_var_count 10\n") + (c.autoBefore ? "set_system_value 12, 1\n" : "") +
+        if (c.earlierAutoWait) m_host.Clock().Set(0x80000100u);
+        const std::string earlier = "set_system_value 12, 1\nwait_input 1, 0\nset_system_value 12, 0\n";
+        ASSERT_TRUE(Start(std::string("set_var_count 10\n") + (c.earlierAutoWait ? earlier : "") +
+                          (c.autoBefore ? "set_system_value 12, 1\n" : "") +
                           (c.voice ? "load_voice \"V0002\"\nplay_voice 1\n" : "") +
                           "wait_input 1, 0\nset_var 1, 1\nwait 100000000\n"));
         theSaveFile.Header().autoAdvance = 1;  // 100 ms, half the voice
-        Run(5);
+        Run(c.earlierAutoWait ? 130 : 5);
         if (!c.autoBefore) Engine().SetAutoMode(true);
         Run(150);
         EXPECT_EQ(Engine().Vars().Get(1), c.voice ? 0 : 1) << "past the deadline";
