@@ -12,9 +12,6 @@ namespace {
 
 uint32_t& Word(int word) { return theApp.m_SysSettings[word]; }
 
-// Until the sound system reports its device, its existence stands for one.
-bool HasSoundDevice(CEngineWindow* window) { return window && window->SoundSystem(); }
-
 int Limit(int index) {
     if (index == 0 || index == 1 || index == 8) return 2;
     if (index == 14) return 3;
@@ -47,7 +44,7 @@ bool CSystemValueCommands::CmdSetSystemValue() {
 }
 
 void CSystemValueCommands::ApplySystemValue(int index, int value) {
-    const bool device = HasSoundDevice(m_e.m_pWindow);
+    const bool device = m_e.SoundDevice() != nullptr;
     switch (index) {
     case 0:
         if (value == 0) {
@@ -95,8 +92,8 @@ void CSystemValueCommands::ApplySystemValue(int index, int value) {
     case 6: Word(SYS_VOICES_ON) = theApp.m_bVoiceOn && value == 0 ? Word(SYS_VOICES_ALLOWED) != 0 : 0; break;
     case 7: Word(SYS_EFFECTS_ON) = theApp.m_bSoundOn && value == 0 ? Word(SYS_EFFECTS_ALLOWED) != 0 : 0; break;
     case 8:
-        // The voice on sound slot 32 stops with the sound system's wiring.
         m_e.SetSkipMode(value != 1);
+        if (value == 0) m_e.StopVoiceSound();
         break;
     case 9: Word(SYS_VALUE_9_ON) = value == 0; break;
     case 10: Word(SYS_CLICK_ENDS_SKIP) = value != 0; break;
@@ -142,7 +139,7 @@ bool CSystemValueCommands::TestSystemValue(int index, int value) const {
     case 6: return equalsOne(Word(SYS_VOICES_ON));
     case 7: return equalsOne(Word(SYS_EFFECTS_ON));
     case 8: return m_e.IsSkipping(false) == (value == 0);
-    case 9: return HasSoundDevice(m_e.m_pWindow) == (value == 0);
+    case 9: return (m_e.SoundDevice() != nullptr) == (value == 0);
     case 10: return value != 0;
     case 11: return (theApp.m_bFullScreen != 0) == (value != 0);
     case 12: return m_e.IsAutoMode() == (value == 0);
@@ -160,8 +157,17 @@ bool CSystemValueCommands::CmdGetSystemState() {
     const uint8_t index = m_e.FetchByte();
     m_e.Resume();
     switch (index) {
-    case 0: m_e.m_pVars->Set(var, int32_t(m_e.m_dwLastTick - m_e.m_dwAutoDeadline) >= 0 ? 1 : 0); break;
+    case 0: m_e.m_pVars->Set(var, m_e.AutoDeadlineReached(m_e.m_dwLastTick) ? 1 : 0); break;
+    case 4: {
+        const int channel = m_e.m_pVars->Get(var);
+        m_e.m_pVars->Set(var, m_e.m_sound.GetChannelState(channel) == CHANNEL_PLAYING ? 1 : 0);
+        break;
+    }
     case 5: m_e.m_pVars->Set(var, m_e.m_sound.GetVoiceState() == 0 ? 1 : 0); break;
+    // No stage scrolls and no message window counts its characters yet: a scenario polling them goes on.
+    case 8:
+    case 16:
+    case 20: m_e.m_pVars->Set(var, 0); break;
     case 9: m_e.m_pVars->Set(var, m_e.m_pWindow && m_e.m_pWindow->IsAnimationPlaying() ? 1 : 0); break;
     case 10: m_e.m_pVars->Set(var, (KeyHeld(VK_CONTROL) ? 1 : 0) + (KeyHeld(VK_SHIFT) ? 2 : 0)); break;
     case 11: m_e.m_pVars->Set(var, theSaveFile.Header().effectSpeed); break;

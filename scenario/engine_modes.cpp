@@ -32,9 +32,12 @@ void CScenarioEngine::SetCtrlSkip(bool on) {
 void CScenarioEngine::SetShiftSkip(bool on) {
     if ((m_bShiftHeld != 0) == on) return;
     m_bShiftHeld = on ? 1 : 0;
-    // Stopping the voice on its slot belongs to the sound system's wiring.
-    if (on) m_bSkipMode = 0;
-    else m_nReadSkip &= uint8_t(~2);
+    if (on) {
+        m_bSkipMode = 0;
+        StopVoiceSound();
+    } else {
+        m_nReadSkip &= uint8_t(~2);
+    }
 }
 
 bool CScenarioEngine::IsReadSkipping(bool strict) const {

@@ -71,6 +71,12 @@ void CScenarioEngine::StopVoiceSlot() {
     m_sound.SetChannelState(SLOT_VOICE, CHANNEL_IDLE);
 }
 
+void CScenarioEngine::StopVoiceSound() {
+    // The per-pass update sees the slot stopped and ends the voice's bookkeeping,
+    // resuming a wait for it.
+    if (CSoundDevice* device = SoundDevice()) device->Stop(SLOT_VOICE, false);
+}
+
 void CScenarioEngine::StopVoiceAndWaitedSe() {
     CSoundDevice* device = SoundDevice();
     if (m_sound.GetVoiceState() != VOICE_NONE) {

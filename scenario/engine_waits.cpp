@@ -9,6 +9,7 @@
 #include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
 #include "scenario/data/var_array.h"
+#include "sound/sound_device.h"
 
 #include <algorithm>
 
@@ -81,6 +82,11 @@ void CScenarioEngine::SetAutoDeadline() {
     m_dwAutoDeadline = m_dwAutoStart + delay;
 }
 
+bool CScenarioEngine::AutoDeadlineReached(uint32_t now) const {
+    // The wait command clears the deadline to 0: reached whatever the clock says.
+    return m_dwAutoDeadline == 0 || int32_t(now - m_dwAutoDeadline) >= 0;
+}
+
 bool CScenarioEngine::PollInputWait() {
     if (IsSkipActive()) {
         ShowCursor(m_waitCursors[2]);
@@ -127,16 +133,23 @@ bool CScenarioEngine::PollAutoWait(uint32_t now) {
             EndWait();
             return true;
         }
-        if (int32_t(now - m_dwAutoDeadline) < 0) return false;
-        // The voice's slot is watched by the sound system; its end resumes through
-        // the per-pass update, so here the deadline alone counts.
+        if (!AutoDeadlineReached(now)) return false;
+        // A voiced line is heard to its end before the auto wait moves on.
+        CSoundDevice* device = SoundDevice();
+        if (m_sound.GetVoiceState() != VOICE_NONE && device) {
+            if (device->IsPlaying(SLOT_VOICE)) return false;
+            m_sound.SetChannelState(SLOT_VOICE, CHANNEL_LOADED);
+        }
         EndWait();
         return true;
     }
     if (theInput && theInput->IsPressed(VK_LBUTTON)) return false;
-    const uint32_t delay = m_dwAutoDeadline - m_dwAutoStart;
-    m_dwAutoStart = now;
-    m_dwAutoDeadline = now + delay;
+    // A cleared deadline has no delay to restart: it stays cleared, awaiting the voice alone.
+    if (m_dwAutoDeadline != 0) {
+        const uint32_t delay = m_dwAutoDeadline - m_dwAutoStart;
+        m_dwAutoStart = now;
+        m_dwAutoDeadline = now + delay;
+    }
     m_nClickLatch = 0;
     m_nInputHold = 0;
     return false;

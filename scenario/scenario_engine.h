@@ -122,6 +122,7 @@ public:
     void FlushInput();
     bool IsAdvanceRequested();
     void SetAutoDeadline();
+    bool AutoDeadlineReached(uint32_t now) const;
     bool PollInputWait();
     bool PollAutoWait(uint32_t now);
     bool PollClickWait();
@@ -284,6 +285,7 @@ private:
     void SetSoundVoiceState(uint8_t state);
     void SetTemporaryCursor(int id);
     void StopVoiceSlot();
+    void StopVoiceSound();
     bool StartVoice(bool noWait, bool testCtrl);
     void StopVoiceWithName(int32_t ms, bool clearName);
     bool LoadSeFromSet(const std::string& name, int channel);

@@ -22,7 +22,7 @@ inline constexpr char MSG_SAVE_WRITE_FAILED[] = "セーブデータの書き込�
 std::string LoadFailedMessage(std::string_view fileName);
 inline constexpr char MSG_SCENARIO_REFUSED[] = "このシナリオは実行できません。";
 inline constexpr char MSG_DEBUG_SCENARIO_REFUSED[] = "デバッグモードのシナリオは実行できません。";
-inline constexpr char MSG_SCENARIO_RAN_PAST_END[] = "scenario ran past its end";
+inline constexpr char MSG_SCENARIO_RAN_PAST_END[] = "シナリオの終わりを越えて実行しようとしました。";
 std::string BrokenInstructionMessage(std::string_view scenario, uint32_t offset);
 std::string ReturnOutOfRangeMessage(std::string_view scenario, uint32_t offset);
 std::string LabelOutOfRangeMessage(std::string_view scenario, uint32_t label);

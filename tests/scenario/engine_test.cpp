@@ -87,7 +87,7 @@ TEST(Engine, RefusedControlTransfers) {
         {"a:\ngosub #1\n", "ラベル番号が範囲外です"},
         {"a:\nset_flag_count 9\nif_flag 0, #0\nif_not_flag 0, #7\n", "ラベル番号が範囲外です"},
         {"on_goto 1, a, #9\na:\n", "ラベル番号が範囲外です"},
-        {"set_var_count 9\n", "scenario ran past its end"},
+        {"set_var_count 9\n", "シナリオの終わりを越えて実行しようとしました。"},
         {"jump_scenario \"NOWHERE\"\n", "NOWHERE.isf の読み込みに失敗しました。"},
         {"jump_scenario \"ABCDEFGHIJ\"\n", "ABCDEFGHIJ.isf の読み込みに失敗しました。"},
     };
@@ -153,7 +153,7 @@ TEST(Engine, EmptyCodeRunsPastItsEnd) {
     auto& e = h.Start();
     h.Run();
     EXPECT_TRUE(e.HasError());
-    EXPECT_TRUE(h.Shown("scenario ran past its end"));
+    EXPECT_TRUE(h.Shown("シナリオの終わりを越えて実行しようとしました。"));
 }
 
 TEST(Engine, LongHeaderBelow128UsesItsRealSize) {
@@ -411,6 +411,60 @@ TEST(Engine, FalseComparisonReadsNothingMore) {
     b.Add(0x41).W(1).Lit(1);
     b.Add(0x00);
     ExpectVarAfterRun(b, 1, 1);
+}
+
+TEST(Engine, EveryComparisonOperatorOnLessEqualAndGreater) {
+    struct Case {
+        const char* op;
+        bool less, equal, greater;  // left 1, 2, 3 against right 2
+    } cases[] = {
+        {"=", false, true, false}, {"<", true, false, false},  {"<=", true, true, false},
+        {">", false, false, true}, {">=", false, true, true},  {"<>", true, false, true},
+    };
+    std::string source = "set_var_count 99\n";
+    int var = 10;
+    for (const Case& c : cases)
+        for (int left = 1; left <= 3; ++left)
+            source += "set_var 2, " + std::to_string(left) + "\nif_compare $2 " + c.op + " 2, set $" +
+                      std::to_string(var++) + " = 1\n";
+    EngineHarness h;
+    h.AddSource("START.isf", source + "end\n");
+    auto& e = h.Start();
+    h.Run();
+    ASSERT_FALSE(e.HasError()) << h.Messages();
+    var = 10;
+    for (const Case& c : cases)
+        for (bool want : {c.less, c.equal, c.greater}) EXPECT_EQ(e.Vars().Get(var++), want ? 1 : 0) << c.op;
+}
+
+TEST(Engine, SystemStatesOfSubsystemsNotBuiltReadZero) {
+    // A scenario polling the stage's scroll flags or the shown characters must see an answer.
+    for (int index : {8, 16, 20}) {
+        EngineHarness h;
+        h.AddSource("START.isf", "set_var_count 9\nset_var 1, 7\nget_system_state 1, " + std::to_string(index) +
+                                     "\nend\n");
+        auto& e = h.Start();
+        h.Run();
+        EXPECT_EQ(e.Vars().Get(1), 0) << index;
+    }
+}
+
+TEST(Engine, SoundDeviceTestsAskForTheDevice) {
+    // Without an output the sound object exists all the same; the device does not.
+    for (bool opens : {true, false}) {
+        EngineHarness h;
+        h.Host().Audio().SetFailOpen(!opens);
+        h.Host().QueueAnswer(platform::MessageBoxAnswer::Yes);
+        h.AddSource("START.isf",
+                    "set_var_count 9\nset_system_value 0, 0\nset_system_value 1, 0\n"
+                    "if_system_value 9, 0, device\nend\ndevice:\nset_var 1, 1\nend\n");
+        auto& e = h.Start();
+        h.Run();
+        ASSERT_FALSE(e.HasError()) << h.Messages();
+        EXPECT_EQ(e.Vars().Get(1), opens ? 1 : 0) << opens;
+        EXPECT_EQ(theApp.m_bVoiceOn, opens ? 1u : 0u) << opens;
+        EXPECT_EQ(theApp.TextOn(), opens ? 0u : 1u) << opens;
+    }
 }
 
 TEST(Engine, SystemStateSeesCtrlAndShift) {

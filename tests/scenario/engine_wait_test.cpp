@@ -14,7 +14,9 @@ using platform::EventType;
 struct WaitFixture {
     EngineHarness h;
     CScenarioEngine* e = nullptr;
-    explicit WaitFixture(const std::string& source) {
+    // clock: the virtual time the program starts at.
+    explicit WaitFixture(const std::string& source, uint32_t clock = 1) {
+        h.Host().Clock().Set(clock);
         h.AddSource("START.isf", "set_var_count 9\n" + source + "\nset_var 1, 1\nend\n");
         e = &h.Start();
         h.Run();
@@ -61,6 +63,8 @@ TEST(Waits, ButtonHeldWhenTheWaitStartsDoesNotEndIt) {
     h.Send(EventType::ButtonDown, 1);
     h.Run();
     ASSERT_EQ(e.GetState(), CScenarioEngine::WAIT_INPUT);
+    // Still held while the wait polls, then released during it: no advance.
+    for (int i = 0; i < 3; ++i) h.Pass();
     h.Send(EventType::ButtonUp, 1);
     for (int i = 0; i < 5; ++i) h.Pass();
     EXPECT_EQ(e.Vars().Get(1), 0);
@@ -98,9 +102,11 @@ TEST(Waits, TimerWaits) {
     struct Case {
         int time;
         uint32_t atLeast;
-    } cases[] = {{100, 100}, {0, 0}, {-5, 0}};
+        uint32_t clock;
+    } cases[] = {{100, 100, 1}, {0, 0, 1}, {-5, 0, 1}, {100, 100, 0xFFFFFFC0u}, {100, 100, 0x7FFFFFC0u}};
     for (const Case& c : cases) {
-        WaitFixture f("wait " + std::to_string(c.time));
+        SCOPED_TRACE(c.clock);
+        WaitFixture f("wait " + std::to_string(c.time), c.clock);
         uint32_t waited = 0;
         while (!f.Done() && waited < 1000) {
             f.h.Pass(5);
@@ -125,10 +131,23 @@ TEST(Waits, StopwatchAddsItsOffset) {
     EXPECT_GE(f.e->Vars().Get(2), 150 + 50);
 }
 
-TEST(Waits, ReadSkipEndsAWaitAtOnce) {
-    WaitFixture f("set_system_value 14, 3\nwait_input 1, 0");
-    EXPECT_TRUE(f.Done());
-    EXPECT_EQ(f.e->GetReadSkipFlags(), 3);
+TEST(Waits, ReadSkipEndsAWaitAtOnceOnlyOverReadText) {
+    // Flags: bit 0 the message was read before, bit 1 read skip requested.
+    for (int flags : {3, 2, 1}) {
+        WaitFixture f("set_system_value 14, " + std::to_string(flags) + "\nwait_input 1, 0");
+        f.Passes(3);
+        EXPECT_EQ(f.Done(), flags == 3) << flags;
+        EXPECT_EQ(f.e->GetReadSkipFlags(), flags);
+    }
+}
+
+TEST(Waits, TheClearedAutoDeadlineIsReachedWhateverTheClock) {
+    // The wait command clears the deadline; read skip ends the wait before any is set.
+    for (uint32_t clock : {1u, 0x7FFFFFF0u, 0x80000010u, 0xFFFFFF00u}) {
+        WaitFixture f("set_system_value 14, 3\nwait_input 1, 0\nget_system_state 2, 0", clock);
+        EXPECT_TRUE(f.Done()) << clock;
+        EXPECT_EQ(f.e->Vars().Get(2), 1) << clock;
+    }
 }
 
 TEST(Waits, ReadMarksRequestReadSkip) {

@@ -16,7 +16,9 @@ TEST_F(SoundEffectCommandsTest, ThePlayValueChoosesTheChannelAndHowItPlays) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         ASSERT_TRUE(Start("set_var_count 10\nload_se \"SE01.wav\", 8\nload_se \"SE01.wav\", 31\nplay_se " +
-                          std::to_string(c.value) + ", 0\nset_var 1, 1\nwait 100000000\n"));
+                          std::to_string(c.value) +
+                          ", 0\nset_var 1, 1\nset_var 2, 31\nget_system_state 2, 4\nset_var 3, 8\n"
+                          "get_system_state 3, 4\nset_var 4, 99\nget_system_state 4, 4\nwait 100000000\n"));
         Run(5);
         if (c.channel < 0) {
             EXPECT_EQ(Engine().GetChannelState(8), CHANNEL_LOADED);
@@ -32,6 +34,11 @@ TEST_F(SoundEffectCommandsTest, ThePlayValueChoosesTheChannelAndHowItPlays) {
         Listen(OutputFrames(SE_FRAMES) * 2);
         Run(3);
         EXPECT_EQ(Engine().Vars().Get(1), 1) << "the scenario went on";
+        // Asked as the scenario went on, one instruction a pass: only a playing loop's state reads as playing.
+        Run(6);
+        EXPECT_EQ(Engine().Vars().Get(2), c.loops ? 1 : 0);
+        EXPECT_EQ(Engine().Vars().Get(3), 0);
+        EXPECT_EQ(Engine().Vars().Get(4), 0) << "no such channel";
         EXPECT_EQ(Engine().GetWaitedSe(), -1);
         if (c.channel >= 0) {
             EXPECT_EQ(Engine().GetChannelState(c.channel), c.loops ? CHANNEL_PLAYING : CHANNEL_IDLE);

@@ -87,6 +87,68 @@ TEST_F(VoiceCommandsTest, TheMessageWindowsVoiceOperations) {
     theApp.m_bVoiceAvailable = 1;
 }
 
+TEST_F(VoiceCommandsTest, AutoModeWaitsForTheVoice) {
+    const struct {
+        const char* name;
+        bool autoBefore, voice;
+        // An auto wait before, its countdown started with the clock past 2^31.
+        bool earlierAutoWait;
+    } cases[] = {
+        {"auto on when the wait starts", true, true, false},
+        {"auto switched on during the wait", false, true, false},
+        {"switched on during the wait, after an earlier auto wait", false, true, true},
+        {"no voice: the deadline alone", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.earlierAutoWait) m_host.Clock().Set(0x80000100u);
+        const std::string earlier = "set_system_value 12, 1\nwait_input 1, 0\nset_system_value 12, 0\n";
+        ASSERT_TRUE(Start(std::string("set_var_count 10\n") + (c.earlierAutoWait ? earlier : "") +
+                          (c.autoBefore ? "set_system_value 12, 1\n" : "") +
+                          (c.voice ? "load_voice \"V0002\"\nplay_voice 1\n" : "") +
+                          "wait_input 1, 0\nset_var 1, 1\nwait 100000000\n"));
+        theSaveFile.Header().autoAdvance = 1;  // 100 ms, half the voice
+        Run(c.earlierAutoWait ? 130 : 5);
+        if (!c.autoBefore) Engine().SetAutoMode(true);
+        Run(150);
+        EXPECT_EQ(Engine().Vars().Get(1), c.voice ? 0 : 1) << "past the deadline";
+        if (c.voice) {
+            EXPECT_EQ(Engine().GetState(), CScenarioEngine::WAIT_AUTO_VOICE);
+            Listen(OutputFrames(VOICE_FRAMES) + 10);
+            Run(3);
+            EXPECT_EQ(Engine().Vars().Get(1), 1) << "the voice's end ends the wait";
+            EXPECT_EQ(Engine().GetChannelState(SLOT_VOICE), CHANNEL_LOADED);
+        }
+        Engine().SetAutoMode(false);
+        EndWindow();
+    }
+}
+
+TEST_F(VoiceCommandsTest, SkipModeAndShiftStopTheVoice) {
+    const struct {
+        const char* name;
+        const char* command;
+        bool shift, stops;
+    } cases[] = {
+        {"system value 8 set to 0", "set_system_value 8, 0\n", false, true},
+        {"system value 8 set to 2", "set_system_value 8, 2\n", false, false},
+        {"Shift pressed", "", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Start(std::string("load_voice \"V0002\"\nplay_voice 1\n") + c.command + "wait 100000000\n"));
+        Run(5);
+        if (c.shift) Engine().SetShiftSkip(true);
+        Run(3);
+        EXPECT_EQ(Device()->IsPlaying(SLOT_VOICE), !c.stops);
+        EXPECT_EQ(Engine().GetVoiceState(), c.stops ? VOICE_NONE : VOICE_PLAYING);
+        EXPECT_EQ(Listen(OutputFrames(VOICE_FRAMES) / 4) == 0, c.stops);
+        Engine().SetShiftSkip(false);
+        Engine().SetSkipMode(false);
+        EndWindow();
+    }
+}
+
 TEST_F(VoiceCommandsTest, ARestartStopsTheVoiceAndTheAwaitedEffect) {
     ASSERT_TRUE(Start("load_voice \"V0001.wav\"\nplay_voice 1\nload_se \"SE01.wav\", 8\nplay_se 8, 0\n"
                       "wait 100000000\n"));
