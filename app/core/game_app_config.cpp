@@ -5,7 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "app/core/midi_player.h"
 #include "app/core/sjis_text.h"
+#include "platform/audio/audio_device.h"
 #include "platform/files/paths.h"
 #include "platform/host.h"
 #include "platform/profile.h"
@@ -28,6 +30,14 @@ bool ScreenSize(int& width, int& height) {
     width = info.desktop.width;
     height = info.desktop.height;
     return !info.madeUp;
+}
+
+// The wave-output line's level, 0 to 255; 0 without a sound output.
+int WaveOutLevel() {
+    platform::Host* host = platform::GetHost();
+    platform::AudioDevice* output = host ? host->GetAudioDevice() : nullptr;
+    if (!output) return 0;
+    return int(uint64_t(output->Mixer().GetLineLevel(platform::AudioLine::Wave)) * 255 / platform::AUDIO_LINE_MAX);
 }
 
 int32_t Le32Signed(const uint8_t* p) {
@@ -107,6 +117,7 @@ bool CGameApp::LoadConfig() {
         m_bFullScreen = 0;
         m_bVoiceOn = m_bSoundOn = m_bMusicOn = 1;
         m_nVoiceVolume = m_nSeVolume = m_nBgmVolume = 128;
+        if (m_nBgmType == 1 && !CMidiPlayer().IsAvailable()) m_nBgmVolume = uint8_t(WaveOutLevel());
         m_nTextSpeed = 3;
 
         std::vector<uint8_t> setup;

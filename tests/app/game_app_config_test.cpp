@@ -7,6 +7,8 @@
 #include <optional>
 #include <type_traits>
 
+#include "app/core/midi_player.h"
+#include "platform/audio/audio_device.h"
 #include "platform/headless_host.h"
 #include "platform/settings_store.h"
 #include "tools/testgame/temp_game.h"
@@ -208,6 +210,32 @@ TEST_F(ConfigTest, UserSetupRoundTrip) {
     m_app.SaveConfig();
     EXPECT_EQ(StoredBinary("UserSetup"), (std::vector<uint8_t>{1, 0, 0, 1, 0, 10, 20, 200, 5, 0}));
     EXPECT_EQ(StoredBinary("WndPos"), (std::vector<uint8_t>{0xFB, 0xFF, 0xFF, 0xFF, 7, 0, 0, 0}));
+}
+
+TEST_F(ConfigTest, WithoutMidiOutputMidiMusicStartsAtTheWaveLineLevel) {
+    if (CMidiPlayer().IsAvailable()) GTEST_SKIP() << "a MIDI output exists here";
+    m_host.Audio().Mixer().SetLineLevel(platform::AudioLine::Wave, 0x4000);
+    struct Case {
+        const char* bgm;
+        bool userSetup;
+        int want;
+    };
+    const Case cases[] = {
+        {"1", false, int(0x4000 * 255 / platform::AUDIO_LINE_MAX)},
+        {"0", false, int(0x4000 * 255 / platform::AUDIO_LINE_MAX)},  // no kind is MIDI
+        {"2", false, 128},
+        {"4", false, 128},
+        {"1", true, 30},  // the player's own level wins
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "BGMTYPE=" << c.bgm << (c.userSetup ? " with a user setup" : ""));
+        Setup(std::string("COMPANY=Maker\r\nKEY=Game\r\nBGMTYPE=") + c.bgm + "\r\n");
+        Install();
+        if (c.userSetup) m_key->SetBinary("UserSetup", {0, 0, 1, 1, 1, 10, 20, 30, 5, 0});
+        m_key->Commit();
+        ASSERT_TRUE(m_app.LoadConfig());
+        EXPECT_EQ(m_app.m_nBgmVolume, c.want);
+    }
 }
 
 TEST_F(ConfigTest, ForcedSwitchesAreNotWrittenBack) {
