@@ -13,8 +13,8 @@
 
 namespace {
 
-// The sheet is the input; the binary it names ("a.bin", 200 sectors) sits
-// beside it in a folder that goes when the run ends.
+// The sheet is the input; its binary (200 sectors) sits beside it under the
+// sheet's own name, where libcdio looks, in a folder that goes when the run ends.
 struct Folder {
     Folder() {
         char pattern[] = "/tmp/tm_cue_fuzz_XXXXXX";
@@ -22,13 +22,13 @@ struct Folder {
         dir = pattern;
         std::vector<uint8_t> sectors(200 * platform::CD_SECTOR_BYTES);
         for (size_t i = 0; i < sectors.size(); ++i) sectors[i] = uint8_t(i * 7);
-        if (FILE* f = std::fopen((dir + "/a.bin").c_str(), "wb")) {
+        if (FILE* f = std::fopen((dir + "/f.bin").c_str(), "wb")) {
             std::fwrite(sectors.data(), 1, sectors.size(), f);
             std::fclose(f);
         }
     }
     ~Folder() {
-        unlink((dir + "/a.bin").c_str());
+        unlink((dir + "/f.bin").c_str());
         unlink((dir + "/f.cue").c_str());
         rmdir(dir.c_str());
     }

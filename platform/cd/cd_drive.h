@@ -34,7 +34,8 @@ public:
 // drive is used when there is one. Windows drive letters have no meaning here.
 std::string CdSourceFromEnvironment();
 
-// Opens the source: a path ending in ".cue" (any case) as an image, "" as the
+// Opens the source: a path ending in ".cue" (any case) as an image (its
+// sectors are read from the file of the same name ending in ".bin"), "" as the
 // default drive, anything else as a device. Null when nothing opens, when no
 // disc is in the drive, or when the disc holds no track.
 std::unique_ptr<CdDrive> OpenCdDrive(const std::string& source);

@@ -1,0 +1,48 @@
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/movie/movie_decoder.h"
+
+namespace {
+
+// libavformat opens movies by name: each input becomes one file in a folder
+// that goes when the run ends.
+struct Folder {
+    Folder() {
+        char pattern[] = "/tmp/tm_movie_fuzz_XXXXXX";
+        if (!mkdtemp(pattern)) __builtin_trap();
+        dir = pattern;
+    }
+    ~Folder() {
+        unlink((dir + "/m.avi").c_str());
+        rmdir(dir.c_str());
+    }
+    std::string dir;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const Folder folder;
+    const std::string path = folder.dir + "/m.avi";
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    auto movie = platform::MovieDecoder::Open(path);
+    if (!movie) return 0;
+    const uint16_t channels = movie->SoundChannels();
+    if ((channels != 1 && channels != 2) || movie->Sound().size() % channels != 0) __builtin_trap();
+    std::vector<uint32_t> picture;
+    for (uint32_t ms = 0; ms <= 2000; ms += 100) {
+        if (movie->PictureAt(ms, 64, 48, picture) && picture.size() != 64 * 48) __builtin_trap();
+        if (movie->IsOver(ms)) break;
+    }
+    return 0;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Movies: the pictures drawn into the movie rectangle of the window and the
+// sound played into our mixer at the movie volume. Nothing waits: each pass
+// shows the picture the movie's clock has reached, and the end is asked for.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class AudioMixer;
+class Host;
+class MovieDecoder;
+}  // namespace platform
+
+class CMoviePlayer {
+public:
+    enum : uint8_t { MOVIE_STOPPED = 0, MOVIE_PLAYING = 1, MOVIE_PAUSED = 2, MOVIE_NONE = 255 };
+    // PumpEvents' answers.
+    enum { MOVIE_EVENT_NONE = 0, MOVIE_EVENT_COMPLETE = 2 };
+
+    // owner shows the pictures (null: nothing is shown); output plays the sound (null: silent).
+    CMoviePlayer(platform::Host* owner, platform::AudioMixer* output);
+    virtual ~CMoviePlayer();
+    CMoviePlayer(const CMoviePlayer&) = delete;
+    CMoviePlayer& operator=(const CMoviePlayer&) = delete;
+
+    void SetRect(int x, int y, int width, int height);
+    // path is a Linux path; false when it holds no movie we can decode.
+    bool Open(const std::string& path);
+    bool Play();
+    bool Pause();
+    bool Resume();
+    bool Stop();
+    // MOVIE_EVENT_COMPLETE once the movie is over, else MOVIE_EVENT_NONE; never waits.
+    int PumpEvents();
+    // Per pass: shows the picture due at now.
+    void Update(uint32_t now);
+    // Shows the current picture again, after the window painted over it.
+    void Repaint();
+
+    void SetVolume(uint8_t volume) { m_nVolume = volume; }
+    uint8_t GetState() const { return m_nState; }
+    bool IsPlaying() const { return m_nState == MOVIE_PLAYING; }
+
+private:
+    void ReleaseGraph();
+    uint32_t MovieTime(uint32_t now) const;
+    void ShowPicture();
+
+    platform::Host* m_pOwner;
+    platform::AudioMixer* m_pOutput;
+    int m_nLeft = 0, m_nTop = 0, m_nRight = 800, m_nBottom = 600;
+    std::unique_ptr<platform::MovieDecoder> m_pDecoder;
+    uint32_t m_nSound = 0;  // the mixer buffer of the sound; 0 none
+    uint8_t m_nVolume = 127;
+    uint8_t m_nState = MOVIE_NONE;
+    uint32_t m_nStartTime = 0;   // when the movie's time 0 was, on the game clock
+    uint32_t m_nPausedAt = 0;    // the movie time a pause stopped at
+    bool m_bSoundPaused = false; // the pause stopped the sound before its end
+    std::vector<uint32_t> m_picture;  // the movie rectangle's pixels
+    std::vector<uint32_t> m_frame;    // an 800x600 picture holding them
+};
