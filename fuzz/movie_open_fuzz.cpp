@@ -39,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!movie) return 0;
     const uint16_t channels = movie->SoundChannels();
     if ((channels != 1 && channels != 2) || movie->Sound().size() % channels != 0) __builtin_trap();
-    std::vector<uint32_t> picture;
+    std::vector<uint32_t> picture(64 * 48);
     for (uint32_t ms = 0; ms <= 2000; ms += 100) {
-        if (movie->PictureAt(ms, 64, 48, picture) && picture.size() != 64 * 48) __builtin_trap();
+        movie->PictureAt(ms, 64, 48, picture.data(), 64);
         if (movie->IsOver(ms)) break;
     }
     return 0;

@@ -18,6 +18,8 @@ void CMoviePlayer::SetRect(int x, int y, int width, int height) {
     m_nTop = y;
     m_nRight = x + width;
     m_nBottom = y + height;
+    // The picture shown so far belongs to the old rectangle.
+    m_bHavePicture = false;
 }
 
 void CMoviePlayer::ReleaseGraph() {
@@ -25,6 +27,7 @@ void CMoviePlayer::ReleaseGraph() {
     m_nSound = 0;
     m_pDecoder.reset();
     m_picture.clear();
+    m_bHavePicture = false;
     m_nState = MOVIE_NONE;
 }
 
@@ -97,8 +100,24 @@ int CMoviePlayer::PumpEvents() {
 void CMoviePlayer::Update(uint32_t now) {
     if (m_nState != MOVIE_PLAYING || !m_pDecoder->HasVideo()) return;
     const int width = m_nRight - m_nLeft, height = m_nBottom - m_nTop;
-    if (width <= 0 || height <= 0) return;
-    if (m_pDecoder->PictureAt(MovieTime(now), width, height, m_picture)) ShowPicture();
+    if (width <= 0 || height <= 0 || width > MAX_MOVIE_SIDE || height > MAX_MOVIE_SIDE) return;
+    const int W = platform::Host::WIDTH, H = platform::Host::HEIGHT;
+    m_frame.resize(size_t(W) * H);
+    const uint32_t ms = MovieTime(now);
+    // A rectangle inside the window is decoded straight into the frame that is presented.
+    if (m_nLeft >= 0 && m_nTop >= 0 && m_nRight <= W && m_nBottom <= H) {
+        if (!m_pDecoder->PictureAt(ms, width, height, m_frame.data() + size_t(m_nTop) * W + m_nLeft, W)) return;
+    } else {
+        m_picture.resize(size_t(width) * size_t(height));
+        if (!m_pDecoder->PictureAt(ms, width, height, m_picture.data(), size_t(width))) return;
+        const int left = std::max(m_nLeft, 0), right = std::min(m_nRight, W);
+        for (int y = std::max(m_nTop, 0); y < std::min(m_nBottom, H) && left < right; ++y) {
+            const uint32_t* row = m_picture.data() + size_t(y - m_nTop) * width + (left - m_nLeft);
+            std::copy(row, row + (right - left), m_frame.begin() + std::ptrdiff_t(size_t(y) * W + left));
+        }
+    }
+    m_bHavePicture = true;
+    ShowPicture();
 }
 
 void CMoviePlayer::Repaint() {
@@ -106,16 +125,8 @@ void CMoviePlayer::Repaint() {
 }
 
 void CMoviePlayer::ShowPicture() {
-    const int width = m_nRight - m_nLeft, height = m_nBottom - m_nTop;
-    if (!m_pOwner || width <= 0 || height <= 0 || m_picture.size() != size_t(width) * size_t(height)) return;
-    const int W = platform::Host::WIDTH, H = platform::Host::HEIGHT;
-    m_frame.resize(size_t(W) * H);
-    const int left = std::max(m_nLeft, 0), top = std::max(m_nTop, 0);
-    const int right = std::min(m_nRight, W), bottom = std::min(m_nBottom, H);
-    if (left >= right || top >= bottom) return;
-    for (int y = top; y < bottom; ++y) {
-        const uint32_t* row = m_picture.data() + size_t(y - m_nTop) * width + (left - m_nLeft);
-        std::copy(row, row + (right - left), m_frame.begin() + std::ptrdiff_t(size_t(y) * W + left));
-    }
-    m_pOwner->Present(m_frame.data(), platform::Rect{left, top, right, bottom});
+    if (!m_pOwner || !m_bHavePicture) return;
+    const platform::Rect rect{std::max(m_nLeft, 0), std::max(m_nTop, 0), std::min(m_nRight, int(platform::Host::WIDTH)),
+                              std::min(m_nBottom, int(platform::Host::HEIGHT))};
+    if (rect.left < rect.right && rect.top < rect.bottom) m_pOwner->Present(m_frame.data(), rect);
 }

@@ -58,6 +58,9 @@ private:
     uint32_t m_nStartTime = 0;   // when the movie's time 0 was, on the game clock
     uint32_t m_nPausedAt = 0;    // the movie time a pause stopped at
     bool m_bSoundPaused = false; // the pause stopped the sound before its end
-    std::vector<uint32_t> m_picture;  // the movie rectangle's pixels
-    std::vector<uint32_t> m_frame;    // an 800x600 picture holding them
+    // A side longer than this shows nothing, so no rectangle asks for a frame without bound.
+    static constexpr int MAX_MOVIE_SIDE = 4096;
+    std::vector<uint32_t> m_picture;  // a rectangle reaching out of the window, whole
+    std::vector<uint32_t> m_frame;    // an 800x600 picture holding the rectangle's part inside
+    bool m_bHavePicture = false;      // m_frame holds a picture of the current rectangle
 };

@@ -163,15 +163,14 @@ struct MovieDecoder::Impl {
         }
     }
 
-    bool Convert(int width, int height, std::vector<uint32_t>& out) {
+    bool Convert(int width, int height, uint32_t* out, size_t stride) {
         const AVFrame* f = pending.get();
         if (f->width <= 0 || f->height <= 0 || width <= 0 || height <= 0) return false;
         sws = sws_getCachedContext(sws, f->width, f->height, AVPixelFormat(f->format), width, height, AV_PIX_FMT_BGR0,
                                    SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!sws) return false;
-        out.assign(size_t(width) * size_t(height), 0);
-        uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(out.data()), nullptr, nullptr, nullptr};
-        const int dstStride[4] = {width * 4, 0, 0, 0};
+        uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(out), nullptr, nullptr, nullptr};
+        const int dstStride[4] = {int(stride * 4), 0, 0, 0};
         return sws_scale(sws, f->data, f->linesize, 0, f->height, dst, dstStride) > 0;
     }
 };
@@ -213,11 +212,11 @@ uint32_t MovieDecoder::SoundMs() const {
     return uint32_t(uint64_t(m_impl->sound.size() / m_impl->channels) * 1000 / MOVIE_SOUND_RATE);
 }
 
-bool MovieDecoder::PictureAt(uint32_t ms, int width, int height, std::vector<uint32_t>& out) {
+bool MovieDecoder::PictureAt(uint32_t ms, int width, int height, uint32_t* out, size_t stride) {
     Impl& d = *m_impl;
     bool changed = false;
     while (d.havePending && (d.lastMs < 0 || d.pendingMs <= int64_t(ms))) {
-        changed = d.Convert(width, height, out) || changed;
+        changed = d.Convert(width, height, out, stride) || changed;
         d.lastMs = d.pendingMs;
         av_frame_unref(d.pending.get());
         d.havePending = d.DecodeNext();

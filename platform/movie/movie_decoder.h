@@ -26,9 +26,9 @@ public:
     uint16_t SoundChannels() const;
     uint32_t SoundMs() const;
     // Decodes up to the picture shown at `ms` from the start and, when it is a
-    // new one, writes it as width x height B, G, R, X pixels into out; true
-    // then. Pictures only move forwards.
-    bool PictureAt(uint32_t ms, int width, int height, std::vector<uint32_t>& out);
+    // new one, writes it as width x height B, G, R, X pixels into out, rows
+    // `stride` pixels apart; true then. Pictures only move forwards.
+    bool PictureAt(uint32_t ms, int width, int height, uint32_t* out, size_t stride);
     // True once the last picture was decoded and its time is over at `ms`,
     // and the sound is over too.
     bool IsOver(uint32_t ms) const;

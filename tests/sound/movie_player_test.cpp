@@ -92,6 +92,34 @@ TEST_F(MoviePlayerTest, ShowsThePictureTheClockHasReachedInTheMovieRectangle) {
     }
 }
 
+TEST_F(MoviePlayerTest, ARectangleReachingOutOfTheWindowShowsItsPartInside) {
+    struct Case {
+        int x, y, w, h;
+        int insideX, insideY, outsideX, outsideY;
+    };
+    const Case cases[] = {
+        {700, 500, 320, 240, 799, 599, 699, 599},
+        {-100, -50, 300, 200, 0, 0, 200, 0},
+        {0, 0, 800, 600, 799, 0, -1, -1},
+    };
+    const std::string path = Make("cut.avi", MovieRecipe{});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+        const std::vector<uint32_t> black(800 * 600, 0);
+        m_host.Present(black.data(), {0, 0, 800, 600});
+        CMoviePlayer movie(&m_host, nullptr);
+        movie.SetRect(c.x, c.y, c.w, c.h);
+        ASSERT_TRUE(movie.Open(path));
+        const uint32_t start = platform::NowMs();
+        ASSERT_TRUE(movie.Play());
+        PassAt(movie, start, 310);
+        EXPECT_TRUE(Near(Pixel(c.insideX, c.insideY), tools::MovieFrameColour(3)));
+        if (c.outsideX >= 0) {
+            EXPECT_EQ(Pixel(c.outsideX, c.outsideY), 0u);
+        }
+    }
+}
+
 TEST_F(MoviePlayerTest, SoundIsHeardAtTheMovieVolume) {
     MovieRecipe recipe;
     recipe.amplitude = 10000;
