@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/headless_host.h"
+#include "platform/sdl_host.h"
 #include "platform/movie/movie_decoder.h"
 #include "sound/movie_player.h"
 #include "tools/movies/movie_writer.h"
@@ -118,6 +119,34 @@ void BM_MoviePlayTenSecondsHeadless(benchmark::State& state) {
     }
     state.counters["core_percent"] = 100.0 * cpu / (10.0 * double(state.iterations()));
 }
-BENCHMARK(BM_MoviePlayTenSecondsHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MoviePlayTenSecondsHeadless)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same movie in a real window (under Xvfb in CI), in real time: the share
+// of a core that decoding and presenting take while the movie plays.
+void BM_MoviePlayTenSecondsWindow(benchmark::State& state) {
+    platform::SdlHost host;
+    if (!host.Init() || !host.CreateWindow("bench", false, 0, 0)) {
+        state.SkipWithError("no display");
+        return;
+    }
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        CMoviePlayer movie(&host, nullptr);
+        movie.Open(MoviePath(tools::MovieVideo::Mjpeg));
+        const double c0 = CpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        movie.Play();
+        platform::HostEvent event;
+        while (movie.PumpEvents() != CMoviePlayer::MOVIE_EVENT_COMPLETE) {
+            host.WaitEvent(event, 17);
+            movie.Update(platform::NowMs());
+        }
+        cpu += CpuSeconds() - c0;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        movie.Stop();
+    }
+    state.counters["core_percent"] = 100.0 * cpu / wall;
+}
+BENCHMARK(BM_MoviePlayTenSecondsWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
