@@ -25,6 +25,10 @@ CSoundSystem* CMainEngineWindow::SoundSystem() { return m_wnd.m_pSound.get(); }
 
 CMixer* CMainEngineWindow::Mixer() { return m_wnd.m_pMixer.get(); }
 
+CCdAudio* CMainEngineWindow::CdAudio() { return m_wnd.m_pCdAudio.get(); }
+
+CMoviePlayer* CMainEngineWindow::MoviePlayer() { return m_wnd.m_pMovie.get(); }
+
 void CMainEngineWindow::SetNormalCursor(int id) {
     if (m_wnd.m_pCursorMgr) m_wnd.m_pCursorMgr->SetNormal(id);
 }
@@ -35,6 +39,10 @@ void CMainEngineWindow::SetTemporaryCursor(int id) {
 
 void CMainEngineWindow::EndTemporaryCursor() {
     if (m_wnd.m_pCursorMgr) m_wnd.m_pCursorMgr->EndTemporary();
+}
+
+void CMainEngineWindow::ShowCursorNow(int id) {
+    if (m_wnd.m_pCursorMgr) m_wnd.m_pCursorMgr->ShowNow(id);
 }
 
 CFileSet* CMainEngineWindow::SeSet() { return m_wnd.m_pSeSet.get(); }

@@ -20,9 +20,12 @@ public:
     CScreen* Stage() override;
     CSoundSystem* SoundSystem() override;
     CMixer* Mixer() override;
+    CCdAudio* CdAudio() override;
+    CMoviePlayer* MoviePlayer() override;
     void SetNormalCursor(int id) override;
     void SetTemporaryCursor(int id) override;
     void EndTemporaryCursor() override;
+    void ShowCursorNow(int id) override;
     CFileSet* SeSet() override;
     CFileSet* VoiceSet() override;
     CFileSet* MusicSet() override;

@@ -23,7 +23,9 @@
 #include "resources/save_file.h"
 #include "ui/layer/sys_menu_manager.h"
 #include "scenario/scenario_engine.h"
+#include "sound/cd_audio.h"
 #include "sound/mixer.h"
+#include "sound/movie_player.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
 
@@ -45,6 +47,9 @@ CMainWnd::~CMainWnd() {
     m_pEngine.reset();
     // The menus draw on the stage and sound through the sound system.
     m_pMenuMgr.reset();
+    // The CD player writes the mixer's CD lines, so it goes before the mixer.
+    m_pMovie.reset();
+    m_pCdAudio.reset();
     m_pScreen.reset();
     m_pImageSet.reset();
     m_pSound.reset();
@@ -170,6 +175,8 @@ void CMainWnd::OnDestroy() {
     ReleaseClip();
     if (CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr) device->Stop(SLOT_BGM, false);
     m_bHandleDeactivate = 0;
+    if (m_pMovie) m_pMovie->Stop();
+    if (m_pCdAudio) m_pCdAudio->Stop();
     if (m_pMixer) {
         m_pMixer->RestoreLine(MIXER_WAVEOUT, true);
         if (m_pMixer->HasLine(MIXER_SYNTH)) m_pMixer->RestoreLine(MIXER_SYNTH, true);

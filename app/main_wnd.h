@@ -7,7 +7,9 @@
 #include "graphics/rect.h"
 
 class CCursorManager;
+class CCdAudio;
 class CMixer;
+class CMoviePlayer;
 class CSoundSystem;
 class CScreen;
 class CImageFileSet;
@@ -31,6 +33,8 @@ public:
     // Window commands.
     static constexpr int ID_HELP = 32776;
     static constexpr int ID_SCREEN_MODE = 32804;
+    // Posted when a CD fade-out has ended, so that the CD is stopped on the window's thread.
+    static constexpr int WM_CD_FADE_DONE = 0x510;
 
     CMainWnd();
     virtual ~CMainWnd();
@@ -160,6 +164,8 @@ public:
     // created and released in the order the destructor writes down; each later
     // subsystem adds its object, its creation step and its place there.
     std::unique_ptr<CMixer> m_pMixer;
+    std::unique_ptr<CMoviePlayer> m_pMovie;
+    std::unique_ptr<CCdAudio> m_pCdAudio;
     std::unique_ptr<CSoundSystem> m_pSound;
     std::unique_ptr<CScreen> m_pScreen;
     std::unique_ptr<CImageFileSet> m_pImageSet;
@@ -176,6 +182,7 @@ private:
     // Window creation, step by step in the order the objects depend on each other.
     bool OnCreate();
     bool CreateMediaObjects();
+    void CreateMediaPlayers();
     bool InitSound();
     bool CreateStage();
     bool OpenImageSet();
@@ -192,6 +199,14 @@ private:
 
     // Per-pass update, step by step.
     void UpdateSound(uint32_t now);
+    void UpdateMedia(uint32_t now);
+
+    // The CD and the movie, beside the window's own handlers.
+    void OnPosted(int message);
+    void PauseMedia(bool pause);
+    // Stops the movie, as its end or a click does, and shows the stage again.
+    void EndMovie();
+    void InterruptMovie();
     void UpdatePendingWait();
 
     std::unique_ptr<CMainStageWindow> m_pStageWindow;

@@ -69,11 +69,13 @@ void CMainWnd::SetMediaActive(bool active) {
                     m_pMixer->SetVolume(MIXER_CD, theApp.m_nBgmVolume);
                 }
             }
+            PauseMedia(false);
             ApplyClip();
         }
         return;
     }
     m_bMediaActive = 0;
+    PauseMedia(true);
     if (m_pMixer) {
         m_pMixer->RestoreLine(MIXER_WAVEOUT, true);
         if (m_pMixer->HasLine(MIXER_CD)) m_pMixer->RestoreLine(MIXER_CD, true);
@@ -99,6 +101,7 @@ void CMainWnd::OnSize(bool minimised, int width, int height) {
                 m_pMixer->SetVolume(line, theApp.m_nBgmVolume);
             }
         }
+        PauseMedia(false);
         m_bActive = 1;
         ApplyClip();
     }

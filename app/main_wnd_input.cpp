@@ -5,6 +5,13 @@
 #include "platform/files/paths.h"
 #include "platform/host.h"
 #include "platform/process.h"
+#include "scenario/scenario_engine.h"
+
+namespace {
+
+constexpr int32_t OP_SELECT = 0x18;
+
+}  // namespace
 
 void CMainWnd::HandleEvent(const platform::HostEvent& e) {
     using platform::EventType;
@@ -29,6 +36,7 @@ void CMainWnd::HandleEvent(const platform::HostEvent& e) {
             break;
         case EventType::Wheel: OnMouseWheel(0, e.value, pt); break;
         case EventType::Command: OnCommand(e.value); break;
+        case EventType::Posted: OnPosted(e.value); break;
         case EventType::Raise:
             if (platform::Host* host = platform::GetHost()) host->Raise();
             break;
@@ -68,8 +76,11 @@ void CMainWnd::OnLButtonDown(unsigned, Point) {
     if (theInput) theInput->Press(VK_LBUTTON);
 }
 
-void CMainWnd::OnLButtonUp(unsigned, Point) {
+void CMainWnd::OnLButtonUp(unsigned, Point pt) {
     if (theInput) theInput->Release(VK_LBUTTON);
+    // A click on the picture stops a movie, except while a choice is being made.
+    const bool inside = pt.x >= 0 && pt.y >= 0 && pt.x < CLIENT_WIDTH && pt.y < CLIENT_HEIGHT;
+    if (inside && !(m_pEngine && m_pEngine->GetState() == OP_SELECT)) InterruptMovie();
 }
 
 void CMainWnd::OnRButtonDown(unsigned, Point) {

@@ -2,6 +2,7 @@
 #include "app/main_wnd.h"
 #include "app/core/message_box.h"
 #include "graphics/screen.h"
+#include "sound/movie_player.h"
 #include "platform/host.h"
 
 namespace {
@@ -43,11 +44,10 @@ void CMainWnd::Repaint(const Rect* rect, bool) {
 
 void CMainWnd::OnPaint(const Rect& rect) {
     if (rect.IsEmpty()) return;
-    if (m_pScreen) {
-        m_pScreen->OnPaint(&rect);
-        return;
-    }
-    ShowPicture(rect);
+    if (m_pScreen) m_pScreen->OnPaint(&rect);
+    else ShowPicture(rect);
+    // The movie's rectangle lies over the stage, as a child window did.
+    if (m_pMovie) m_pMovie->Repaint();
 }
 
 void CMainWnd::ShowPicture(const Rect& rect) {

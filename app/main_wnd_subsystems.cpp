@@ -16,6 +16,7 @@
 #include "platform/host.h"
 #include "resources/save_file.h"
 #include "scenario/scenario_engine.h"
+#include "sound/cd_audio.h"
 #include "sound/mixer.h"
 #include "sound/sound_bookkeeping.h"
 #include "sound/sound_device.h"
@@ -31,6 +32,7 @@ platform::Host* Host() { return platform::GetHost(); }
 bool CMainWnd::CreateMediaObjects() {
     platform::AudioDevice* output = Host() ? Host()->GetAudioDevice() : nullptr;
     m_pMixer = std::make_unique<CMixer>(output ? &output->Mixer() : nullptr, &theApp.m_nBgmMaster);
+    CreateMediaPlayers();
     m_pSoundHost = std::make_unique<CMainSoundHost>(*this);
     m_pSound = std::make_unique<CSoundSystem>(*m_pSoundHost);
     return true;
@@ -93,7 +95,9 @@ bool CMainWnd::StepAnimation(uint32_t) { return false; }
 
 void CMainWnd::UpdateFrame(uint32_t now) {
     if (!IsVisible() || IsMinimized()) return;
+    if (m_pCdAudio) m_pCdAudio->UpdateFade(now);
     UpdateSound(now);
+    UpdateMedia(now);
     UpdatePendingWait();
     // A save that the writer thread could not put on disk is told at once, not at the next save.
     if (theSaveFile.TakeWriteFailure()) ShowMessage(MSG_SAVE_WRITE_FAILED, MB_OK | MB_ICONEXCLAMATION);
@@ -111,6 +115,10 @@ void CMainWnd::UpdatePendingWait() {
     CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr;
     if (m_pEngine && m_pEngine->GetMusicDevice() == BGM_WAVE && device && device->IsPlaying(SLOT_BGM)) {
         device->Stop(SLOT_BGM, false);
+        return;
+    }
+    if (m_pEngine && m_pEngine->GetMusicDevice() == BGM_CD && m_pCdAudio && m_pCdAudio->IsOpen()) {
+        m_pCdAudio->Stop();
         return;
     }
     if (m_pEngine) m_pEngine->Resume();

@@ -5,6 +5,7 @@
 #include "scenario/commands_external.h"
 #include "scenario/commands_flow.h"
 #include "scenario/commands_global.h"
+#include "scenario/commands_movie.h"
 #include "scenario/commands_sound.h"
 #include "scenario/commands_stage.h"
 #include "scenario/commands_system_values.h"
@@ -13,7 +14,7 @@
 struct CCommandGroups {
     explicit CCommandGroups(CScenarioEngine& engine)
         : flow(engine), calc(engine), global(engine), systemValues(engine), waits(engine), external(engine),
-          sound(engine), stage(engine) {}
+          sound(engine), stage(engine), movie(engine) {}
 
     void Register(CDispatchTable& table) {
         flow.Register(table);
@@ -27,6 +28,7 @@ struct CCommandGroups {
         sound.RegisterVoiceCommands(table);
         stage.RegisterSlotCommands(table);
         stage.RegisterTransitionCommands(table);
+        movie.Register(table);
     }
 
     CFlowCommands flow;
@@ -37,4 +39,5 @@ struct CCommandGroups {
     CExternalCommands external;
     CSoundCommands sound;
     CStageCommands stage;
+    CMovieCommands movie;
 };

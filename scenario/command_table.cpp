@@ -173,7 +173,7 @@ constexpr CommandInfo COMMANDS[] = {
     {0xf0, "switch_file_set", "bn", CommandGroup::System, DECODE_ONLY},
     {0xf1, "wait", "v", CommandGroup::System},
     {0xf2, "nop_f2", "", CommandGroup::Ignored, DECODE_ONLY},
-    {0xf3, "play_movie", "vvvvn", CommandGroup::System, DECODE_ONLY},
+    {0xf3, "play_movie", "vvvvn", CommandGroup::System},
     {0xf4, "enable_game_menu", "b", CommandGroup::System, DECODE_ONLY},
     {0xf5, "enable_quick_save", "b", CommandGroup::System, DECODE_ONLY},
     {0xf7, "set_save_title", "l", CommandGroup::System, DECODE_ONLY},

@@ -9,6 +9,7 @@
 #include "scenario/dispatch_table.h"
 #include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
+#include "sound/cd_audio.h"
 #include "sound/mixer.h"
 #include "sound/sound_device.h"
 
@@ -49,6 +50,8 @@ bool CSoundCommands::CmdLoadMusic() {
     m_e.m_sound.SetChannelName(SLOT_BGM, name);
     const uint8_t states[] = {CHANNEL_PLAYING, CHANNEL_LOADED, CHANNEL_TRACKED};
     m_e.m_sound.SetChannelState(SLOT_BGM, mode < 3 ? states[mode] : uint8_t(CHANNEL_IDLE));
+    CCdAudio* cd = m_e.m_pWindow ? m_e.m_pWindow->CdAudio() : nullptr;
+    if (m_e.m_sound.GetMusicDevice() == BGM_CD && cd && cd->IsOpen()) cd->Stop();
     const bool wave = m_e.IsExtension(name, ".WAV") || m_e.IsExtension(name, ".ogg");
     m_e.m_sound.SetMusicDevice(wave ? BGM_WAVE : BGM_MIDI);
     if (!wave) return true;
@@ -99,26 +102,31 @@ bool CSoundCommands::CmdGetMusicPos() {
     const uint16_t index = m_e.FetchWord();
     m_e.Resume();
     CSoundDevice* device = m_e.SoundDevice();
-    // The streamed music reports no position; without a CD player a CD track has none either.
+    // The streamed music reports no position.
     uint32_t ms = 0;
-    if (m_e.m_sound.GetMusicDevice() == BGM_WAVE && device && device->IsPlaying(SLOT_BGM)) ms = device->GetPositionMs(SLOT_BGM);
+    CCdAudio* cd = m_e.m_pWindow ? m_e.m_pWindow->CdAudio() : nullptr;
+    uint32_t cdPosition[4];
+    if (m_e.m_sound.GetMusicDevice() == BGM_WAVE && device && device->IsPlaying(SLOT_BGM)) {
+        ms = device->GetPositionMs(SLOT_BGM);
+    } else if (m_e.m_sound.GetMusicDevice() == BGM_CD && cd && cd->IsOpen() && cd->GetPosition(0, cdPosition)) {
+        ms = cdPosition[0];
+    }
     WritePosition(toVariable, index, ms);
     return true;
 }
 
-// The CD player is not part of this build: the CD commands keep the music kind
-// and stop wave music as they must, and hand nothing to a player.
 bool CSoundCommands::CmdCdPlay() {
-    m_e.FetchValue();
-    m_e.FetchValue();
+    const int32_t a = m_e.FetchValue();
+    const int32_t b = m_e.FetchValue();
     m_e.Resume();
+    if (CCdAudio* cd = m_e.m_pWindow ? m_e.m_pWindow->CdAudio() : nullptr) cd->SetTrackRange(a, b);
     return true;
 }
 
 bool CSoundCommands::CmdPlayCdMusic() {
-    m_e.FetchValue();
-    m_e.FetchByte();
-    m_e.FetchValue();
+    const int32_t track = m_e.FetchValue();
+    const uint8_t loop = m_e.FetchByte();
+    const int32_t fade = m_e.FetchValue();
     m_e.Resume();
     CSoundDevice* device = m_e.SoundDevice();
     if (m_e.m_sound.GetMusicDevice() == BGM_WAVE && device) {
@@ -127,6 +135,18 @@ bool CSoundCommands::CmdPlayCdMusic() {
         device->Free(SLOT_BGM);
     }
     m_e.m_sound.SetMusicDevice(BGM_CD);
+    CCdAudio* cd = m_e.m_pWindow ? m_e.m_pWindow->CdAudio() : nullptr;
+    if (!cd) return true;
+    CMixer* mixer = m_e.m_pWindow->Mixer();
+    if (mixer) mixer->SetVolume(MIXER_CD, theApp.m_nBgmVolume);
+    cd->SetTrack(track, loop != 0);
+    if (device) device->MuteBgm(!theApp.m_bMusicOn);
+    if (mixer) mixer->MuteCd(!theApp.m_bMusicOn);
+    if (fade > 0) {
+        cd->FadeIn(uint32_t(fade));
+        if (mixer) mixer->SetVolume(MIXER_CD, 0);
+    }
+    cd->Play();
     return true;
 }
 

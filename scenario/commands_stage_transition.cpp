@@ -11,6 +11,7 @@
 #include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
 #include "sound/bgm_stream.h"
+#include "sound/cd_audio.h"
 #include "sound/mixer.h"
 #include "sound/sound_device.h"
 #include "sound/sound_slots.h"
@@ -105,10 +106,22 @@ bool CStageCommands::CmdRuleTransition() {
     return true;
 }
 
-void CStageCommands::StartTransitionMusic(int32_t time, bool loop) {
+void CStageCommands::StartTransitionMusic(int32_t time, bool loop, int32_t track) {
     if (!theApp.m_bMusicOn) return;
     CSoundDevice* device = m_e.SoundDevice();
-    // CD music needs a CD player, which this system has not got: the track stays silent.
+    if (m_e.m_sound.GetMusicDevice() == BGM_CD) {
+        CCdAudio* cd = m_e.m_pWindow->CdAudio();
+        if (!cd) return;
+        CMixer* mixer = m_e.m_pWindow->Mixer();
+        if (mixer) mixer->SetVolume(MIXER_CD, theApp.m_nBgmVolume);
+        cd->SetTrack(track, loop);
+        if (time > 0) {
+            cd->FadeIn(uint32_t(time));
+            if (mixer) mixer->SetVolume(MIXER_CD, 0);
+        }
+        cd->Play();
+        return;
+    }
     if (m_e.m_sound.GetMusicDevice() != BGM_WAVE || !device || !m_e.m_sound.IsMusicFileHeld()) return;
     if (device->IsPlaying(SLOT_BGM)) device->Stop(SLOT_BGM, false);
     if (CMixer* mixer = m_e.m_pWindow->Mixer()) mixer->SetVolume(MIXER_SYNTH, theApp.m_nBgmVolume);
@@ -134,7 +147,11 @@ bool CStageCommands::TransitionMusicPass() {
     m_e.m_pWindow->UpdateFrame(theFrameTimer.m_dwNow);
     const uint8_t kind = m_e.m_sound.GetMusicDevice();
     CSoundDevice* device = m_e.SoundDevice();
-    // CD fades need the CD player this system has not got; other kinds have no fade to wait for.
+    if (kind == BGM_CD) {
+        CCdAudio* cd = m_e.m_pWindow->CdAudio();
+        return cd && cd->IsFading();
+    }
+    // Other kinds have no fade to wait for.
     if ((kind != BGM_MIDI && kind != BGM_WAVE) || !device || !device->GetBgmStream()) return false;
     // Slot 33 is the streamed music player, which runs its own fades.
     return device->GetBgmStream()->GetFadeState() == (m_nTransitionMusic == 1 ? BGM_FADE_IN : BGM_FADE_OUT);
@@ -150,7 +167,7 @@ bool CStageCommands::CmdTransitionMusic() {
         const int32_t once = m_e.FetchValue();
         const int32_t track = m_e.FetchValue();
         if (track > 0) m_e.m_sound.SetMusicDevice(BGM_CD);
-        StartTransitionMusic(op.a[5], once == 0);
+        StartTransitionMusic(op.a[5], once == 0, track);
     } else {
         FadeTransitionMusic(op.a[5]);
     }

@@ -10,6 +10,7 @@
 #include "resources/save_file.h"
 #include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
+#include "sound/cd_audio.h"
 #include "sound/mixer.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
@@ -156,8 +157,11 @@ void CScenarioEngine::StopVoiceWithName(int32_t ms, bool clearName) {
     if (clearName) m_sound.SetVoiceName("");
 }
 
-void CScenarioEngine::StopCdMusic(int32_t) {
-    // No CD player exists yet, and without one there is nothing to stop.
+void CScenarioEngine::StopCdMusic(int32_t ms) {
+    CCdAudio* cd = m_pWindow ? m_pWindow->CdAudio() : nullptr;
+    if (!cd) return;
+    if (ms == 0) cd->Stop();
+    else cd->FadeOut(uint32_t(ms));
 }
 
 void CScenarioEngine::PlayMusicAtVolume(bool loop) {

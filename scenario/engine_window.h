@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <string>
 
+class CCdAudio;
 class CFileSet;
 class CMixer;
+class CMoviePlayer;
 class CScreen;
 class CSoundSystem;
 
@@ -34,11 +36,16 @@ public:
     virtual CScreen* Stage() = 0;
     virtual CSoundSystem* SoundSystem() = 0;
     virtual CMixer* Mixer() = 0;
+    // The CD and movie players; a window without them (the tests' fakes) has none.
+    virtual CCdAudio* CdAudio() { return nullptr; }
+    virtual CMoviePlayer* MoviePlayer() { return nullptr; }
 
     // The cursor set: the normal cursor, and the temporary one while a voice plays.
     virtual void SetNormalCursor(int id) = 0;
     virtual void SetTemporaryCursor(int id) = 0;
     virtual void EndTemporaryCursor() = 0;
+    // Shows that cursor at once, as a movie start does.
+    virtual void ShowCursorNow(int) {}
 
     // The sets the sound commands play from; null while they do not exist.
     virtual CFileSet* SeSet() = 0;

@@ -165,6 +165,7 @@ private:
     friend class CExternalCommands;
     friend class CSoundCommands;
     friend class CStageCommands;
+    friend class CMovieCommands;
 
     struct ScenarioReturn {
         std::string name;

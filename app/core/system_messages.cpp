@@ -30,6 +30,8 @@ std::string LabelOutOfRangeMessage(std::string_view scenario, uint32_t label) {
     return WithPlace("ラベル番号が範囲外です。", scenario, label);
 }
 
+std::string MoviePlayFailedMessage(std::string_view path) { return std::string(path) + " の再生に失敗しました。"; }
+
 std::string RunFailedMessage(std::string_view program) {
     return std::string(program) + " を実行することができませんでした。";
 }

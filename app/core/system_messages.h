@@ -44,6 +44,10 @@ inline constexpr char MSG_VRAM_SETUP_FAILED[] = "VRAM のセットアップに�
 inline constexpr char MSG_SE_LOAD_FAILED[] = "効果音ファイルの読み込みに失敗しました。";
 inline constexpr char MSG_MUSIC_LOAD_FAILED[] = "音楽ファイルの読み込みに失敗しました。";
 
+// Movies.
+inline constexpr char MSG_MOVIE_INIT_FAILED[] = "ムービーの初期化に失敗しました。";
+std::string MoviePlayFailedMessage(std::string_view path);
+
 // External programs and documents.
 std::string RunFailedMessage(std::string_view program);
 std::string OpenFailedMessage(std::string_view document);

@@ -25,6 +25,8 @@ HeadlessProgram::HeadlessProgram() {
     const std::pair<const char*, std::string> variables[] = {
         {"XDG_CONFIG_HOME", m_home.Path("config")},
         {"XDG_RUNTIME_DIR", m_home.Dir()},
+        // No test plays the machine's own CD drive; a test names an image instead.
+        {"TESSARAMUNE_CD", "none"},
     };
     for (const auto& [name, value] : variables) {
         const char* before = std::getenv(name);
