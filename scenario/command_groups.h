@@ -27,6 +27,7 @@ struct CCommandGroups {
         sound.RegisterVoiceCommands(table);
         stage.RegisterSlotCommands(table);
         stage.RegisterTransitionCommands(table);
+        stage.RegisterTextCommands(table);
     }
 
     CFlowCommands flow;
