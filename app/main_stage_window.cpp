@@ -10,6 +10,7 @@
 #include "resources/image_file_set.h"
 #include "resources/save_file.h"
 #include "scenario/scenario_engine.h"
+#include "scenario/data/var_array.h"
 
 void CMainStageWindow::Repaint(const Rect* rect) { m_wnd.Repaint(rect); }
 
@@ -47,4 +48,8 @@ std::unique_ptr<CSurface> CMainStageWindow::LoadImageFile(const char* name, bool
     if (!m_wnd.m_pImageSet || !name) return nullptr;
     return ::LoadImageFile(*m_wnd.m_pImageSet, name, quiet,
                            [this](const std::string& text) { m_wnd.MessageBox(text, "", MB_OK); });
+}
+
+int32_t CMainStageWindow::VariableValue(int32_t index) {
+    return m_wnd.m_pEngine ? m_wnd.m_pEngine->Vars().Get(index) : 0;
 }

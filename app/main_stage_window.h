@@ -22,6 +22,7 @@ public:
     // update while a transition of the music commands waits.
     bool WaitInEffect(uint32_t ms) override;
     std::unique_ptr<CSurface> LoadImageFile(const char* name, bool quiet) override;
+    int32_t VariableValue(int32_t index) override;
 
 private:
     CMainWnd& m_wnd;

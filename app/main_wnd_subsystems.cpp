@@ -11,6 +11,7 @@
 #include "app/main_stage_window.h"
 #include "app/main_ui_window.h"
 #include "app/main_wnd.h"
+#include "graphics/font.h"
 #include "graphics/screen.h"
 #include "platform/audio/audio_device.h"
 #include "platform/host.h"
@@ -62,6 +63,9 @@ bool CMainWnd::ConfirmSoundProblem(int result, uint32_t code) {
 bool CMainWnd::CreateStage() {
     m_pStageWindow = std::make_unique<CMainStageWindow>(*this);
     m_pScreen = std::make_unique<CScreen>(m_pStageWindow.get());
+    // Without a font the game still runs; the player is told once why no text appears.
+    if (const std::string face = MissingTextFont(); !face.empty())
+        MessageBox(FontMissingMessage(face), MSG_CAPTION_WARNING, MB_OK | MB_ICONEXCLAMATION);
     return m_pScreen->Init();
 }
 

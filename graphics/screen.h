@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "graphics/draw_op_log.h"
 #include "graphics/rect.h"
 #include "graphics/surface.h"
+#include "graphics/text_block.h"
 
 class CStageWindow;
 
@@ -97,6 +100,27 @@ public:
     void Transition(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dx, int32_t dy,
                     int32_t duration, int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t type);
 
+    // Stage text: the font settings and the block layout the scenario sets.
+    // Sizes are kept within 1..256, the layout as MakeTextBlockLayout keeps it.
+    void SetFontSize(int32_t size);
+    void SetFontStyle(bool bold, bool italic);
+    void SetTextBlockLayout(int32_t wrap, int32_t continuationLine, int32_t indent, int32_t maximum, bool smooth);
+    // Word-wrapped text up to its first zero byte and at most the maximum length,
+    // cut by bytes but never inside a two-byte character.
+    void DrawTextBlock(int32_t slot, int32_t x, int32_t y, std::string_view text);
+    // Text at a point with the stage's italic flag; colour is 0x00RRGGBB. outRect gets
+    // {x, y, x + bytes x size, y + size}. False without a surface, a text or outRect.
+    bool DrawTextAt(CSurface* surface, int32_t x, int32_t y, const char* text, bool smooth, Rect* outRect,
+                    int32_t size, uint32_t colour, bool bold);
+    // The stage text stream of a scenario command.
+    void DrawTextStream(int32_t slot, int32_t x, int32_t y, const uint8_t* stream, size_t length);
+    // A scenario variable's value as digits (Shift-JIS full width, or ASCII).
+    std::string FormatNumber(int32_t variable, int32_t width, bool zeroPad, bool halfWidth);
+
+    int32_t FontSize() const { return m_nFontSize; }
+    const TextBlockLayout& TextLayout() const { return m_TextLayout; }
+    ColorRef TextColour() const { return MakeRgb(m_TextColour[0], m_TextColour[1], m_TextColour[2]); }
+
     bool IsDisplayOn() const { return m_bDisplayOn != 0; }
     uint32_t DisplayedSlot() const { return m_nDisplayedSlot; }
     Point ViewOffset() const { return m_ptView; }
@@ -120,6 +144,8 @@ private:
     // BlendSlot, or with the source's alpha plane BlendSlotAlpha.
     void BlendSlotWith(bool alpha, int32_t src, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dst, int32_t dx,
                        int32_t dy, int32_t opacity);
+    bool DrawTextCore(CSurface* surface, int32_t x, int32_t y, const char* text, bool smooth, Rect* outRect,
+                      int32_t size, uint32_t colour, bool bold, int32_t spacing, int32_t extraHeight);
     // The window's picture as a surface, for drawing straight into the window.
     CSurface& WindowSurface();
     void ShowWindow(const Rect& windowRect);
@@ -167,4 +193,11 @@ private:
     std::unique_ptr<CSurface> m_pWork;
     CSurface m_WindowView;
     uint8_t m_bTransition = 0;
+
+    // Stage text settings.
+    uint8_t m_TextColour[3] = {255, 255, 255};
+    int32_t m_nFontSize = 16;
+    uint8_t m_bFontBold = 1;
+    uint8_t m_bFontItalic = 0;
+    TextBlockLayout m_TextLayout;
 };

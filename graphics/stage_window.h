@@ -31,6 +31,8 @@ public:
     virtual void ResumeEngine() = 0;
     // Reads a colour image through the image set; the missing-file message unless quiet.
     virtual std::unique_ptr<CSurface> LoadImageFile(const char* name, bool quiet) = 0;
+    // A scenario variable's current value, for numbers in stage text (0 without an engine).
+    virtual int32_t VariableValue(int32_t) { return 0; }
     // Every wait inside a transition comes here instead of sleeping: up to ms, ended early by the
     // player's input, with the window kept alive meanwhile. False once the program is to close:
     // the transition then goes to its final picture at once.

@@ -6,9 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "graphics/rect.h"
+
+class CFont;
 
 // A rectangle of the image together with its default position on the screen.
 struct SurfaceCell {
@@ -48,6 +51,31 @@ public:
     void AlphaBlend(int32_t destX, int32_t destY, int32_t width, int32_t height, const CSurface* source,
                     int32_t srcX, int32_t srcY);
     void StretchFrom(const CSurface& source, Rect sourceRect, Rect destRect);
+
+    // Text, character by character with the cell's top-left corner at the pen;
+    // the pen moves by GetCharAdvance at size, and each answers the sum of the
+    // advances. Only DrawTextAA changes the alpha plane.
+    int32_t DrawText(int32_t x, int32_t y, ColorRef colour, const CFont& font, int32_t size, std::string_view text,
+                     bool smooth);
+    int32_t DrawText(int32_t x, int32_t y, uint8_t r, uint8_t g, uint8_t b, const CFont& font, int32_t size,
+                     std::string_view text, bool smooth) {
+        return DrawText(x, y, MakeRgb(r, g, b), font, size, text, smooth);
+    }
+    // spacing pixels after every character.
+    int32_t DrawTextSpaced(int32_t x, int32_t y, ColorRef colour, const CFont& font, int32_t size,
+                           std::string_view text, bool smooth, int32_t spacing);
+    int32_t DrawTextSpaced(int32_t x, int32_t y, uint8_t r, uint8_t g, uint8_t b, const CFont& font, int32_t size,
+                           std::string_view text, bool smooth, int32_t spacing) {
+        return DrawTextSpaced(x, y, MakeRgb(r, g, b), font, size, text, smooth, spacing);
+    }
+    // With shadow, each character first in the shadow colour 2 right and 1 down.
+    int32_t DrawTextShadow(int32_t x, int32_t y, ColorRef colour, ColorRef shadowColour, const CFont& font,
+                           int32_t size, std::string_view text, bool shadow);
+    // Anti-aliased into colour and alpha: 2x2 sub-pixels per pixel, the covered
+    // count giving the alpha; with shadow, a half-transparent shadow 2 right and
+    // 2 down. 0 without an alpha plane or a font.
+    int32_t DrawTextAA(int32_t x, int32_t y, ColorRef colour, ColorRef shadowColour, const CFont& font, int32_t size,
+                       std::string_view text, bool shadow);
 
     bool IsCreated() const { return m_nBitsPerPixel != 0; }
     uint8_t BitsPerPixel() const { return m_nBitsPerPixel; }

@@ -28,6 +28,7 @@ struct CCommandGroups {
         sound.RegisterVoiceCommands(table);
         stage.RegisterSlotCommands(table);
         stage.RegisterTransitionCommands(table);
+        stage.RegisterTextCommands(table);
         movie.Register(table);
     }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The stage commands, in two files: the slot commands (commands_stage.cpp) and
-// the colour fades and transitions with their music (commands_stage_transition.cpp).
+// The stage commands, in three files: the slot commands (commands_stage.cpp),
+// the colour fades and transitions with their music (commands_stage_transition.cpp)
+// and the stage text (commands_stage_text.cpp).
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -13,6 +14,7 @@ public:
     explicit CStageCommands(CScenarioEngine& engine);
     void RegisterSlotCommands(CDispatchTable& table);
     void RegisterTransitionCommands(CDispatchTable& table);
+    void RegisterTextCommands(CDispatchTable& table);
     // The drawing log of the save slot just loaded; command 0xBC replays it once.
     void HoldDrawLog(std::vector<uint8_t> blob);
     bool HasDrawLog() const { return m_bDrawLogHeld != 0; }
@@ -34,6 +36,10 @@ private:
     bool CmdFadeColorMusic();
     bool CmdTransitionMusic();
     bool CmdRuleTransition();
+
+    bool CmdSetScreenFontSize();
+    bool CmdSetScreenFontStyle();
+    bool CmdDrawTextStream();
 
     // Operands of the slot operation 0x57 and of 0x5E / 0x5F.
     struct SlotOp {

@@ -39,3 +39,9 @@ std::string RunFailedMessage(std::string_view program) {
 std::string OpenFailedMessage(std::string_view document) {
     return std::string(document) + " を開くことができませんでした。";
 }
+
+std::string FontMissingMessage(std::string_view face) {
+    return "フォント「" + std::string(face) +
+           "」の代わりになるフォントが見つかりません。文字は表示されません。\n"
+           "IPA フォント（fonts-ipafont-gothic と fonts-ipafont-mincho）をインストールしてください。";
+}

@@ -40,6 +40,8 @@ inline constexpr char MSG_RANGE_SAVE_FAILED[] = "フラグ・変数の保存に�
 inline constexpr char MSG_RANGE_LOAD_FAILED[] = "フラグ・変数のロードに失敗しました。";
 
 // Stage and sound.
+// No installed font can stand for the game's face: text is left out.
+std::string FontMissingMessage(std::string_view face);
 inline constexpr char MSG_VRAM_SETUP_FAILED[] = "VRAM のセットアップに失敗しました。";
 inline constexpr char MSG_SE_LOAD_FAILED[] = "効果音ファイルの読み込みに失敗しました。";
 inline constexpr char MSG_MUSIC_LOAD_FAILED[] = "音楽ファイルの読み込みに失敗しました。";

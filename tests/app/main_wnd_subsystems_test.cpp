@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -236,6 +237,29 @@ TEST_F(MainWndSubsystemsTest, RefusingToGoOnWithoutSoundEndsTheStart) {
     EXPECT_FALSE(m_host.HasWindow());
     theApp.m_bSoundDeviceMissing = 0;
     theApp.m_bSoundOn = theApp.m_bVoiceOn = 1;
+}
+
+TEST_F(MainWndSubsystemsTest, AFaceNoInstalledFontStandsForIsToldOnceAtStart) {
+    struct FaceCase {
+        const char* face;
+        size_t wantMessages;
+    };
+    for (const auto c : {FaceCase{"ＭＳ ゴシック", 0}, FaceCase{"No Such Face At All", 1}}) {
+        SCOPED_TRACE(c.face);
+        std::snprintf(theApp.m_fonts[0].szFace, sizeof theApp.m_fonts[0].szFace, "%s", c.face);
+        const size_t before = m_host.MessageLog().size();
+        ASSERT_TRUE(Create(new CMainWnd));
+        ASSERT_EQ(m_host.MessageLog().size() - before, c.wantMessages);
+        if (c.wantMessages) {
+            EXPECT_NE(m_host.MessageLog().back().find(c.face), std::string::npos);
+        }
+        Passes(3);
+        EXPECT_TRUE(theMainWnd->HasWindow());
+        theMainWnd->DestroyWindow();
+        delete theMainWnd;
+        theMainWnd = nullptr;
+    }
+    theApp.SetLanguageFont(0);
 }
 
 }  // namespace

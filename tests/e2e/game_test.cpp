@@ -189,6 +189,17 @@ TEST_F(GameTest, TheFrameShowsTheDemosPictures) {
         EXPECT_TRUE(seen->frame == seen->picture) << "the window shows slot " << seen->slot << " as it stands";
     }
     EXPECT_TRUE(title.frame != prologue.frame) << "the prologue shows another picture";
+    // The title line, drawn by the stage text command at (240, 380) in 40-pixel bold: 16 characters of 20.
+    const Rect line{240 - 2, 380, 240 + 16 * 20 + 8, 380 + 40};
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            if (title.frame[size_t(y) * 800 + size_t(x)] != 0x3C285A) continue;
+            const bool in = x >= line.left && x < line.right && y >= line.top && y < line.bottom;
+            (in ? inside : outside) += 1;
+        }
+    EXPECT_GT(inside, 16 * 40) << "the title line is on the title picture";
+    EXPECT_EQ(outside, 0);
     EXPECT_TRUE(m_host.MessageLog().empty()) << testing::PrintToString(m_host.MessageLog());
 }
 

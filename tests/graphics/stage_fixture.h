@@ -49,6 +49,11 @@ public:
         return it == m_Images.end() ? nullptr : it->second();
     }
 
+    int32_t VariableValue(int32_t index) override {
+        const auto it = m_Vars.find(index);
+        return it == m_Vars.end() ? 0 : it->second;
+    }
+
     uint32_t Pixel(int x, int y) const { return m_Pixels[size_t(y) * SCREEN_WIDTH + size_t(x)]; }
 
     platform::VirtualClock m_Clock{1000};
@@ -64,6 +69,7 @@ public:
     int m_nEffectSpeed = 0;
     int m_nResumes = 0;
     std::map<std::string, std::function<std::unique_ptr<CSurface>()>> m_Images;
+    std::map<int32_t, int32_t> m_Vars;
 };
 
 // A w x h picture whose every pixel tells its place and the picture's seed.
