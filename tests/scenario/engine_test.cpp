@@ -123,8 +123,7 @@ TEST(Engine, BrokenInstructionsStopWithAnError) {
     {
         ScenarioBuilder b;
         b.Add(0x41).W(1).Lit(2).Length(5);
-        b.Add(0x00);
-        cases.push_back({b, "operands past the instruction"});
+        cases.push_back({b, "operands past the end of the code"});
     }
     {
         ScenarioBuilder b;
@@ -178,6 +177,10 @@ TEST(Engine, UnknownOpcodesAndDecodeOnlyCommandsGoOn) {
     // A command of a later subsystem with a random operand: the draw still happens.
     b.Add(0x59).Rand(100);
     b.Add(0xd6).B(0).B(1).Bytes("text");
+    // Shorter than its operands: they are read on into the next instruction,
+    // and the engine moves on by the length.
+    b.Add(0x24).Length(2);
+    b.Add(0x23).B(0).Length(3);
     b.Add(0x41).W(1).Lit(7);
     b.Add(0x00);
     ExpectVarAfterRun(b, 1, 7);
