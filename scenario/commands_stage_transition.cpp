@@ -110,7 +110,8 @@ void CStageCommands::StartTransitionMusic(int32_t time, bool loop) {
     CSoundDevice* device = m_e.SoundDevice();
     // CD music needs a CD player, which this system has not got: the track stays silent.
     if (m_e.m_sound.GetMusicDevice() != BGM_WAVE || !device || !m_e.m_sound.IsMusicFileHeld()) return;
-    if (device->IsPlaying(SLOT_BGM)) device->Stop(SLOT_BGM, false);
+    // Only the playing deck stops: the other holds the track just loaded.
+    if (device->IsPlaying(SLOT_BGM)) device->StopCurrentMusic();
     if (CMixer* mixer = m_e.m_pWindow->Mixer()) mixer->SetVolume(MIXER_SYNTH, theApp.m_nBgmVolume);
     device->SetVolume(SLOT_BGM, theApp.m_nBgmVolume);
     if (time > 0) device->FadeIn(SLOT_BGM, uint32_t(time));

@@ -23,14 +23,23 @@ TEST_F(StageMusicTransitionTest, FadeOutStartsAndTheCommandWaitsForIt) {
 }
 
 TEST_F(StageMusicTransitionTest, FadeInStartsTheLoadedMusicLoopingUnlessOnce) {
-    for (int once : {0, 1}) {
-        SCOPED_TRACE(once);
-        ASSERT_TRUE(Start("set_var_count 4\nload_music \"BGM02.WAV\", 1\nwait 20\n"
+    // Music already playing gives way to the loaded track, which must be heard.
+    const struct {
+        int once;
+        const char* before;
+    } cases[] = {{0, ""}, {1, ""}, {0, "load_music \"BGM01.ogg\", 0\nwait 20\n"}};
+    for (const auto& c : cases) {
+        const int once = c.once;
+        SCOPED_TRACE(testing::Message() << once << " " << c.before);
+        ASSERT_TRUE(Start(std::string("set_var_count 4\n") + c.before + "load_music \"BGM02.WAV\", 1\nwait 20\n"
                           "transition_music_in 2, 1, 0, 0, 64, 32, 300, 0, 0, " + std::to_string(once) +
                           ", 0\nset_var 1, 1\nwait 100000000\n"));
-        Run(3);
-        ASSERT_FALSE(Device()->IsPlaying(SLOT_BGM));
+        Run(*c.before ? 25 : 3);
+        ASSERT_EQ(Device()->IsPlaying(SLOT_BGM), *c.before != 0);
         Run(30);
+        if (*c.before) {
+            EXPECT_GT(Listen(4410), ExpectedPeak(theApp.m_nBgmVolume) / 2);
+        }
         EXPECT_EQ(Engine().Vars().Get(1), 1);
         // The one-second track played once may have ended while the command waited.
         if (once == 0) {
