@@ -90,15 +90,17 @@ bool CStageCommands::CmdFadeColorMusic() {
 }
 
 bool CStageCommands::CmdRuleTransition() {
-    const int32_t variant = m_e.FetchValue();
+    m_e.FetchValue();  // the variant shapes the sweep only
     const int32_t slot = m_e.FetchValue();
-    m_e.FetchValue();  // time 1, parameter, time 2 and the mask name shape the sweep only
+    m_e.FetchValue();  // so do time 1, parameter, time 2 and the mask name
     m_e.FetchValue();
     m_e.FetchValue();
     m_e.FetchName();
     m_e.Resume();
     CScreen* stage = Stage(m_e.m_pWindow);
-    if (!stage || !HasShownPicture(*stage) || variant < 0 || variant > 2) return true;
+    // Every variant is logged as a transition to the source, so an unknown one
+    // shows that picture too: a loaded save must show what the player saw.
+    if (!stage || !HasShownPicture(*stage)) return true;
     const int32_t source = slot % int32_t(SCREEN_SLOT_COUNT);
     if (source < 0 || !stage->GetSlot(source)) return true;
     stage->CopySlot(source, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, int32_t(stage->DisplayedSlot()), 0, 0);
