@@ -72,11 +72,18 @@ bool CStageCommands::CmdFadeColorMusic() {
     const uint8_t g = m_e.FetchByte();
     const uint8_t b = m_e.FetchByte();
     const uint8_t withMusic = m_e.FetchByte();
-    m_e.Resume();
     CScreen* stage = Stage(m_e.m_pWindow);
     const int32_t d = m_e.IsSkippingStrict() ? 0 : m_e.ScaledTime(duration);
+    if (withMusic && theApp.m_bMusicOn && d > 0 && !m_e.IsSkipping(false) && m_e.m_pWindow) {
+        // The music fades out over the fade's time while the game waits; the
+        // picture goes to the colour at once until the stage can fade.
+        FadeTransitionMusic(d);
+        if (stage) stage->FillSlot(int32_t(stage->DisplayedSlot()), r, g, b);
+        m_e.m_pWindow->StartPendingFade(uint32_t(d));
+        return true;
+    }
+    m_e.Resume();
     if (withMusic && theApp.m_bMusicOn) {
-        // With a fade time this is the worker fade, which ends in the same picture and silence.
         if (stage) stage->FillSlot(int32_t(stage->DisplayedSlot()), r, g, b);
         CSoundDevice* device = m_e.SoundDevice();
         if (m_e.m_sound.GetMusicDevice() == BGM_WAVE && device) device->StopCurrentMusic();

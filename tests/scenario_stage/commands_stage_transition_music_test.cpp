@@ -22,6 +22,32 @@ TEST_F(StageMusicTransitionTest, FadeOutStartsAndTheCommandWaitsForIt) {
     EXPECT_TRUE(!Device()->IsPlaying(SLOT_BGM) || Device()->GetBgmStream()->GetFadeState() == BGM_FADE_OUT);
 }
 
+// A colour fade with music: the music fades out over the fade's time while the
+// game waits, then stops; without a time it stops at once.
+TEST_F(StageMusicTransitionTest, ColourFadeWithMusicFadesItOutAndWaits) {
+    for (int duration : {300, 0}) {
+        SCOPED_TRACE(duration);
+        ASSERT_TRUE(Start("set_var_count 4\nload_music \"BGM02.WAV\", 0\nwait 20\nfade_color_ex " +
+                          std::to_string(duration) + ", 0, 0, 0, 1\nset_var 1, 1\nwait 100000000\n"));
+        Run(25);
+        const uint32_t start = m_host.Clock().NowMs();
+        if (duration > 0) {
+            EXPECT_EQ(Engine().Vars().Get(1), 0) << "the engine waits for the fade";
+            ASSERT_TRUE(Device()->IsPlaying(SLOT_BGM));
+            ASSERT_NE(Device()->GetBgmStream(), nullptr);
+            EXPECT_EQ(Device()->GetBgmStream()->GetFadeState(), BGM_FADE_OUT);
+            Run(duration - 40);
+            EXPECT_EQ(Engine().Vars().Get(1), 0);
+            EXPECT_GT(Listen(441), 0) << "still fading, not cut";
+        }
+        Run(duration + 20);
+        EXPECT_EQ(Engine().Vars().Get(1), 1);
+        EXPECT_FALSE(Device()->IsPlaying(SLOT_BGM));
+        EXPECT_GE(m_host.Clock().NowMs() - start + 25, uint32_t(duration));
+        EndWindow();
+    }
+}
+
 TEST_F(StageMusicTransitionTest, FadeInStartsTheLoadedMusicLoopingUnlessOnce) {
     // Music already playing gives way to the loaded track, which must be heard.
     const struct {
