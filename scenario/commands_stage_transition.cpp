@@ -156,19 +156,22 @@ bool CStageCommands::TransitionMusicPass() {
 bool CStageCommands::CmdTransitionMusic() {
     const bool fadeIn = m_e.m_nState == 0x5e;
     const SlotOp op = FetchSlotOp(false);
+    // The music fades over the time the transition really takes, so the wait
+    // after it is short, and a skipping player waits for nothing.
+    const int32_t fade = m_e.IsSkippingStrict() ? 0 : m_e.ScaledTime(op.a[5]);
     if (fadeIn) {
         const int32_t once = m_e.FetchValue();
         const int32_t track = m_e.FetchValue();
         if (track > 0) m_e.m_sound.SetMusicDevice(BGM_CD);
-        StartTransitionMusic(op.a[5], once == 0);
+        StartTransitionMusic(fade, once == 0);
     } else {
-        FadeTransitionMusic(op.a[5]);
+        FadeTransitionMusic(fade);
     }
     m_nTransitionMusic = fadeIn ? 1 : 2;
     RunSlotTransition(op);
     if (!fadeIn) m_e.StopCdMusic(0);
     // A fade that never reports its end must not hold the game for good.
-    const uint32_t deadline = platform::NowMs() + uint32_t(std::clamp<int32_t>(op.a[5], 0, MAX_MUSIC_WAIT)) + 1000;
+    const uint32_t deadline = platform::NowMs() + uint32_t(std::clamp<int32_t>(fade, 0, MAX_MUSIC_WAIT)) + 1000;
     while (int32_t(deadline - platform::NowMs()) > 0 && TransitionMusicPass()) {
         if (!m_e.m_pWindow->WaitInBlockingLoop(10)) break;
     }

@@ -9,17 +9,27 @@ namespace {
 
 using StageMusicTransitionTest = SoundScenarioTest;
 
+// The music fades over the transition's own time, scaled by the effect speed,
+// so the game waits no longer than the transition.
 TEST_F(StageMusicTransitionTest, FadeOutStartsAndTheCommandWaitsForIt) {
-    ASSERT_TRUE(Start("set_var_count 4\nload_music \"BGM02.WAV\", 0\nwait 20\n"
-                      "transition_music_out 2, 1, 0, 0, 64, 32, 300, 0, 0\nset_var 1, 1\nwait 100000000\n"));
-    Run(3);
-    ASSERT_TRUE(Device()->IsPlaying(SLOT_BGM));
-    const uint32_t before = m_host.Clock().NowMs();
-    Run(30);
-    EXPECT_EQ(Engine().Vars().Get(1), 1);
-    EXPECT_GE(m_host.Clock().NowMs() - before, 300u);
-    ASSERT_NE(Device()->GetBgmStream(), nullptr);
-    EXPECT_TRUE(!Device()->IsPlaying(SLOT_BGM) || Device()->GetBgmStream()->GetFadeState() == BGM_FADE_OUT);
+    for (int speed : {0, 50, 100}) {
+        SCOPED_TRACE(speed);
+        ASSERT_TRUE(Start("set_var_count 4\nload_music \"BGM02.WAV\", 0\nwait 20\n"
+                          "transition_music_out 2, 1, 0, 0, 64, 32, 300, 0, 0\nset_var 1, 1\nwait 100000000\n"));
+        theSaveFile.Header().effectSpeed = uint8_t(speed);
+        Run(3);
+        ASSERT_TRUE(Device()->IsPlaying(SLOT_BGM));
+        const uint32_t before = m_host.Clock().NowMs();
+        Run(30);
+        EXPECT_EQ(Engine().Vars().Get(1), 1);
+        const uint32_t scaled = uint32_t(300 * (100 - speed) / 100);
+        EXPECT_GE(m_host.Clock().NowMs() - before, scaled);
+        EXPECT_LT(m_host.Clock().NowMs() - before, scaled + 100);
+        ASSERT_NE(Device()->GetBgmStream(), nullptr);
+        EXPECT_TRUE(!Device()->IsPlaying(SLOT_BGM) || Device()->GetBgmStream()->GetFadeState() == BGM_FADE_OUT);
+        theSaveFile.Header().effectSpeed = 0;
+        EndWindow();
+    }
 }
 
 // A colour fade with music: the music fades out over the fade's time while the
