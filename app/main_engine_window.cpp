@@ -19,6 +19,8 @@ void CMainEngineWindow::UpdateFrame(uint32_t now) { m_wnd.UpdateFrame(now); }
 
 bool CMainEngineWindow::WaitInBlockingLoop(uint32_t ms) { return m_wnd.WaitInBlockingLoop(ms); }
 
+void CMainEngineWindow::StartPendingFade(uint32_t duration) { m_wnd.StartPendingFade(duration); }
+
 CScreen* CMainEngineWindow::Stage() { return m_wnd.m_pScreen.get(); }
 
 CSoundSystem* CMainEngineWindow::SoundSystem() { return m_wnd.m_pSound.get(); }

@@ -1,5 +1,6 @@
 // Where the subsystems join the window's life: their creation steps, the
 // engine hooks, the per-pass update and the forwarders.
+#include "app/core/frame_timer.h"
 #include "app/core/game_app.h"
 #include "app/core/input_state.h"
 #include "app/core/message_box.h"
@@ -102,7 +103,7 @@ void CMainWnd::UpdateFrame(uint32_t now) {
     if (m_pCdAudio) m_pCdAudio->UpdateFade(now);
     UpdateSound(now);
     UpdateMedia(now);
-    UpdatePendingWait();
+    UpdatePendingWait(now);
     // A save that the writer thread could not put on disk is told at once, not at the next save.
     if (theSaveFile.TakeWriteFailure()) ShowMessage(MSG_SAVE_WRITE_FAILED, MB_OK | MB_ICONEXCLAMATION);
 }
@@ -114,8 +115,20 @@ void CMainWnd::UpdateSound(uint32_t now) {
     if (m_pEngine) m_pEngine->UpdateSoundChannels();
 }
 
-void CMainWnd::UpdatePendingWait() {
+void CMainWnd::StartPendingFade(uint32_t duration) {
+    m_bSavedRightClickMenu = m_bRightClickMenu;
+    m_bRightClickMenu = 0;
+    m_bFadeTimed = 1;
+    m_dwFadeEnd = theFrameTimer.m_dwNow + duration;
+    m_bPendingWait = 1;
+}
+
+void CMainWnd::UpdatePendingWait(uint32_t now) {
     if (!m_bPendingWait || m_bWorkerBusy) return;
+    if (m_bFadeTimed) {
+        if (int32_t(now - m_dwFadeEnd) < 0) return;
+        m_bFadeTimed = 0;
+    }
     CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr;
     if (m_pEngine && m_pEngine->GetMusicDevice() == BGM_WAVE && device && device->IsPlaying(SLOT_BGM)) {
         device->Stop(SLOT_BGM, false);

@@ -73,11 +73,18 @@ bool CStageCommands::CmdFadeColorMusic() {
     const uint8_t g = m_e.FetchByte();
     const uint8_t b = m_e.FetchByte();
     const uint8_t withMusic = m_e.FetchByte();
-    m_e.Resume();
     CScreen* stage = Stage(m_e.m_pWindow);
     const int32_t d = m_e.IsSkippingStrict() ? 0 : m_e.ScaledTime(duration);
+    if (withMusic && theApp.m_bMusicOn && d > 0 && !m_e.IsSkipping(false) && m_e.m_pWindow) {
+        // The music fades out over the fade's time while the game waits; the
+        // picture goes to the colour at once until the stage can fade.
+        FadeTransitionMusic(d);
+        if (stage) stage->FillSlot(int32_t(stage->DisplayedSlot()), r, g, b);
+        m_e.m_pWindow->StartPendingFade(uint32_t(d));
+        return true;
+    }
+    m_e.Resume();
     if (withMusic && theApp.m_bMusicOn) {
-        // With a fade time this is the worker fade, which ends in the same picture and silence.
         if (stage) stage->FillSlot(int32_t(stage->DisplayedSlot()), r, g, b);
         CSoundDevice* device = m_e.SoundDevice();
         if (m_e.m_sound.GetMusicDevice() == BGM_WAVE && device) device->StopCurrentMusic();
@@ -91,15 +98,17 @@ bool CStageCommands::CmdFadeColorMusic() {
 }
 
 bool CStageCommands::CmdRuleTransition() {
-    const int32_t variant = m_e.FetchValue();
+    m_e.FetchValue();  // the variant shapes the sweep only
     const int32_t slot = m_e.FetchValue();
-    m_e.FetchValue();  // time 1, parameter, time 2 and the mask name shape the sweep only
+    m_e.FetchValue();  // so do time 1, parameter, time 2 and the mask name
     m_e.FetchValue();
     m_e.FetchValue();
     m_e.FetchName();
     m_e.Resume();
     CScreen* stage = Stage(m_e.m_pWindow);
-    if (!stage || !HasShownPicture(*stage) || variant < 0 || variant > 2) return true;
+    // Every variant is logged as a transition to the source, so an unknown one
+    // shows that picture too: a loaded save must show what the player saw.
+    if (!stage || !HasShownPicture(*stage)) return true;
     const int32_t source = slot % int32_t(SCREEN_SLOT_COUNT);
     if (source < 0 || !stage->GetSlot(source)) return true;
     stage->CopySlot(source, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, int32_t(stage->DisplayedSlot()), 0, 0);
@@ -123,7 +132,8 @@ void CStageCommands::StartTransitionMusic(int32_t time, bool loop, int32_t track
         return;
     }
     if (m_e.m_sound.GetMusicDevice() != BGM_WAVE || !device || !m_e.m_sound.IsMusicFileHeld()) return;
-    if (device->IsPlaying(SLOT_BGM)) device->Stop(SLOT_BGM, false);
+    // Only the playing deck stops: the other holds the track just loaded.
+    if (device->IsPlaying(SLOT_BGM)) device->StopCurrentMusic();
     if (CMixer* mixer = m_e.m_pWindow->Mixer()) mixer->SetVolume(MIXER_SYNTH, theApp.m_nBgmVolume);
     device->SetVolume(SLOT_BGM, theApp.m_nBgmVolume);
     if (time > 0) device->FadeIn(SLOT_BGM, uint32_t(time));
@@ -163,19 +173,22 @@ bool CStageCommands::TransitionMusicPass() {
 bool CStageCommands::CmdTransitionMusic() {
     const bool fadeIn = m_e.m_nState == 0x5e;
     const SlotOp op = FetchSlotOp(false);
+    // The music fades over the time the transition really takes, so the wait
+    // after it is short, and a skipping player waits for nothing.
+    const int32_t fade = m_e.IsSkippingStrict() ? 0 : m_e.ScaledTime(op.a[5]);
     if (fadeIn) {
         const int32_t once = m_e.FetchValue();
         const int32_t track = m_e.FetchValue();
         if (track > 0) m_e.m_sound.SetMusicDevice(BGM_CD);
-        StartTransitionMusic(op.a[5], once == 0, track);
+        StartTransitionMusic(fade, once == 0, track);
     } else {
-        FadeTransitionMusic(op.a[5]);
+        FadeTransitionMusic(fade);
     }
     m_nTransitionMusic = fadeIn ? 1 : 2;
     RunSlotTransition(op);
     if (!fadeIn) m_e.StopCdMusic(0);
     // A fade that never reports its end must not hold the game for good.
-    const uint32_t deadline = platform::NowMs() + uint32_t(std::clamp<int32_t>(op.a[5], 0, MAX_MUSIC_WAIT)) + 1000;
+    const uint32_t deadline = platform::NowMs() + uint32_t(std::clamp<int32_t>(fade, 0, MAX_MUSIC_WAIT)) + 1000;
     while (int32_t(deadline - platform::NowMs()) > 0 && TransitionMusicPass()) {
         if (!m_e.m_pWindow->WaitInBlockingLoop(10)) break;
     }

@@ -31,7 +31,7 @@ void AppendInstructionHeader(std::string& out, uint8_t opcode, uint32_t operandB
 }
 
 bool OperandReader::Take(size_t n) {
-    if (n > Remaining()) {
+    if (n > m_bytes.size() - m_at) {
         m_at = m_bytes.size();
         m_ok = false;
         return false;
@@ -47,8 +47,9 @@ uint32_t OperandReader::Dword() { return Take(4) ? ReadLe32(&m_bytes[m_at - 4]) 
 void OperandReader::Skip(size_t n) { Take(n); }
 
 std::span<const uint8_t> OperandReader::Rest() {
-    auto rest = m_bytes.subspan(m_at);
-    m_at = m_bytes.size();
+    if (m_at >= m_end) return {};
+    auto rest = m_bytes.subspan(m_at, m_end - m_at);
+    m_at = m_end;
     return rest;
 }
 

@@ -23,11 +23,18 @@ std::optional<InstructionHeader> ReadInstructionHeader(std::span<const uint8_t> 
 // the caller's error.
 void AppendInstructionHeader(std::string& out, uint8_t opcode, uint32_t operandBytes);
 
-// Bounded reads of one instruction's operands: nothing is ever read past the
-// instruction's end; a read that does not fit yields zeros/empty and clears ok().
+// Bounded reads of one instruction's operands. A scenario whose length byte is
+// shorter than its operands still runs: fixed operands may read on into the
+// bytes after the instruction, up to the end of the code and never past it.
+// Text that takes the rest of the instruction stops at the instruction's end.
+// A read that does not fit yields zeros/empty and clears ok().
 class OperandReader {
 public:
-    explicit OperandReader(std::span<const uint8_t> operands) : m_bytes(operands) {}
+    explicit OperandReader(std::span<const uint8_t> operands) : m_bytes(operands), m_end(operands.size()) {}
+    // `readable` runs from the operands to the end of the code; the instruction
+    // holds its first `instructionBytes`.
+    OperandReader(std::span<const uint8_t> readable, size_t instructionBytes)
+        : m_bytes(readable), m_end(instructionBytes < readable.size() ? instructionBytes : readable.size()) {}
 
     uint8_t Byte();
     uint16_t Word();
@@ -48,7 +55,8 @@ public:
     std::span<const uint8_t> Rest();
     void Skip(size_t n);
 
-    size_t Remaining() const { return m_bytes.size() - m_at; }
+    // Bytes left in the instruction.
+    size_t Remaining() const { return m_at < m_end ? m_end - m_at : 0; }
     size_t Position() const { return m_at; }
     bool ok() const { return m_ok; }
 
@@ -57,6 +65,7 @@ private:
     bool Take(size_t n);
 
     std::span<const uint8_t> m_bytes;
+    size_t m_end;
     size_t m_at = 0;
     bool m_ok = true;
 };

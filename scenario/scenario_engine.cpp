@@ -134,8 +134,8 @@ bool CScenarioEngine::Step() {
     m_nStart = m_nPc;
     m_nState = header->opcode;
     m_bPcReplaced = 0;
-    m_reader = OperandReader(std::span<const uint8_t>(m_image.code).subspan(m_nStart + header->headerSize,
-                                                                            header->length - header->headerSize));
+    m_reader = OperandReader(std::span<const uint8_t>(m_image.code).subspan(m_nStart + header->headerSize),
+                             header->length - header->headerSize);
     const bool advance = m_dispatch.Run(header->opcode);
     if (!m_reader.ok() && !m_dwError) {
         Fail(BrokenInstructionMessage(m_strName, m_nStart));

@@ -38,8 +38,6 @@ public:
     };
     static constexpr size_t SUBROUTINE_STACK_SIZE = 1024;
     static constexpr size_t SCENARIO_STACK_SIZE = 17;
-    // A scenario name with its extension fits the engine's 13-byte name field.
-    static constexpr size_t NAME_FIELD_SIZE = 13;
     static constexpr size_t SLOT_INFO_LINE = 80;
     static constexpr int SYSTEM_WINDOW_COUNT = 8;
 

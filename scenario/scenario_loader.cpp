@@ -15,8 +15,6 @@ bool CScenarioEngine::LoadScenario(std::string_view requested) {
     if (m_nNesting < m_debugFlags.size()) m_debugFlags[m_nNesting] = 0;
     std::string name(requested);
     AppendDefaultExt(name, ".isf");
-    // The name field holds 13 bytes; a longer name would come back cut on the scenario return.
-    if (name.size() > NAME_FIELD_SIZE) return LoadFailed(name);
 
     std::vector<uint8_t> file;
     if (!m_pFileSet || !m_pFileSet->ReadWholeEntry(name, file)) return LoadFailed(name);

@@ -295,6 +295,17 @@ TEST(DrawOpLog, ReplayRebuildsTheLivePicture) {
         ExpectReplayMatches(live, {0, 2, 3});
     }
     {
+        // The fill travels with the copy; the source slot changes afterwards.
+        SCOPED_TRACE("rectangle fill copied to another slot");
+        FakeStage live(images);
+        live.Create(6, 32, 32);
+        live.FillRect(6, 4, 6, 12, 10, 30, 160, 90);
+        live.Create(7, 32, 32);
+        live.Copy(6, 0, 0, 32, 32, 7, 0, 0);
+        live.Fill(6, 0, 0, 0);
+        ExpectReplayMatches(live, {6, 7});
+    }
+    {
         SCOPED_TRACE("image smaller than its slot, then copied on");
         FakeStage live(images);
         live.Create(4, 40, 40);

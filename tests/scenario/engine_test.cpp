@@ -76,6 +76,34 @@ TEST(Engine, ScenarioCallsNestSixteenDeep) {
     }
 }
 
+TEST(Engine, LongScenarioNamesLoadAndComeBackWhole) {
+    // Names past the 13 bytes of a fixed name field: a call returns to the
+    // caller by its whole name, not a cut one that names no scenario.
+    struct Case {
+        const char* caller;
+        const char* callee;
+    } cases[] = {
+        {"PROLOGUE01", "SUB"},
+        {"PROLOGUE01", "ABCDEFGHIJKLM"},
+        {"CHAPTER_TWELV", "EPILOGUE_END"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.caller) + " -> " + c.callee);
+        EngineHarness h;
+        h.AddSource("START.isf", std::string("set_var_count 9\njump_scenario \"") + c.caller + "\"\n");
+        h.AddSource(std::string(c.caller) + ".isf", std::string("call_scenario \"") + c.callee + "\"\nset_var 1, 1\nend\n");
+        std::string callee = c.callee;
+        if (callee.find('.') == std::string::npos) callee += ".isf";
+        h.AddSource(callee, "set_var 2, 2\nreturn_scenario\n");
+        auto& e = h.Start();
+        h.Run();
+        ASSERT_FALSE(e.HasError()) << h.Messages();
+        EXPECT_EQ(e.Vars().Get(1), 1);
+        EXPECT_EQ(e.Vars().Get(2), 2);
+        EXPECT_EQ(e.ScenarioName(), std::string(c.caller) + ".isf");
+    }
+}
+
 TEST(Engine, RefusedControlTransfers) {
     struct Case {
         const char* source;
@@ -89,12 +117,11 @@ TEST(Engine, RefusedControlTransfers) {
         {"on_goto 1, a, #9\na:\n", "ラベル番号が範囲外です"},
         {"set_var_count 9\n", "シナリオの終わりを越えて実行しようとしました。"},
         {"jump_scenario \"NOWHERE\"\n", "NOWHERE.isf の読み込みに失敗しました。"},
-        {"jump_scenario \"ABCDEFGHIJ\"\n", "ABCDEFGHIJ.isf の読み込みに失敗しました。"},
+        {"jump_scenario \"ABCDEFGHIJK\"\n", "ABCDEFGHIJK.isf の読み込みに失敗しました。"},
     };
     for (const Case& c : cases) {
         EngineHarness h;
         h.AddSource("START.isf", c.source);
-        h.AddSource("ABCDEFGHIJ.isf", "end\n");
         auto& e = h.Start();
         h.Run();
         EXPECT_TRUE(e.HasError()) << c.source;
@@ -123,8 +150,7 @@ TEST(Engine, BrokenInstructionsStopWithAnError) {
     {
         ScenarioBuilder b;
         b.Add(0x41).W(1).Lit(2).Length(5);
-        b.Add(0x00);
-        cases.push_back({b, "operands past the instruction"});
+        cases.push_back({b, "operands past the end of the code"});
     }
     {
         ScenarioBuilder b;
@@ -178,6 +204,10 @@ TEST(Engine, UnknownOpcodesAndDecodeOnlyCommandsGoOn) {
     // A command of a later subsystem with a random operand: the draw still happens.
     b.Add(0x59).Rand(100);
     b.Add(0xd6).B(0).B(1).Bytes("text");
+    // Shorter than its operands: they are read on into the next instruction,
+    // and the engine moves on by the length.
+    b.Add(0x24).Length(2);
+    b.Add(0x23).B(0).Length(3);
     b.Add(0x41).W(1).Lit(7);
     b.Add(0x00);
     ExpectVarAfterRun(b, 1, 7);

@@ -9,28 +9,73 @@ namespace {
 
 using StageMusicTransitionTest = SoundScenarioTest;
 
+// The music fades over the transition's own time, scaled by the effect speed,
+// so the game waits no longer than the transition.
 TEST_F(StageMusicTransitionTest, FadeOutStartsAndTheCommandWaitsForIt) {
-    ASSERT_TRUE(Start("set_var_count 4\nload_music \"BGM02.WAV\", 0\nwait 20\n"
-                      "transition_music_out 2, 1, 0, 0, 64, 32, 300, 0, 0\nset_var 1, 1\nwait 100000000\n"));
-    Run(3);
-    ASSERT_TRUE(Device()->IsPlaying(SLOT_BGM));
-    const uint32_t before = m_host.Clock().NowMs();
-    Run(30);
-    EXPECT_EQ(Engine().Vars().Get(1), 1);
-    EXPECT_GE(m_host.Clock().NowMs() - before, 300u);
-    ASSERT_NE(Device()->GetBgmStream(), nullptr);
-    EXPECT_TRUE(!Device()->IsPlaying(SLOT_BGM) || Device()->GetBgmStream()->GetFadeState() == BGM_FADE_OUT);
+    for (int speed : {0, 50, 100}) {
+        SCOPED_TRACE(speed);
+        ASSERT_TRUE(Start("set_var_count 4\nload_music \"BGM02.WAV\", 0\nwait 20\n"
+                          "transition_music_out 2, 1, 0, 0, 64, 32, 300, 0, 0\nset_var 1, 1\nwait 100000000\n"));
+        theSaveFile.Header().effectSpeed = uint8_t(speed);
+        Run(3);
+        ASSERT_TRUE(Device()->IsPlaying(SLOT_BGM));
+        const uint32_t before = m_host.Clock().NowMs();
+        Run(30);
+        EXPECT_EQ(Engine().Vars().Get(1), 1);
+        const uint32_t scaled = uint32_t(300 * (100 - speed) / 100);
+        EXPECT_GE(m_host.Clock().NowMs() - before, scaled);
+        EXPECT_LT(m_host.Clock().NowMs() - before, scaled + 100);
+        ASSERT_NE(Device()->GetBgmStream(), nullptr);
+        EXPECT_TRUE(!Device()->IsPlaying(SLOT_BGM) || Device()->GetBgmStream()->GetFadeState() == BGM_FADE_OUT);
+        theSaveFile.Header().effectSpeed = 0;
+        EndWindow();
+    }
+}
+
+// A colour fade with music: the music fades out over the fade's time while the
+// game waits, then stops; without a time it stops at once.
+TEST_F(StageMusicTransitionTest, ColourFadeWithMusicFadesItOutAndWaits) {
+    for (int duration : {300, 0}) {
+        SCOPED_TRACE(duration);
+        ASSERT_TRUE(Start("set_var_count 4\nload_music \"BGM02.WAV\", 0\nwait 20\nfade_color_ex " +
+                          std::to_string(duration) + ", 0, 0, 0, 1\nset_var 1, 1\nwait 100000000\n"));
+        Run(25);
+        const uint32_t start = m_host.Clock().NowMs();
+        if (duration > 0) {
+            EXPECT_EQ(Engine().Vars().Get(1), 0) << "the engine waits for the fade";
+            ASSERT_TRUE(Device()->IsPlaying(SLOT_BGM));
+            ASSERT_NE(Device()->GetBgmStream(), nullptr);
+            EXPECT_EQ(Device()->GetBgmStream()->GetFadeState(), BGM_FADE_OUT);
+            Run(duration - 40);
+            EXPECT_EQ(Engine().Vars().Get(1), 0);
+            EXPECT_GT(Listen(441), 0) << "still fading, not cut";
+        }
+        Run(duration + 20);
+        EXPECT_EQ(Engine().Vars().Get(1), 1);
+        EXPECT_FALSE(Device()->IsPlaying(SLOT_BGM));
+        EXPECT_GE(m_host.Clock().NowMs() - start + 25, uint32_t(duration));
+        EndWindow();
+    }
 }
 
 TEST_F(StageMusicTransitionTest, FadeInStartsTheLoadedMusicLoopingUnlessOnce) {
-    for (int once : {0, 1}) {
-        SCOPED_TRACE(once);
-        ASSERT_TRUE(Start("set_var_count 4\nload_music \"BGM02.WAV\", 1\nwait 20\n"
+    // Music already playing gives way to the loaded track, which must be heard.
+    const struct {
+        int once;
+        const char* before;
+    } cases[] = {{0, ""}, {1, ""}, {0, "load_music \"BGM01.ogg\", 0\nwait 20\n"}};
+    for (const auto& c : cases) {
+        const int once = c.once;
+        SCOPED_TRACE(testing::Message() << once << " " << c.before);
+        ASSERT_TRUE(Start(std::string("set_var_count 4\n") + c.before + "load_music \"BGM02.WAV\", 1\nwait 20\n"
                           "transition_music_in 2, 1, 0, 0, 64, 32, 300, 0, 0, " + std::to_string(once) +
                           ", 0\nset_var 1, 1\nwait 100000000\n"));
-        Run(3);
-        ASSERT_FALSE(Device()->IsPlaying(SLOT_BGM));
+        Run(*c.before ? 25 : 3);
+        ASSERT_EQ(Device()->IsPlaying(SLOT_BGM), *c.before != 0);
         Run(30);
+        if (*c.before) {
+            EXPECT_GT(Listen(4410), ExpectedPeak(theApp.m_nBgmVolume) / 2);
+        }
         EXPECT_EQ(Engine().Vars().Get(1), 1);
         // The one-second track played once may have ended while the command waited.
         if (once == 0) {

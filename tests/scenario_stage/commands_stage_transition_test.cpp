@@ -139,7 +139,7 @@ TEST(StageTransitionCommands, RuleTransitionShowsTheSourceOrNothing) {
     } cases[] = {
         {"rule_transition 1, 2, 500, 0, 0, \"RULE01\"", RED},
         {"rule_transition 0, 130, 500, 0, 0, \"RULE01\"", RED},  // slot reduced modulo 128
-        {"rule_transition 3, 2, 500, 0, 0, \"RULE01\"", GREY},   // no such variant
+        {"rule_transition 3, 2, 500, 0, 0, \"RULE01\"", RED},    // no such variant: still logged, so shown
         {"rule_transition 1, 9, 500, 0, 0, \"RULE01\"", GREY},   // absent source slot
         {"rule_transition 1, -2, 500, 0, 0, \"RULE01\"", GREY},  // no slot at all
     };
@@ -151,6 +151,11 @@ TEST(StageTransitionCommands, RuleTransitionShowsTheSourceOrNothing) {
         EXPECT_EQ(stage.ShownPixel(10, 10), c.expected);
         // Only the source's own 64x32 is copied.
         EXPECT_EQ(stage.ShownPixel(64, 10), GREY);
+        // The drawing log holds the source image on the shown slot exactly when it is shown.
+        bool logged = false;
+        for (const DrawOpRecord& r : stage.RecordsFor(stage.Stage().DisplayedSlot()))
+            logged = logged || r.kind == DRAWOP_IMAGE;
+        EXPECT_EQ(logged, c.expected == RED);
     }
 }
 
