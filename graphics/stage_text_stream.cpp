@@ -1,5 +1,7 @@
 #include "graphics/stage_text_stream.h"
 
+#include "app/core/message_codes.h"
+
 namespace {
 
 enum StageTextCode : uint8_t {
@@ -7,11 +9,8 @@ enum StageTextCode : uint8_t {
     STAGE_TEXT_COLOUR = 1,
     STAGE_TEXT_FIXED_ADVANCE = 2,
     STAGE_TEXT_NUMBER = 10,
-    STAGE_TEXT_RUN = 0xFF,
 };
 
-constexpr uint8_t RUN_LITERAL = 0x7F;
-constexpr uint8_t RUN_ESCAPE = 0x5C;
 // 0x80 has no table entry; it draws nothing.
 constexpr uint8_t RUN_LAST_CODE = 0x7F;
 
@@ -23,12 +22,12 @@ size_t ReadRun(const uint8_t* p, size_t n, const uint8_t (*codes)[2], CStageText
     while (i < n) {
         const uint8_t b = p[i++];
         if (b == 0) break;
-        if (b == RUN_ESCAPE && !escaped) {
+        if (b == TEXT_RUN_ESCAPE && !escaped) {
             escaped = true;
             continue;
         }
         escaped = false;
-        if (b == RUN_LITERAL) {
+        if (b == TEXT_RUN_SINGLE_BYTE) {
             if (i >= n) break;
             sink.DrawChar(reinterpret_cast<const char*>(p + i), 1);
             ++i;
@@ -72,7 +71,7 @@ void ReadStageTextStream(const uint8_t* stream, size_t length, const uint8_t (*c
             sink.DrawNumber(uint16_t(stream[i] | stream[i + 1] << 8), stream[i + 2], stream[i + 3], stream[i + 4]);
             i += 5;
             break;
-        case STAGE_TEXT_RUN:
+        case MSGCODE_TEXT_RUN:
             i += ReadRun(stream + i, left, codes, sink);
             break;
         default:
