@@ -1,6 +1,7 @@
 #include "layer_fixture.h"
 
 #include "graphics/screen.h"
+#include "tests/support/text_globals.h"
 
 namespace {
 
@@ -169,6 +170,28 @@ TEST_F(LayerCopy, StretchEnlargesWithinOneLayer) {
     }
     EXPECT_FALSE(menu.IsDirty());
     EXPECT_FALSE(menu.StretchLayer(6, 0, 0, 2, 1, 5, 0, 0, 4, 2));
+}
+
+TEST_F(LayerCopy, TextShowsWithTheNextFlushThatOtherDrawingCallsFor) {
+    TextGlobals globals;
+    CScreen stage(nullptr);
+    ASSERT_TRUE(stage.Init());
+    window.stage = &stage;
+    background.Clear(0, 0, 0);
+    menu.DrawLayerText(0, 10, 20, "AB", 16, 0xFFFFFF, false, false);
+    EXPECT_FALSE(menu.IsDirty());
+    EXPECT_FALSE(menu.Flush()) << "text alone is not shown";
+    EXPECT_TRUE(window.repaints.empty());
+    int ink = 0;
+    for (int y = 20; y < 36; ++y)
+        for (int x = 10; x < 42; ++x) ink += PixelAt(background, x, y) != 0;
+    EXPECT_GT(ink, 0) << "but it is in the picture";
+
+    MakeLayer(menu, 1, 0x101010, 255, true);
+    ASSERT_TRUE(menu.CopyLayer(0, 1, 0, 0, 4, 4, 0, 100, 100));
+    EXPECT_TRUE(menu.Flush());
+    ASSERT_EQ(window.repaints.size(), 1u);
+    EXPECT_EQ(window.repaints[0], (Rect{10, 20, 104, 104})) << "together with the copy";
 }
 
 struct ButtonLooks : LayerFixture {
