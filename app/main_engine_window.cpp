@@ -3,6 +3,8 @@
 #include "app/cursor_manager.h"
 #include "app/main_wnd.h"
 
+#include <cstring>
+
 int CMainEngineWindow::ShowMessage(const std::string& text, unsigned type) { return m_wnd.ShowMessage(text, type); }
 
 void CMainEngineWindow::PostClose() { m_wnd.PostClose(); }
@@ -58,6 +60,21 @@ void CMainEngineWindow::SetRightClickMenu(bool on) { m_wnd.m_bRightClickMenu = o
 void CMainEngineWindow::SetQuickSaveEnabled(bool on) { m_wnd.m_bQuickSaveEnabled = on ? 1 : 0; }
 
 void CMainEngineWindow::SetQuickLoadEnabled(bool on) { m_wnd.m_bQuickLoadEnabled = on ? 1 : 0; }
+
+std::string CMainEngineWindow::ThumbImage() const {
+    return std::string(m_wnd.m_szThumbImage, strnlen(m_wnd.m_szThumbImage, sizeof m_wnd.m_szThumbImage));
+}
+
+void CMainEngineWindow::SetThumbImage(const std::string& name) {
+    std::memset(m_wnd.m_szThumbImage, 0, sizeof m_wnd.m_szThumbImage);
+    name.copy(m_wnd.m_szThumbImage, sizeof m_wnd.m_szThumbImage - 1);
+}
+
+void CMainEngineWindow::SetMenuMode(int index, int32_t mode) { m_wnd.SetMenuMode(index, mode); }
+
+void CMainEngineWindow::SetMenuResourceName(int index, int slot, const std::string& name) {
+    m_wnd.SetMenuResourceName(index, slot, name);
+}
 
 bool CMainEngineWindow::IsBacklogAllowed() const { return m_wnd.m_bBacklogAllowed != 0; }
 

@@ -62,4 +62,13 @@ public:
     virtual void SetQuickLoadEnabled(bool on) = 0;
     virtual bool IsBacklogAllowed() const = 0;
     virtual void SetBacklogAllowed(bool on) = 0;
+
+    // Saves and loads: the image a save's thumbnail shows instead of the
+    // stage (empty for none), the windows a loaded game closes, the menus'
+    // modes and names the save-data command sets.
+    virtual std::string ThumbImage() const { return {}; }
+    virtual void SetThumbImage(const std::string&) {}
+    virtual void CloseGameWindows() {}
+    virtual void SetMenuMode(int, int32_t) {}
+    virtual void SetMenuResourceName(int, int, const std::string&) {}
 };

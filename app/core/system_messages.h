@@ -39,6 +39,13 @@ inline constexpr char MSG_GLOBAL_AREA_FAILED[] = "保存領域の確保に失敗
 inline constexpr char MSG_RANGE_SAVE_FAILED[] = "フラグ・変数の保存に失敗しました。";
 inline constexpr char MSG_RANGE_LOAD_FAILED[] = "フラグ・変数のロードに失敗しました。";
 
+// Save slots.
+inline constexpr char MSG_SAVE_FAILED[] = "セーブに失敗しました。";
+inline constexpr char MSG_NO_SAVE_DATA[] = "セーブデータがありません。";
+inline constexpr char MSG_SAVE_READ_FAILED[] = "セーブデータの読み込みに失敗しました。";
+inline constexpr char MSG_QUICK_SAVED[] = "セーブを行いました。";
+inline constexpr char MSG_QUICK_LOAD_QUESTION[] = "ロードしますか？";
+
 // Stage and sound.
 // No installed font can stand for the game's face: text is left out.
 std::string FontMissingMessage(std::string_view face);
