@@ -127,7 +127,7 @@ TEST(EngineSlots, AFailedLoadChangesNothingAndSaysWhy) {
 }
 
 TEST(EngineSlots, AFailedSaveKeepsTheOldSlotAndSaysSo) {
-    for (int step = platform::JOURNAL_WRITE; step <= platform::FILE_SYNC; ++step) {
+    for (int step = platform::JOURNAL_WRITE; step <= platform::JOURNAL_CLEAR; ++step) {
         SCOPED_TRACE(step);
         EngineHarness h;
         auto& e = StartGame(h);
