@@ -2,7 +2,10 @@
 
 #include "app/cursor_manager.h"
 #include "app/main_wnd.h"
+#include "app/core/game_app.h"
+#include "resources/image_file_set.h"
 
+#include <algorithm>
 #include <cstring>
 
 int CMainEngineWindow::ShowMessage(const std::string& text, unsigned type) { return m_wnd.ShowMessage(text, type); }
@@ -79,3 +82,17 @@ void CMainEngineWindow::SetMenuResourceName(int index, int slot, const std::stri
 bool CMainEngineWindow::IsBacklogAllowed() const { return m_wnd.m_bBacklogAllowed != 0; }
 
 void CMainEngineWindow::SetBacklogAllowed(bool on) { m_wnd.m_bBacklogAllowed = on ? 1 : 0; }
+
+bool CMainEngineWindow::ReopenFileSet(int kind, const std::string& name) {
+    struct Place { CFileSet* set; const std::string& folder; int cache; };
+    const Place places[] = {
+        {m_wnd.m_pImageSet.get(), theApp.m_strDataDir, 10}, {m_wnd.m_pSeSet.get(), theApp.m_strDataDir, 3},
+        {m_wnd.m_pMidiSet.get(), theApp.m_strMusicDir, 0},  {m_wnd.m_pVoiceSet.get(), theApp.m_strVoiceDir, 0},
+        {m_wnd.m_pMusicSet.get(), theApp.m_strMusicDir, 0}, {m_wnd.m_pDataSet.get(), theApp.m_strDataDir, 3},
+    };
+    if (kind < 1) return false;
+    const Place& p = places[std::min(kind, 6) - 1];
+    const std::string folder = ResolveGameFolder(p.folder);
+    // The set object stays, so whoever holds it keeps a valid one.
+    return p.set && !folder.empty() && p.set->Open(folder, name, p.cache, 0) && p.set->PartCount() > 0;
+}

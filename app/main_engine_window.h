@@ -39,6 +39,7 @@ public:
     void SetThumbImage(const std::string& name) override;
     void SetMenuMode(int index, int32_t mode) override;
     void SetMenuResourceName(int index, int slot, const std::string& name) override;
+    bool ReopenFileSet(int kind, const std::string& name) override;
 
 private:
     CMainWnd& m_wnd;

@@ -7,6 +7,7 @@
 #include "scenario/commands_global.h"
 #include "scenario/commands_movie.h"
 #include "scenario/commands_save.h"
+#include "scenario/commands_system.h"
 #include "scenario/commands_sound.h"
 #include "scenario/commands_stage.h"
 #include "scenario/commands_system_values.h"
@@ -15,7 +16,7 @@
 struct CCommandGroups {
     explicit CCommandGroups(CScenarioEngine& engine)
         : flow(engine), calc(engine), global(engine), systemValues(engine), waits(engine), external(engine),
-          sound(engine), stage(engine), movie(engine), save(engine) {}
+          sound(engine), stage(engine), movie(engine), save(engine), system(engine) {}
 
     void Register(CDispatchTable& table) {
         flow.Register(table);
@@ -32,6 +33,7 @@ struct CCommandGroups {
         stage.RegisterTextCommands(table);
         movie.Register(table);
         save.Register(table);
+        system.Register(table);
     }
 
     CFlowCommands flow;
@@ -44,4 +46,5 @@ struct CCommandGroups {
     CStageCommands stage;
     CMovieCommands movie;
     CSaveCommands save;
+    CSystemCommands system;
 };

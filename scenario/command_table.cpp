@@ -170,7 +170,7 @@ constexpr CommandInfo COMMANDS[] = {
     {0xea, "set_thumb_background", "s", CommandGroup::System},
     {0xeb, "clear_thumb_background", "", CommandGroup::System},
     {0xef, "save_data", "@save", CommandGroup::System},
-    {0xf0, "switch_file_set", "bn", CommandGroup::System, DECODE_ONLY},
+    {0xf0, "switch_file_set", "bn", CommandGroup::System},
     {0xf1, "wait", "v", CommandGroup::System},
     {0xf2, "nop_f2", "", CommandGroup::Ignored, DECODE_ONLY},
     {0xf3, "play_movie", "vvvvn", CommandGroup::System},

@@ -71,4 +71,10 @@ public:
     virtual void CloseGameWindows() {}
     virtual void SetMenuMode(int, int32_t) {}
     virtual void SetMenuResourceName(int, int, const std::string&) {}
+    // Opens the window's resource set of a kind (1 images, 2 sound effects,
+    // 3 MIDI, 4 voices, 5 wave music, 6 and up data) anew on a base name from
+    // the scenario; false when it has no part.
+    virtual bool ReopenFileSet(int, const std::string&) { return false; }
 };
+
+enum : int { FILE_SET_MUSIC = 5 };

@@ -169,6 +169,7 @@ private:
     friend class CStageCommands;
     friend class CMovieCommands;
     friend class CSaveCommands;
+    friend class CSystemCommands;
 
     struct ScenarioReturn {
         std::string name;

@@ -10,6 +10,7 @@
 #include "scenario/data/flag_array.h"
 #include "scenario/data/var_array.h"
 #include "tests/scenario/engine_harness.h"
+#include "tools/scenario/assembler.h"
 
 #include <gtest/gtest.h>
 
@@ -278,5 +279,35 @@ TEST(QuickSave, TheNoticeComesOnlyAfterTheSaveWasMade) {
         EXPECT_EQ(CScenarioEngine::IsSlotUsed(50), c.wantSaved);
         EXPECT_EQ(h.Shown("セーブを行いました。"), c.wantNotice) << h.Messages();
         EXPECT_EQ(h.Shown("セーブに失敗しました。"), c.fails) << h.Messages();
+    }
+}
+
+TEST(SystemCommands, AResourceSetSwitchedToAnotherName) {
+    struct Case { const char* command; const char* message; bool goesOn; };
+    const Case cases[] = {
+        {"switch_file_set 0, \"ISF2\"\njump_scenario \"NEXT\"\n", nullptr, true},
+        {"switch_file_set 0, \"NOSET\"\n", "シナリオファイル NOSET が使用できません。", false},
+        {"switch_file_set 1, \"NOSET\"\n", "グラフィックファイル NOSET が使用できません。", false},
+        {"switch_file_set 5, \"NOSET\"\n", "音楽ファイル NOSET が使用できません。", false},
+        {"switch_file_set 7, \"NOSET\"\n", "データファイル NOSET が使用できません。", false},
+        {"switch_file_set 7, \"DAT2\"\nset_var 1, 5\nwait 1000000\n", nullptr, false},
+        {"switch_file_set 2, \"..\"\n", "効果音ファイル .. が使用できません。", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        EngineHarness h;
+        h.AddSource("START.isf", c.command);
+        std::vector<std::string> errors;
+        h.Game().AddFile("ISF2/NEXT.isf", *tools::AssembleScenarioFile("set_var 1, 9\nwait 1000000\n", &errors));
+        h.Game().AddFile("DAT2/X.DAT", std::string_view("x"));
+        auto& e = h.Start();
+        h.Run();
+        if (c.message) {
+            EXPECT_TRUE(h.Shown(c.message)) << h.Messages();
+            EXPECT_TRUE(e.HasError());
+        } else {
+            EXPECT_FALSE(e.HasError()) << h.Messages();
+            EXPECT_EQ(e.Vars().Get(1), c.goesOn ? 9 : 5);
+        }
     }
 }
