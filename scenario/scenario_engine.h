@@ -41,6 +41,8 @@ public:
     static constexpr size_t SUBROUTINE_STACK_SIZE = 1024;
     static constexpr size_t SCENARIO_STACK_SIZE = 17;
     static constexpr size_t SLOT_INFO_LINE = 80;
+    // The read marks keep a scenario's name with its extension cut to this many bytes.
+    static constexpr size_t READ_MARK_NAME_FIELD = 13;
     static constexpr int SYSTEM_WINDOW_COUNT = 8;
 
     // The window is the one that owns the engine; without one (tools, benchmarks) messages go to stderr.
@@ -180,6 +182,7 @@ private:
     void Fail(const std::string& message, bool handIcon = false);
     void ShowNotice(const std::string& message);
     bool LoadFailed(const std::string& name);
+    void SelectReadMarks();
     bool UseConfiguredKey();
     bool JumpToOffset(uint32_t offset);
     bool PushSubroutine(uint32_t returnOffset);

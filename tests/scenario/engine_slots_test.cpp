@@ -8,6 +8,7 @@
 #include "resources/save_file.h"
 #include "resources/save_slot.h"
 #include "scenario/data/flag_array.h"
+#include "scenario/data/read_mark_set.h"
 #include "scenario/data/var_array.h"
 #include "tests/scenario/engine_harness.h"
 #include "tools/scenario/assembler.h"
@@ -308,6 +309,40 @@ TEST(SystemCommands, AResourceSetSwitchedToAnotherName) {
         } else {
             EXPECT_FALSE(e.HasError()) << h.Messages();
             EXPECT_EQ(e.Vars().Get(1), c.goesOn ? 9 : 5);
+        }
+    }
+}
+
+TEST(ReadMarks, ANameIsKeptCutAsTheGamesFilesKeepItAndFoundAgainByItsCutForm) {
+    // Entries name a scenario with its extension cut to 13 bytes.
+    struct Case { const char* name; const char* other; const char* entry; };
+    const Case cases[] = {
+        {"PROLOGUE01", nullptr, "PROLOGUE01.is"},
+        {"CHAPTER_TWEL1", "CHAPTER_TWEL1_OLD", nullptr},  // the cut form begins two names
+        {"SHORT", "SHORTER", "SHORT.isf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineHarness h;
+        h.AddSource("START.isf", std::string("jump_scenario \"") + c.name + "\"\n");
+        h.AddSource(std::string(c.name) + ".isf", ".messages 10\nwait 1000000\n");
+        if (c.other) h.AddSource(std::string(c.other) + ".isf", ".messages 10\nwait 1000000\n");
+        // A save file of the game's own, where message 3 of the scenario was read.
+        CReadMarkSet saved;
+        if (c.entry) {
+            saved.Select(c.entry, 10);
+            saved.MarkRead(3);
+        }
+        auto& e = h.Start();
+        ASSERT_TRUE(theSaveFile.StoreSection(SECTION_READ_MARKS, 2, saved.BuildImage()));
+        h.Run();
+        ASSERT_EQ(e.ScenarioName(), std::string(c.name) + ".isf") << h.Messages();
+        EXPECT_EQ(e.ReadMarks().IsRead(3), c.entry != nullptr);
+        e.ReadMarks().MarkRead(4);
+        EXPECT_EQ(e.ReadMarks().IsRead(4), c.entry != nullptr);
+        ASSERT_EQ(e.ReadMarks().EntryCount(), c.entry ? 1u : 0u);
+        if (c.entry) {
+            EXPECT_EQ(e.ReadMarks().EntryName(0), c.entry);
         }
     }
 }
