@@ -3,7 +3,7 @@
 // writer thread lands it) and with it (the all-or-nothing save that waits for
 // the journal's and the file's syncs), beside a memcpy of the slot's bytes. A
 // load is timed as the decode and the drawing log's replay, beside drawing
-// the same picture directly.
+// the same picture directly (x_direct), both on a stage that shows a game.
 #include "graphics/screen.h"
 #include "graphics/stage_window.h"
 #include "resources/save_file.h"
@@ -120,13 +120,15 @@ BENCHMARK(BM_SaveSlot)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicros
 // beside drawing the same scene directly on a fresh stage.
 void BM_LoadSlotReplay(benchmark::State& state) {
     SavedGame g;
+    // Both draw on a stage that already shows a game, as a load from the game does.
     double direct = 1e9;
+    NullWindow dw;
+    CScreen drawn(&dw);
+    drawn.Init();
+    DrawScene(drawn);
     for (int i = 0; i < 20; ++i) {
-        NullWindow w;
-        CScreen fresh(&w);
-        fresh.Init();
         const auto start = Clock::now();
-        DrawScene(fresh);
+        DrawScene(drawn);
         direct = std::min(direct, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     NullWindow w;
