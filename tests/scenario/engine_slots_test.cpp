@@ -346,3 +346,30 @@ TEST(ReadMarks, ANameIsKeptCutAsTheGamesFilesKeepItAndFoundAgainByItsCutForm) {
         }
     }
 }
+
+TEST(EngineSlots, ASavedPictureComesBackInANewRunOfTheProgram) {
+    EngineHarness h;
+    h.AddSource("START.isf", "wait 1000000\n");
+    h.AddSource("LOAD.isf", "replay_draw_log\nwait 1000000\n");
+    auto& e = h.Start();
+    h.Run();
+    CScreen& stage = *theMainWnd->m_pScreen;
+    stage.CreateSlot(5, 800, 600);
+    stage.FillSlot(5, 40, 80, 120);
+    stage.FillSlotRect(5, 200, 10, 10, 100, 100, 50, 50, false);
+    stage.CopySlot(5, 0, 0, 800, 600, 0, 0, 0);
+    stage.FillSlotRect(5, 0, 0, 0, 0, 0, 800, 600, false);  // the source changes after the copy
+    e.Vars().Set(3, 33);
+    ASSERT_TRUE(e.SaveSlot(12, -1));
+    std::vector<uint8_t> want(stage.GetSlot(0)->Bits(), stage.GetSlot(0)->Bits() + 800 * 600 * 4);
+
+    auto& again = h.Start();
+    h.Run();
+    ASSERT_TRUE(again.LoadGame(12)) << h.Messages();
+    h.Run();
+    EXPECT_FALSE(again.HasDrawLog());  // replayed once
+    EXPECT_EQ(again.Vars().Get(3), 33);
+    const CSurface& shown = *theMainWnd->m_pScreen->GetSlot(0);
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), shown.Bits()));
+    EXPECT_EQ(shown.Bits()[(120 * 800 + 120) * 4 + 2], 200);
+}
