@@ -2,6 +2,7 @@
 
 #include "app/cursor_manager.h"
 #include "app/main_wnd.h"
+#include "ui/layer/sys_menu_manager.h"
 
 int CMainEngineWindow::ShowMessage(const std::string& text, unsigned type) { return m_wnd.ShowMessage(text, type); }
 
@@ -62,3 +63,14 @@ void CMainEngineWindow::SetQuickLoadEnabled(bool on) { m_wnd.m_bQuickLoadEnabled
 bool CMainEngineWindow::IsBacklogAllowed() const { return m_wnd.m_bBacklogAllowed != 0; }
 
 void CMainEngineWindow::SetBacklogAllowed(bool on) { m_wnd.m_bBacklogAllowed = on ? 1 : 0; }
+
+bool CMainEngineWindow::IsConfirmMenuOpen() const { return m_wnd.IsMenuOpen(MENU_CONFIRM); }
+
+bool CMainEngineWindow::OpenConfirmMenu(int mode, std::function<void(int)> onAnswer) {
+    m_wnd.SetMenuMode(MENU_CONFIRM, mode);
+    return m_wnd.OpenConfirmMenu("", std::move(onAnswer));
+}
+
+bool CMainEngineWindow::OpenConfigMenu() { return m_wnd.OpenConfigMenu(); }
+
+bool CMainEngineWindow::OpenTitleMenu(int variable) { return m_wnd.OpenTitleMenu(variable); }

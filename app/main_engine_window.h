@@ -35,6 +35,10 @@ public:
     void SetQuickLoadEnabled(bool on) override;
     bool IsBacklogAllowed() const override;
     void SetBacklogAllowed(bool on) override;
+    bool IsConfirmMenuOpen() const override;
+    bool OpenConfirmMenu(int mode, std::function<void(int)> onAnswer) override;
+    bool OpenConfigMenu() override;
+    bool OpenTitleMenu(int variable) override;
 
 private:
     CMainWnd& m_wnd;

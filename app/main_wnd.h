@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,13 @@ public:
 
     // Forwarders that later subsystems answer.
     bool IsAnyMenuOpen() const;
+    // The menus: the mode a menu opens in, the confirmation (its answer, 1 yes
+    // or 0 no, reaches the callback when it closes), configuration and title.
+    void SetMenuMode(int index, int mode);
+    bool OpenConfirmMenu(const char* text, std::function<void(int)> onAnswer);
+    bool OpenConfigMenu();
+    bool OpenTitleMenu(int variable);
+    bool IsMenuOpen(int index) const;
     // The menu manager's pictures; null without a manager.
     CSurface* GetMenuBackground() const;
     CSurface* GetThumbnailStrip() const;
