@@ -40,6 +40,10 @@ public:
     void SetMenuMode(int index, int32_t mode) override;
     void SetMenuResourceName(int index, int slot, const std::string& name) override;
     bool ReopenFileSet(int kind, const std::string& name) override;
+    bool IsConfirmMenuOpen() const override;
+    bool OpenConfirmMenu(int mode, std::function<void(int)> onAnswer) override;
+    bool OpenConfigMenu() override;
+    bool OpenTitleMenu(int variable) override;
 
 private:
     CMainWnd& m_wnd;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,21 +112,25 @@ public:
 
     // Forwarders that later subsystems answer.
     bool IsAnyMenuOpen() const;
+    // The menus: the mode a menu opens in, the confirmation (its answer, 1 yes
+    // or 0 no, reaches the callback when it closes), configuration and title.
+    void SetMenuMode(int index, int mode);
+    bool OpenConfirmMenu(const char* text, std::function<void(int)> onAnswer);
+    bool OpenConfigMenu();
+    bool OpenTitleMenu(int variable);
+    bool IsMenuOpen(int index) const;
     // The menu manager's pictures; null without a manager.
     CSurface* GetMenuBackground() const;
     CSurface* GetThumbnailStrip() const;
 
     // Menu forwarders (app/main_wnd_menus.cpp): each does nothing and answers
     // false without the menu manager.
-    bool OpenConfigMenu();
     bool OpenSaveMenu();
     bool OpenLoadMenu();
     // The sounds of the moment are kept first, so a save from the game menu records them.
     bool OpenGameMenu();
     bool OpenBacklogMenu();
-    bool IsMenuOpen(int index) const;
     bool NotifyGameLoaded();
-    void SetMenuMode(int index, int32_t mode);
     void SetMenuResourceName(int index, int slot, const std::string& name);
     bool PlayMenuSound(const char* name, bool skip, int volume);
 

@@ -22,7 +22,11 @@ void CMainWnd::HandleEvent(const platform::HostEvent& e) {
         case EventType::Size: OnSize(e.value != 0, e.x, e.y); break;
         case EventType::Move: OnMove(e.x, e.y); break;
         case EventType::Paint: OnPaint(Rect{e.rect.left, e.rect.top, e.rect.right, e.rect.bottom}); break;
-        case EventType::Close: OnClose(); break;
+        case EventType::Close:
+            // A time limit or a signal ends the program without asking.
+            if (e.value == platform::CLOSE_AT_ONCE) m_bClosing = 1;
+            OnClose();
+            break;
         case EventType::KeyDown: OnKeyDown(e.value, int(e.param) + 1, 0); break;
         case EventType::KeyUp: OnKeyUp(e.value, 1, 0); break;
         case EventType::MouseMove: OnMouseMove(0, pt); break;

@@ -5,6 +5,7 @@
 #include "scenario/commands_external.h"
 #include "scenario/commands_flow.h"
 #include "scenario/commands_global.h"
+#include "scenario/commands_menu.h"
 #include "scenario/commands_movie.h"
 #include "scenario/commands_save.h"
 #include "scenario/commands_system.h"
@@ -16,7 +17,8 @@
 struct CCommandGroups {
     explicit CCommandGroups(CScenarioEngine& engine)
         : flow(engine), calc(engine), global(engine), systemValues(engine), waits(engine), external(engine),
-          sound(engine), stage(engine), movie(engine), save(engine), system(engine) {}
+          sound(engine), stage(engine), movie(engine), save(engine), system(engine),
+          menu(engine) {}
 
     void Register(CDispatchTable& table) {
         flow.Register(table);
@@ -34,6 +36,7 @@ struct CCommandGroups {
         movie.Register(table);
         save.Register(table);
         system.Register(table);
+        menu.Register(table);
     }
 
     CFlowCommands flow;
@@ -47,4 +50,5 @@ struct CCommandGroups {
     CMovieCommands movie;
     CSaveCommands save;
     CSystemCommands system;
+    CMenuCommands menu;
 };

@@ -5,6 +5,7 @@
 // it plays from, and the window flags its waits and system values set. The
 // main window implements it, so scenario code never reaches into the application.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CCdAudio;
@@ -75,6 +76,14 @@ public:
     // 3 MIDI, 4 voices, 5 wave music, 6 and up data) anew on a base name from
     // the scenario; false when it has no part.
     virtual bool ReopenFileSet(int, const std::string&) { return false; }
+    // The system menus. A question of the confirmation menu's mode reports its
+    // answer (1 yes, 0 no) when it closes; false when it could not be opened,
+    // and then no answer comes.
+    virtual bool IsConfirmMenuOpen() const { return false; }
+    virtual bool OpenConfirmMenu(int /*mode*/, std::function<void(int)> /*onAnswer*/) { return false; }
+    virtual bool OpenConfigMenu() { return false; }
+    // The title screen writes the player's choice into the variable.
+    virtual bool OpenTitleMenu(int /*variable*/) { return false; }
 };
 
 enum : int { FILE_SET_MUSIC = 5 };

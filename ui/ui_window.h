@@ -64,4 +64,22 @@ public:
     // the window sees the cursor where it is.
     virtual void FlushEngineInput() = 0;
     virtual void PostMouseMove(Point point) = 0;
+
+    // What the menus ask of the window and the game: the close request and the
+    // window's own commands, the screen mode, scenario variables, the skip
+    // state, and whether quick save and quick load are allowed.
+    virtual void PostClose() = 0;
+    virtual void PostCommand(int id) = 0;
+    virtual void SwitchScreenMode(bool full) = 0;
+    virtual void SetVariable(int index, int32_t value) = 0;
+    virtual bool IsSkipping() = 0;
+    virtual uint8_t ReadSkipFlags() = 0;
+    virtual bool IsQuickSaveEnabled() const = 0;
+    virtual bool IsQuickLoadEnabled() const = 0;
+    virtual void SetQuickSaveEnabled(bool on) = 0;
+    virtual void SetQuickLoadEnabled(bool on) = 0;
+    // The quick-save slots answer these; until they exist there is nothing to load.
+    virtual bool HasQuickSave() { return false; }
+    virtual void QuickLoad() {}
+    virtual void OnQuickLoadAnswer(int) {}
 };

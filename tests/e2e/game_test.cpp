@@ -53,13 +53,17 @@ protected:
         return started;
     }
     void End() { theApp.ExitInstance(); }
-    // Closes the window once `ms` virtual milliseconds have passed.
+    // Closes the window once `ms` virtual milliseconds have passed, without the
+    // quit question, as the time limit of a headless run does.
     std::function<void()> CloseAfter(uint32_t ms, const std::function<void()>& atClose = {}) {
         return [this, ms, atClose, posted = false]() mutable {
             if (posted || m_host.Elapsed() < ms) return;
             posted = true;
             if (atClose) atClose();
-            theMainWnd->PostClose();
+            platform::HostEvent close;
+            close.type = platform::EventType::Close;
+            close.value = platform::CLOSE_AT_ONCE;
+            m_host.PostEvent(close);
         };
     }
 
@@ -113,7 +117,9 @@ TEST_F(GameTest, AScenarioComputesItsVariablesOneInstructionAPass) {
     EXPECT_EQ(theMainWnd->m_pEngine->Vars().Get(2), 10);
     EXPECT_EQ(sumAfter8, 1 + 2);
     End();
-    EXPECT_TRUE(m_host.MessageLog().empty()) << testing::PrintToString(m_host.MessageLog());
+    // The end asks the quit question; a game without its picture says so once and closes.
+    ASSERT_EQ(m_host.MessageLog().size(), 1u) << testing::PrintToString(m_host.MessageLog());
+    EXPECT_NE(m_host.MessageLog()[0].find("end_k.kkp の読み込みに失敗しました。"), std::string::npos);
 }
 
 TEST_F(GameTest, ASoundEffectOfTheDemoReachesTheOutput) {
