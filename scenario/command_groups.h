@@ -5,6 +5,7 @@
 #include "scenario/commands_external.h"
 #include "scenario/commands_flow.h"
 #include "scenario/commands_global.h"
+#include "scenario/commands_message.h"
 #include "scenario/commands_movie.h"
 #include "scenario/commands_sound.h"
 #include "scenario/commands_stage.h"
@@ -14,7 +15,7 @@
 struct CCommandGroups {
     explicit CCommandGroups(CScenarioEngine& engine)
         : flow(engine), calc(engine), global(engine), systemValues(engine), waits(engine), external(engine),
-          sound(engine), stage(engine), movie(engine) {}
+          sound(engine), stage(engine), movie(engine), message(engine) {}
 
     void Register(CDispatchTable& table) {
         flow.Register(table);
@@ -30,6 +31,7 @@ struct CCommandGroups {
         stage.RegisterTransitionCommands(table);
         stage.RegisterTextCommands(table);
         movie.Register(table);
+        message.Register(table);
     }
 
     CFlowCommands flow;
@@ -41,4 +43,5 @@ struct CCommandGroups {
     CSoundCommands sound;
     CStageCommands stage;
     CMovieCommands movie;
+    CMessageCommands message;
 };
