@@ -140,8 +140,6 @@ public:
     void HandleWheel(int delta);
     void HandleBacklogKey(int key);
     void OpenBacklogIfAllowed();
-    bool OpenGameMenu();
-    bool OpenBacklogMenu();
     // Answers the click-area wait: the keys' choice, else the area at the point.
     void EndClickAreaWait(Point pt, int code);
     CCursorWindow* CursorWindow();

@@ -202,7 +202,11 @@ void CMainWnd::OnRButtonDown(unsigned flags, Point pt) {
         return;
     }
     if (IsInside(pt) && theApp.m_bRightClickHidesText) PostCommand(ID_TOGGLE_WINDOWS);
-    else if (m_bRightClickMenu) OpenGameMenu();
+    else if (m_bRightClickMenu && m_pMenuMgr) {
+        // A save from the game menu records the sounds of this moment.
+        if (m_pEngine) m_pEngine->SnapshotSounds();
+        m_pMenuMgr->OpenGameMenu();
+    }
     if (m_clickAreas.GetMode() == CClickAreas::MODE_WAIT_CANCEL) EndClickAreaWait(pt, -1);
 }
 
@@ -310,12 +314,3 @@ void CMainWnd::HandleBacklogKey(int key) {
 }
 
 void CMainWnd::OpenBacklogIfAllowed() {}
-
-bool CMainWnd::OpenGameMenu() {
-    if (!m_pMenuMgr) return false;
-    // A save from the game menu records the sounds of this moment.
-    if (m_pEngine) m_pEngine->SnapshotSounds();
-    return m_pMenuMgr->OpenGameMenu();
-}
-
-bool CMainWnd::OpenBacklogMenu() { return m_pMenuMgr && m_pMenuMgr->OpenBacklog(); }

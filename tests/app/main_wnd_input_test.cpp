@@ -203,7 +203,7 @@ protected:
 
 TEST_F(MenuRoutes, WithAMenuOpenEveryKeyAndButtonGoesToItAlone) {
     StartWaiting();
-    ASSERT_TRUE(theMainWnd->OpenGameMenu());
+    ASSERT_TRUE(theMainWnd->m_pMenuMgr->OpenGameMenu());
     for (const Route& r : ROUTES) {
         SCOPED_TRACE(r.why);
         Send(r);
