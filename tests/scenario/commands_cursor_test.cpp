@@ -58,8 +58,10 @@ TEST_F(CursorCommands, RecordsAreWrittenByIndexModulo64) {
         define_click_area 65, 1, 2, 3, 4, 1, 300, 10, 20, 30
         define_choice 66, 70, -1, 5, 63, -70, 64, 0, 127
         set_default_choice -70
+        run_click_areas 80, 81, 200, 0
         wait 100000000
     )");
+    EXPECT_EQ(Areas().Count(), 64) << "a count beyond the 64 areas is cut to them";
     const ClickAreaRec& area = Areas().Area(1);
     EXPECT_EQ(area.rect, (Rect{1, 2, 3, 4}));
     EXPECT_EQ(area.condKind, 1);
