@@ -6,6 +6,7 @@
 #include "scenario/commands_external.h"
 #include "scenario/commands_flow.h"
 #include "scenario/commands_global.h"
+#include "scenario/commands_message.h"
 #include "scenario/commands_movie.h"
 #include "scenario/commands_sound.h"
 #include "scenario/commands_stage.h"
@@ -15,7 +16,7 @@
 struct CCommandGroups {
     explicit CCommandGroups(CScenarioEngine& engine)
         : flow(engine), calc(engine), global(engine), systemValues(engine), waits(engine), external(engine),
-          sound(engine), stage(engine), movie(engine), cursor(engine) {}
+          sound(engine), stage(engine), movie(engine), cursor(engine), message(engine) {}
 
     void Register(CDispatchTable& table) {
         flow.Register(table);
@@ -32,6 +33,7 @@ struct CCommandGroups {
         stage.RegisterTextCommands(table);
         movie.Register(table);
         cursor.Register(table);
+        message.Register(table);
     }
 
     CFlowCommands flow;
@@ -44,4 +46,5 @@ struct CCommandGroups {
     CStageCommands stage;
     CMovieCommands movie;
     CCursorCommands cursor;
+    CMessageCommands message;
 };

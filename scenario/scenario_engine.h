@@ -165,6 +165,7 @@ private:
     friend class CSoundCommands;
     friend class CStageCommands;
     friend class CMovieCommands;
+    friend class CMessageCommands;
 
     struct ScenarioReturn {
         std::string name;

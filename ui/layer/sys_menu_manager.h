@@ -59,6 +59,8 @@ public:
 
     // The picture the menus draw into and the main window shows while one is open.
     CSurface* Background() const { return m_pBackground.get(); }
+    // The 60 save-slot thumbnails of 112x84, one below the other.
+    CSurface* ThumbnailStrip() const { return m_pThumbnails.get(); }
     bool TakeSnapshot();
     // A one-off menu sound, through the configuration menu; false without it.
     bool PlaySe(const char* name, bool skip, int volume);
@@ -76,6 +78,7 @@ public:
 
 private:
     CSysMenu* Top() const;
+    bool UpdateTop(uint32_t now);
     void FreeStoppedSounds();
     void OnLastMenuClosed();
 
@@ -85,5 +88,7 @@ private:
     int32_t m_nTop = -1;
     uint8_t m_bSoundPlaying[MENU_SOUND_SLOTS] = {};
     std::unique_ptr<CSurface> m_pBackground;
+    std::unique_ptr<CSurface> m_pThumbnails;
     Point m_ptCursor;
+    uint8_t m_bInUpdate = 0;
 };
