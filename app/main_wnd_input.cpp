@@ -8,6 +8,8 @@
 #include "app/cursor_manager.h"
 #include "app/main_cursor_window.h"
 #include "app/main_wnd.h"
+#include "graphics/msg_window_set_base.h"
+#include "graphics/screen.h"
 #include "platform/files/paths.h"
 #include "platform/host.h"
 #include "platform/process.h"
@@ -34,6 +36,11 @@ constexpr uint8_t READ_SKIP_REQUEST = 2;
 
 bool IsInside(Point pt) {
     return pt.x >= 0 && pt.y >= 0 && pt.x < CMainWnd::CLIENT_WIDTH && pt.y < CMainWnd::CLIENT_HEIGHT;
+}
+
+// 1 when a message window is shown, 2 when the player has hidden them, else 0.
+int WindowsShowState(const std::unique_ptr<CScreen>& stage) {
+    return stage ? stage->GetWindowsShowState() : MSG_SHOW_NONE;
 }
 
 CClickAreas::Direction DirectionOf(int key) {
@@ -123,10 +130,12 @@ void CMainWnd::OnKeyDown(int key, int, unsigned) {
     }
     switch (key) {
         case VK_CONTROL:
-            if (m_pEngine && !m_pEngine->IsCtrlSkip()) HandleSkipInput(1);
+            if (!(m_pScreen && m_pScreen->IsAnyWindowSliding()) && m_pEngine && !m_pEngine->IsCtrlSkip())
+                HandleSkipInput(1);
             break;
         case VK_SHIFT:
             if (m_pEngine) m_pEngine->SetShiftSkip(true);
+            if (WindowsShowState(m_pScreen) != MSG_SHOW_VISIBLE) ToggleMessageWindows();
             break;
         case VK_ESCAPE:
         case VK_SPACE: ToggleMessageWindows(); break;
@@ -134,12 +143,14 @@ void CMainWnd::OnKeyDown(int key, int, unsigned) {
         case VK_UP:
         case VK_RIGHT:
         case VK_DOWN: {
+            if (m_pScreen) m_pScreen->OnWindowKeyDown(key);
             Point cursor{-1, -1};
             GetCursorClientPos(cursor.x, cursor.y);
             m_clickAreas.Navigate(DirectionOf(key), cursor);
             break;
         }
         case VK_RETURN:
+            if (m_pScreen && WindowsShowState(m_pScreen) != MSG_SHOW_HIDDEN) m_pScreen->OnWindowKeyDown(key);
             if (m_clickAreas.IsWaiting()) EndClickAreaWait({0, 0}, 1);
             break;
         default: break;
@@ -152,12 +163,14 @@ void CMainWnd::OnKeyUp(int key, int, unsigned) {
         m_pMenuMgr->OnKeyUp(key);
         return;
     }
+    if (m_pScreen && WindowsShowState(m_pScreen) != MSG_SHOW_HIDDEN) m_pScreen->OnWindowKeyUp(key);
     switch (key) {
         case VK_CONTROL: HandleSkipInput(-1); break;
         case VK_SHIFT:
             if (m_pEngine) m_pEngine->SetShiftSkip(false);
             break;
         case VK_RETURN:
+            if (WindowsShowState(m_pScreen) == MSG_SHOW_HIDDEN) ToggleMessageWindows();
             // Each release of Enter is one click on the picture.
             m_bSyntheticClick = 1;
             OnLButtonUp(0, {-1, -1});
@@ -178,8 +191,11 @@ void CMainWnd::OnLButtonDown(unsigned flags, Point pt) {
         m_pMenuMgr->OnLButtonDown(flags, pt);
         return;
     }
+    // While the player has hidden the message windows a click only brings them back, on its release.
+    if (WindowsShowState(m_pScreen) == MSG_SHOW_HIDDEN) return;
     if (m_clickAreas.IsWaiting() && (m_clickAreas.KeyChoice() >= 0 || m_bSyntheticClick || IsInside(pt)))
         EndClickAreaWait(pt, 1);
+    if (m_pScreen) m_pScreen->OnWindowsLButtonDown(flags, pt);
 }
 
 void CMainWnd::OnLButtonUp(unsigned flags, Point pt) {
@@ -188,10 +204,15 @@ void CMainWnd::OnLButtonUp(unsigned flags, Point pt) {
         m_pMenuMgr->OnLButtonUp(flags, pt);
         return;
     }
-    // A click on the picture cuts waited media short, except while a choice is being made.
-    if ((m_clickAreas.KeyChoice() >= 0 || m_bSyntheticClick || IsInside(pt)) && !m_clickAreas.IsWaiting() &&
-        !(m_pEngine && m_pEngine->GetState() == OP_SELECT))
-        InterruptMedia();
+    if (WindowsShowState(m_pScreen) == MSG_SHOW_HIDDEN) {
+        ToggleMessageWindows();
+    } else {
+        if (m_pScreen) m_pScreen->OnWindowsLButtonUp(flags, pt);
+        // A click on the picture cuts waited media short, except while a choice is being made.
+        if ((m_clickAreas.KeyChoice() >= 0 || m_bSyntheticClick || IsInside(pt)) && !m_clickAreas.IsWaiting() &&
+            !(m_pEngine && m_pEngine->GetState() == OP_SELECT))
+            InterruptMedia();
+    }
     if (!m_bSyntheticClick) m_clickAreas.FollowMouse(pt);
 }
 
@@ -201,11 +222,19 @@ void CMainWnd::OnRButtonDown(unsigned flags, Point pt) {
         if (m_bActive) m_pMenuMgr->OnRButtonDown(flags, pt);
         return;
     }
-    if (IsInside(pt) && theApp.m_bRightClickHidesText) PostCommand(ID_TOGGLE_WINDOWS);
-    else if (m_bRightClickMenu && m_pMenuMgr) {
-        // A save from the game menu records the sounds of this moment.
-        if (m_pEngine) m_pEngine->SnapshotSounds();
-        m_pMenuMgr->OpenGameMenu();
+    if (IsInside(pt) && theApp.m_bRightClickHidesText) {
+        PostCommand(ID_TOGGLE_WINDOWS);
+    } else if (WindowsShowState(m_pScreen) == MSG_SHOW_HIDDEN) {
+        PostCommand(ID_TOGGLE_WINDOWS);
+        return;
+    } else if (m_bRightClickMenu) {
+        if (m_pScreen && m_pScreen->IsAnyWindowSliding()) {
+            PostCommand(ID_TOGGLE_WINDOWS);
+        } else if (m_pMenuMgr) {
+            // A save from the game menu records the sounds of this moment.
+            if (m_pEngine) m_pEngine->SnapshotSounds();
+            m_pMenuMgr->OpenGameMenu();
+        }
     }
     if (m_clickAreas.GetMode() == CClickAreas::MODE_WAIT_CANCEL) EndClickAreaWait(pt, -1);
 }
@@ -233,6 +262,7 @@ void CMainWnd::OnMouseMove(unsigned flags, Point) {
         if (m_bActive) m_pMenuMgr->OnMouseMove(flags, cursor);
         return;
     }
+    if (m_bActive && m_pScreen) m_pScreen->OnWindowsMouseMove(flags, cursor);
     if (m_clickAreas.IsWaiting()) m_clickAreas.TrackCursor(cursor);
     if (cursor != m_ptLastMouse) {
         m_clickAreas.FollowMouse(cursor);
@@ -251,7 +281,11 @@ void CMainWnd::EndClickAreaWait(Point pt, int code) {
     m_clickAreas.EndWait(chosen >= 0 ? chosen : m_clickAreas.HitTest(pt), code);
 }
 
-void CMainWnd::ToggleMessageWindows() {}
+void CMainWnd::ToggleMessageWindows() {
+    // A menu on top keeps the windows as they are under it.
+    if (m_bClosing || IsAnyMenuOpen() || !m_pScreen) return;
+    m_pScreen->SlideHideAllWindows(WindowsShowState(m_pScreen) == MSG_SHOW_VISIBLE);
+}
 
 void CMainWnd::HandleSkipInput(int mode) {
     if (!m_pEngine || m_bClosing) return;
@@ -260,6 +294,14 @@ void CMainWnd::HandleSkipInput(int mode) {
     const auto stopVoice = [device] {
         if (device && device->IsPlaying(SLOT_VOICE)) device->Stop(SLOT_VOICE, false);
     };
+    if (WindowsShowState(m_pScreen) != MSG_SHOW_VISIBLE) {
+        if (mode == -1) {
+            m_pEngine->SetCtrlSkip(false);
+            return;
+        }
+        // Skipping with the text hidden would skip unseen.
+        if (wasOff) ToggleMessageWindows();
+    }
     if (mode == 0) {
         m_pEngine->SetSkipMode(wasOff);
         if (wasOff) stopVoice();
@@ -275,10 +317,12 @@ void CMainWnd::ToggleReadSkip() {
     if (!m_pEngine) return;
     const uint8_t flags = m_pEngine->GetReadSkipFlags() ^ READ_SKIP_REQUEST;
     m_pEngine->SetReadSkipFlags(flags);
-    if (!(flags & READ_SKIP_REQUEST)) return;
-    m_pEngine->SetSkipMode(false);
-    CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr;
-    if (device && device->IsPlaying(SLOT_VOICE)) device->Stop(SLOT_VOICE, false);
+    if (flags & READ_SKIP_REQUEST) {
+        m_pEngine->SetSkipMode(false);
+        CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr;
+        if (device && device->IsPlaying(SLOT_VOICE)) device->Stop(SLOT_VOICE, false);
+    }
+    if (WindowsShowState(m_pScreen) != MSG_SHOW_VISIBLE) ToggleMessageWindows();
 }
 
 void CMainWnd::InterruptMedia() {
@@ -300,7 +344,11 @@ void CMainWnd::InterruptMedia() {
             cut = true;
         }
     }
-    if (cut && m_pCursorMgr) m_pCursorMgr->EndTemporary();
+    if (cut && m_pCursorMgr) {
+        // The click-wait cursor comes back when a message still waits.
+        if (m_pScreen && m_pScreen->IsAnyWindowWaitingClick()) m_pCursorMgr->SetTemporary(0);
+        else m_pCursorMgr->EndTemporary();
+    }
     InterruptMovie();
 }
 
@@ -313,4 +361,7 @@ void CMainWnd::HandleBacklogKey(int key) {
     if (key == VK_PRIOR || key == VK_HOME) OpenBacklogIfAllowed();
 }
 
-void CMainWnd::OpenBacklogIfAllowed() {}
+void CMainWnd::OpenBacklogIfAllowed() {
+    CMsgWindowSetBase* windows = m_pScreen ? m_pScreen->MsgWindows() : nullptr;
+    if (m_bBacklogAllowed && windows && windows->HasBacklog() && !m_bClosing && m_pMenuMgr) m_pMenuMgr->OpenBacklog();
+}

@@ -5,7 +5,9 @@
 #include "app/core/game_app.h"
 #include "app/core/virtual_keys.h"
 #include "app/main_ui_window.h"
+#include "graphics/msg_window_set_base.h"
 #include "tests/app/input_fixture.h"
+#include "tests/scenario_stage/fake_msg_windows.h"
 #include "ui/layer/sys_menu.h"
 #include "ui/layer/sys_menu_manager.h"
 
@@ -291,6 +293,131 @@ TEST_F(InputRoutes, EnterLetGoEndsSkipWhenTheSettingSaysSo) {
         Engine().SetSkipMode(true);
         Key(VK_RETURN);
         EXPECT_EQ(Engine().IsSkipping(true), setting == 0);
+    }
+}
+
+// Message windows that note the player's input and the slides, with a show
+// state the slides change.
+class InputMsgWindows : public FakeMsgWindows {
+public:
+    struct State {
+        int show = MSG_SHOW_VISIBLE;
+        bool backlog = false, sliding = false;
+        std::vector<std::string> calls;
+    };
+    explicit InputMsgWindows(State& state) : FakeMsgWindows(state.calls), m_s(state) {}
+    void SlideHide(int w, bool hide) override {
+        FakeMsgWindows::SlideHide(w, hide);
+        m_s.show = hide ? MSG_SHOW_HIDDEN : MSG_SHOW_VISIBLE;
+    }
+    int GetShowState(int) override { return m_s.show; }
+    bool HasBacklog() override { return m_s.backlog; }
+    bool IsAnySliding() override { return m_s.sliding; }
+    void OnLButtonDown(unsigned, Point) override { m_s.calls.push_back("ldown"); }
+    void OnLButtonUp(unsigned, Point) override { m_s.calls.push_back("lup"); }
+    void OnMouseMove(unsigned, Point) override { m_s.calls.push_back("move"); }
+    void OnKeyDown(int key) override { m_s.calls.push_back("down" + std::to_string(key)); }
+    void OnKeyUp(int key) override { m_s.calls.push_back("up" + std::to_string(key)); }
+
+private:
+    State& m_s;
+};
+
+class WindowRoutes : public MenuRoutes {
+protected:
+    void StartWithWindows(int show) {
+        StartWaiting();
+        theMainWnd->m_pScreen->AttachMsgWindows(std::make_unique<InputMsgWindows>(m_windows));
+        theMainWnd->m_pMenuMgr->SetMenu(MENU_BACKLOG, std::make_unique<LogMenu>(*m_ui, m_log));
+        m_windows.show = show;
+        m_windows.calls.clear();
+    }
+    // What reached the windows, slides as "in" or "out" once for all eight.
+    std::string Calls() const {
+        std::string out;
+        for (const std::string& c : m_windows.calls) {
+            if (c == "slide_hide 0 0") out += "in ";
+            else if (c == "slide_hide 0 1") out += "out ";
+            else if (c.rfind("slide_hide", 0) != 0) out += c + " ";
+        }
+        return out;
+    }
+    InputMsgWindows::State m_windows;
+};
+
+TEST_F(WindowRoutes, KeysAndClicksReachTheMessageWindowsOrBringThemBack) {
+    const int VISIBLE = MSG_SHOW_VISIBLE, HIDDEN = MSG_SHOW_HIDDEN;
+    struct Case {
+        Route route;
+        int show;
+        const char* windowsGet;
+        bool waitEnds;  // the click-area wait under them
+    } cases[] = {
+        {{"Esc hides them", EventType::KeyDown, VK_ESCAPE, {}, ""}, VISIBLE, "out ", false},
+        {{"Space brings them back", EventType::KeyDown, VK_SPACE, {}, ""}, HIDDEN, "in ", false},
+        {{"Shift brings them back", EventType::KeyDown, VK_SHIFT, {}, ""}, HIDDEN, "in ", false},
+        {{"but does not hide them", EventType::KeyDown, VK_SHIFT, {}, ""}, VISIBLE, "", false},
+        {{"arrows reach them", EventType::KeyDown, VK_DOWN, {}, ""}, VISIBLE, "down40 ", false},
+        {{"Enter reaches them and answers the wait", EventType::KeyDown, VK_RETURN, {}, ""}, VISIBLE, "down13 ",
+         true},
+        {{"hidden, Enter does not reach them", EventType::KeyDown, VK_RETURN, {}, ""}, HIDDEN, "", true},
+        {{"a key let go reaches them", EventType::KeyUp, VK_DOWN, {}, ""}, VISIBLE, "down40 up40 ", false},
+        {{"hidden, the arrows' release does not", EventType::KeyUp, VK_DOWN, {}, ""}, HIDDEN, "down40 ", false},
+        // Back, they take the click that Enter's release stands for.
+        {{"Enter let go brings them back", EventType::KeyUp, VK_RETURN, {}, ""}, HIDDEN, "in lup ", true},
+        {{"a click reaches them and answers the wait", EventType::ButtonUp, 1, IN_1, ""}, VISIBLE, "ldown lup ",
+         true},
+        {{"hidden, a click only brings them back", EventType::ButtonUp, 1, IN_1, ""}, HIDDEN, "in ", false},
+        {{"the mouse reaches them", EventType::MouseMove, 0, IN_1, ""}, VISIBLE, "move ", false},
+        {{"a right click in the picture hides them", EventType::ButtonDown, 2, {400, 500}, ""}, VISIBLE, "out ",
+         true},
+        {{"hidden, one outside brings them back", EventType::ButtonDown, 2, OUTSIDE, ""}, HIDDEN, "in ", false},
+        {{"Ctrl brings them back to skip", EventType::KeyDown, VK_CONTROL, {}, ""}, HIDDEN, "in ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route.why);
+        StartWithWindows(c.show);
+        Send(c.route);
+        EXPECT_EQ(Calls(), c.windowsGet);
+        EXPECT_EQ(!Areas().IsWaiting(), c.waitEnds);
+        EXPECT_FALSE(theMainWnd->IsAnyMenuOpen()) << "a right click outside opens no game menu while hidden";
+        m_program.EndMainWindow();
+    }
+}
+
+TEST_F(WindowRoutes, ARightClickWhileTheWindowsSlideOpensNoGameMenu) {
+    StartWithWindows(MSG_SHOW_VISIBLE);
+    m_windows.sliding = true;
+    Send({"", EventType::ButtonDown, 2, OUTSIDE, ""});
+    EXPECT_FALSE(theMainWnd->IsAnyMenuOpen());
+    EXPECT_EQ(Calls(), "out ");
+    Deliver(EventType::ButtonUp, 2, OUTSIDE.x, OUTSIDE.y);
+    m_windows.calls.clear();
+    Send({"", EventType::KeyDown, VK_CONTROL, {}, ""});
+    EXPECT_FALSE(Engine().IsSkipping(false)) << "nor does Ctrl skip";
+}
+
+TEST_F(WindowRoutes, TheBacklogOpensOnTheWheelPageUpAndHomeWhenThereIsOne) {
+    struct Case {
+        Route route;
+        bool backlog, allowed, opens;
+    } cases[] = {
+        {{"wheel away from the player", EventType::Wheel, 120, IN_1, ""}, true, true, true},
+        {{"wheel towards the player", EventType::Wheel, -120, IN_1, ""}, true, true, false},
+        {{"an empty log", EventType::Wheel, 120, IN_1, ""}, false, true, false},
+        {{"not allowed", EventType::Wheel, 120, IN_1, ""}, true, false, false},
+        {{"Page Up let go", EventType::KeyUp, VK_PRIOR, {}, ""}, true, true, true},
+        {{"Home let go", EventType::KeyUp, VK_HOME, {}, ""}, true, true, true},
+        {{"the backlog command", EventType::Command, 32812, {}, ""}, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route.why);
+        StartWithWindows(MSG_SHOW_VISIBLE);
+        m_windows.backlog = c.backlog;
+        theMainWnd->m_bBacklogAllowed = c.allowed;
+        Send(c.route);
+        EXPECT_EQ(theMainWnd->m_pMenuMgr->IsOpen(MENU_BACKLOG), c.opens);
+        m_program.EndMainWindow();
     }
 }
 
