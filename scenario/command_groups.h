@@ -2,6 +2,7 @@
 // The engine's command groups. Each holds its handlers and their state and
 // binds exactly the opcodes it runs; the engine owns one of each.
 #include "scenario/commands_calc.h"
+#include "scenario/commands_cursor.h"
 #include "scenario/commands_external.h"
 #include "scenario/commands_flow.h"
 #include "scenario/commands_global.h"
@@ -15,7 +16,7 @@
 struct CCommandGroups {
     explicit CCommandGroups(CScenarioEngine& engine)
         : flow(engine), calc(engine), global(engine), systemValues(engine), waits(engine), external(engine),
-          sound(engine), stage(engine), movie(engine), message(engine) {}
+          sound(engine), stage(engine), movie(engine), cursor(engine), message(engine) {}
 
     void Register(CDispatchTable& table) {
         flow.Register(table);
@@ -31,6 +32,7 @@ struct CCommandGroups {
         stage.RegisterTransitionCommands(table);
         stage.RegisterTextCommands(table);
         movie.Register(table);
+        cursor.Register(table);
         message.Register(table);
     }
 
@@ -43,5 +45,6 @@ struct CCommandGroups {
     CSoundCommands sound;
     CStageCommands stage;
     CMovieCommands movie;
+    CCursorCommands cursor;
     CMessageCommands message;
 };

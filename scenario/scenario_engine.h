@@ -104,6 +104,7 @@ public:
     void SetSkipMode(bool on);
     void StopSkipByClick();
     void SetCtrlSkip(bool on);
+    bool IsCtrlSkip() const { return m_bCtrlSkip != 0; }
     void SetShiftSkip(bool on);
     bool IsReadSkipping(bool strict) const;
     void SetReadSkip(bool on);
