@@ -8,9 +8,11 @@
 #include "app/core/message_box.h"
 #include "app/core/system_messages.h"
 #include "app/cursor_manager.h"
+#include "app/main_cursor_window.h"
 #include "app/main_engine_window.h"
 #include "app/main_sound_host.h"
 #include "app/main_stage_window.h"
+#include "app/main_msg_host.h"
 #include "app/main_ui_window.h"
 #include "graphics/screen.h"
 #include "platform/clock.h"
@@ -100,6 +102,7 @@ bool CMainWnd::OnCreate() {
     if (!CreateEngine()) return false;
     CreateCursors();
     CreateMenus();
+    CreateMsgWindows();
     theFrameTimer.Reset();
     return true;
 }
@@ -147,6 +150,8 @@ void CMainWnd::CreateCursors() {
     m_pCursorMgr = std::make_unique<CCursorManager>();
     m_pCursorMgr->SetDataSet(m_pDataSet.get());
     m_pCursorMgr->SetNormal(-2);
+    m_pCursorWindow = std::make_unique<CMainCursorWindow>(*this);
+    m_clickAreas.Bind(m_pEngine.get(), m_pScreen.get());
 }
 
 std::string CMainWnd::GetSaveFilePath() const { return theApp.m_strSaveDir + "QUELB.SAV"; }

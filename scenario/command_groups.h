@@ -2,10 +2,12 @@
 // The engine's command groups. Each holds its handlers and their state and
 // binds exactly the opcodes it runs; the engine owns one of each.
 #include "scenario/commands_calc.h"
+#include "scenario/commands_cursor.h"
 #include "scenario/commands_external.h"
 #include "scenario/commands_flow.h"
 #include "scenario/commands_global.h"
 #include "scenario/commands_menu.h"
+#include "scenario/commands_message.h"
 #include "scenario/commands_movie.h"
 #include "scenario/commands_save.h"
 #include "scenario/commands_system.h"
@@ -18,7 +20,7 @@ struct CCommandGroups {
     explicit CCommandGroups(CScenarioEngine& engine)
         : flow(engine), calc(engine), global(engine), systemValues(engine), waits(engine), external(engine),
           sound(engine), stage(engine), movie(engine), save(engine), system(engine),
-          menu(engine) {}
+          menu(engine), cursor(engine), message(engine) {}
 
     void Register(CDispatchTable& table) {
         flow.Register(table);
@@ -37,6 +39,8 @@ struct CCommandGroups {
         save.Register(table);
         system.Register(table);
         menu.Register(table);
+        cursor.Register(table);
+        message.Register(table);
     }
 
     CFlowCommands flow;
@@ -51,4 +55,6 @@ struct CCommandGroups {
     CSaveCommands save;
     CSystemCommands system;
     CMenuCommands menu;
+    CCursorCommands cursor;
+    CMessageCommands message;
 };
