@@ -109,4 +109,8 @@ bool CMainEngineWindow::OpenConfirmMenu(int mode, std::function<void(int)> onAns
 
 bool CMainEngineWindow::OpenConfigMenu() { return m_wnd.OpenConfigMenu(); }
 
+bool CMainEngineWindow::OpenSaveMenu() { return m_wnd.OpenSaveMenu(); }
+
+bool CMainEngineWindow::OpenLoadMenu() { return m_wnd.OpenLoadMenu(); }
+
 bool CMainEngineWindow::OpenTitleMenu(int variable) { return m_wnd.OpenTitleMenu(variable); }

@@ -44,6 +44,8 @@ public:
     bool IsConfirmMenuOpen() const override;
     bool OpenConfirmMenu(int mode, std::function<void(int)> onAnswer) override;
     bool OpenConfigMenu() override;
+    bool OpenSaveMenu() override;
+    bool OpenLoadMenu() override;
     bool OpenTitleMenu(int variable) override;
 
 private:

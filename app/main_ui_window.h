@@ -40,6 +40,13 @@ public:
     bool IsQuickLoadEnabled() const override;
     void SetQuickSaveEnabled(bool on) override;
     void SetQuickLoadEnabled(bool on) override;
+    int FindNewestSlot() override;
+    bool IsSlotUsed(int slot) override;
+    bool GetSlotDate(int slot, SlotDate& date) override;
+    bool SaveSlot(int slot) override;
+    bool LoadGame(int slot) override;
+    bool LoadSlotThumbnail(int slot) override;
+    std::string ThumbImage() override;
 
 private:
     CMainWnd& m_wnd;

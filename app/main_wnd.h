@@ -136,6 +136,10 @@ public:
     bool OpenGameMenu();
     bool OpenBacklogMenu();
     bool NotifyGameLoaded();
+    // A used slot's thumbnail into its row of the menus' thumbnail strip
+    // (app/main_wnd_thumbnails.cpp); false without a strip or a readable slot.
+    bool LoadSlotThumbnail(int slot);
+    bool LoadAllThumbnails();
     void SetMenuResourceName(int index, int slot, const std::string& name);
     bool PlayMenuSound(const char* name, bool skip, int volume);
 

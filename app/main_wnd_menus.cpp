@@ -50,7 +50,13 @@ int CMainWnd::OnQuitAnswer(int answer, void*) {
     return 1;
 }
 
-bool CMainWnd::OpenSaveMenu() { return m_pMenuMgr && m_pMenuMgr->OpenSave(); }
+// A save records the sounds of the moment the screen opened; the game menu
+// took them when it opened, before its own sounds.
+bool CMainWnd::OpenSaveMenu() {
+    if (!m_pMenuMgr) return false;
+    if (m_pEngine) m_pEngine->SnapshotSounds();
+    return m_pMenuMgr->OpenSave();
+}
 
 bool CMainWnd::OpenLoadMenu() { return m_pMenuMgr && m_pMenuMgr->OpenLoad(); }
 

@@ -5,6 +5,8 @@
 #include "ui/menus/config_menu.h"
 #include "ui/menus/confirm_menu.h"
 #include "ui/menus/game_menu.h"
+#include "ui/menus/load_menu.h"
+#include "ui/menus/save_menu.h"
 #include "ui/menus/title_menu.h"
 
 namespace {
@@ -13,6 +15,8 @@ constexpr int THUMBNAIL_WIDTH = 112, THUMBNAIL_STRIP_HEIGHT = 84 * 60;
 
 bool CSysMenuManager::Create() {
     SetMenu(MENU_CONFIG, std::make_unique<CConfigMenu>(m_window));
+    SetMenu(MENU_SAVE, std::make_unique<CSaveMenu>(m_window, *this));
+    SetMenu(MENU_LOAD, std::make_unique<CLoadMenu>(m_window, *this));
     SetMenu(MENU_CONFIRM, std::make_unique<CConfirmMenu>(m_window, *this));
     SetMenu(MENU_GAME, std::make_unique<CGameMenu>(m_window, *this));
     SetMenu(MENU_TITLE, std::make_unique<CTitleMenu>(m_window, *this));
