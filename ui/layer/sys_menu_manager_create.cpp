@@ -2,6 +2,7 @@
 // arguments, and the picture the main window paints while one is open.
 #include "graphics/surface.h"
 #include "ui/layer/sys_menu_manager.h"
+#include "ui/menus/backlog_menu.h"
 #include "ui/menus/config_menu.h"
 #include "ui/menus/confirm_menu.h"
 #include "ui/menus/game_menu.h"
@@ -19,6 +20,7 @@ bool CSysMenuManager::Create() {
     SetMenu(MENU_LOAD, std::make_unique<CLoadMenu>(m_window, *this));
     SetMenu(MENU_CONFIRM, std::make_unique<CConfirmMenu>(m_window, *this));
     SetMenu(MENU_GAME, std::make_unique<CGameMenu>(m_window, *this));
+    SetMenu(MENU_BACKLOG, std::make_unique<CBacklogMenu>(m_window));
     SetMenu(MENU_TITLE, std::make_unique<CTitleMenu>(m_window, *this));
     auto strip = std::make_unique<CSurface>();
     if (!strip->Create32Bit(THUMBNAIL_WIDTH, THUMBNAIL_STRIP_HEIGHT, false)) return false;
