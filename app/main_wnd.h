@@ -138,8 +138,8 @@ public:
     bool NotifyGameLoaded();
     // A used slot's thumbnail into its row of the menus' thumbnail strip
     // (app/main_wnd_thumbnails.cpp); false without a strip or a readable slot.
+    // The save and load screens read every used slot's when they open.
     bool LoadSlotThumbnail(int slot);
-    bool LoadAllThumbnails();
     void SetMenuResourceName(int index, int slot, const std::string& name);
     bool PlayMenuSound(const char* name, bool skip, int volume);
 

@@ -3,7 +3,6 @@
 #include "graphics/surface.h"
 #include "resources/save_file.h"
 #include "resources/save_slot.h"
-#include "scenario/scenario_engine.h"
 #include "ui/layer/sys_menu_manager.h"
 
 #include <cstring>
@@ -25,12 +24,5 @@ bool CMainWnd::LoadSlotThumbnail(int slot) {
             row[size_t(x) * 4 + 3] = 0;
         }
     }
-    return true;
-}
-
-bool CMainWnd::LoadAllThumbnails() {
-    if (!GetThumbnailStrip()) return false;
-    for (int slot = 0; slot < SLOT_COUNT; ++slot)
-        if (CScenarioEngine::IsSlotUsed(slot)) LoadSlotThumbnail(slot);
     return true;
 }

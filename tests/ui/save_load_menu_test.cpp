@@ -141,6 +141,17 @@ TEST_F(SlotMenusFixture, AFailedSaveLeavesTheListAsItWas) {
     EXPECT_TRUE(NearColour(ShownLabel(1), tools::SLOT_NEWEST_COLOUR));
 }
 
+TEST_F(SlotMenusFixture, EveryLookIsWholeHoweverWideItsCell) {
+    OpenScreen(MENU_LOAD);
+    const auto back = SlotButtonBox(15);
+    for (int look : {0, 1}) {
+        SCOPED_TRACE(look);
+        Point(look ? back.x + back.w - 4 : 795, look ? back.y + 10 : 595);
+        for (int x : {back.x + 4, back.x + back.w - 4})
+            EXPECT_TRUE(NearColour(Shown(x, back.y + 10), SlotLookColour(15, look))) << x;
+    }
+}
+
 TEST_F(SlotMenusFixture, TheKeysChooseASlotAndAnswerYes) {
     OpenScreen(MENU_SAVE);
     Key(VK_DOWN);  // the first slot

@@ -93,7 +93,8 @@ MenuBox SlotButtonBox(int id) {
     if (id >= 0 && id < 10) return {392 * (id / 5), 72 + 104 * (id % 5), SLOT_PANEL_W, SLOT_PANEL_H};
     if (id >= 10 && id < 15) return {20 + 70 * (id - 10), 16, 60, 40};
     switch (id) {
-    case 15: return {700, 16, 80, 40};
+    // Wider than a third of the fixed work layers of old, so a look cut short shows.
+    case 15: return {560, 16, 230, 40};
     case 16: return {370, 16, 60, 40};
     case 17: return {250, 400, 120, 40};
     case 18: return {430, 400, 120, 40};
