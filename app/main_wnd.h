@@ -144,6 +144,8 @@ public:
     void HandleWheel(int delta);
     void HandleBacklogKey(int key);
     void OpenBacklogIfAllowed();
+    // The player confirmed the button bar's return to the title.
+    void ReturnToTitle();
     // Answers the click-area wait: the keys' choice, else the area at the point.
     void EndClickAreaWait(Point pt, int code);
     CCursorWindow* CursorWindow();

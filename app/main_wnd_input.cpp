@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "platform/process.h"
 #include "scenario/scenario_engine.h"
+#include "sound/movie_player.h"
 #include "sound/sound_bookkeeping.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
@@ -364,4 +365,21 @@ void CMainWnd::HandleBacklogKey(int key) {
 void CMainWnd::OpenBacklogIfAllowed() {
     CMsgWindowSetBase* windows = m_pScreen ? m_pScreen->MsgWindows() : nullptr;
     if (m_bBacklogAllowed && windows && windows->HasBacklog() && !m_bClosing && m_pMenuMgr) m_pMenuMgr->OpenBacklog();
+}
+
+void CMainWnd::ReturnToTitle() {
+    if (m_pEngine) m_pEngine->ClearInterrupt();
+    if (CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr)
+        for (int slot = 0; slot < SE_SLOT_COUNT; ++slot) device->Stop(slot, false);
+    if (m_pCursorMgr) m_pCursorMgr->EndTemporary();
+    if (m_pMovie && m_pMovie->IsPlaying()) {
+        EndMovie();
+        if (platform::Host* host = platform::GetHost()) host->Raise();
+    }
+    m_clickAreas.CancelWait();
+    if (m_pScreen) {
+        m_pScreen->CloseAllMessageWindows();
+        m_pScreen->CloseAllSelectWindows();
+    }
+    if (m_pEngine) m_pEngine->Restart("TITLE");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/core/game_app.h"
@@ -419,6 +420,19 @@ TEST_F(WindowRoutes, TheBacklogOpensOnTheWheelPageUpAndHomeWhenThereIsOne) {
         EXPECT_EQ(theMainWnd->m_pMenuMgr->IsOpen(MENU_BACKLOG), c.opens);
         m_program.EndMainWindow();
     }
+}
+
+TEST_F(WindowRoutes, ReturningToTheTitleEndsTheWaitClosesTheWindowsAndRunsTitle) {
+    AddScenario("TITLE", "set_var 85, 1\nwait 100000000\n");
+    StartWithWindows(MSG_SHOW_VISIBLE);
+    theMainWnd->ReturnToTitle();
+    Run(5);
+    EXPECT_FALSE(Areas().IsWaiting());
+    EXPECT_EQ(Engine().ScenarioName(), "TITLE.isf");
+    EXPECT_EQ(Var(85), 1);
+    const auto& calls = m_windows.calls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "close 7"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "close_select 7"), calls.end());
 }
 
 }  // namespace
