@@ -152,7 +152,11 @@ void CMainWnd::OnKeyDown(int key, int, unsigned) {
         }
         case VK_RETURN:
             if (m_pScreen && WindowsShowState(m_pScreen) != MSG_SHOW_HIDDEN) m_pScreen->OnWindowKeyDown(key);
-            if (m_clickAreas.IsWaiting()) EndClickAreaWait({0, 0}, 1);
+            if (m_clickAreas.IsWaiting()) {
+                // Enter answers the choice the keys made; without one, the corner's area.
+                const int chosen = m_clickAreas.KeyChoice();
+                m_clickAreas.EndWait(chosen >= 0 ? chosen : m_clickAreas.HitTest({0, 0}), 1);
+            }
             break;
         default: break;
     }
@@ -276,11 +280,7 @@ void CMainWnd::OnMouseWheel(unsigned flags, int delta, Point pt) {
     else HandleWheel(delta);
 }
 
-void CMainWnd::EndClickAreaWait(Point pt, int code) {
-    // While the keys drive the choice, the choice they made is the answer.
-    const int chosen = m_clickAreas.KeyChoice();
-    m_clickAreas.EndWait(chosen >= 0 ? chosen : m_clickAreas.HitTest(pt), code);
-}
+void CMainWnd::EndClickAreaWait(Point pt, int code) { m_clickAreas.EndWait(m_clickAreas.HitTest(pt), code); }
 
 void CMainWnd::ToggleMessageWindows() {
     // A menu on top keeps the windows as they are under it.

@@ -66,6 +66,12 @@ TEST_F(InputRoutes, AWaitEndsOnAClickEnterOrACancellingRightClick) {
              t.Key(VK_RETURN);
          },
          true, 1, 1},
+        {"but a click answers the area it is on", 2,
+         [](InputRoutes& t) {
+             t.Key(VK_RIGHT);
+             t.Click(IN_0);
+         },
+         true, 0, 1},
         {"Enter without one answers the area at the corner", 2, [](InputRoutes& t) { t.Key(VK_RETURN); }, true, -1,
          1},
         {"a right click cancels in the cancelling mode", 3, [](InputRoutes& t) { t.Click(IN_1, 2); }, true, 1, -1},
