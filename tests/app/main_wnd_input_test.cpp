@@ -49,6 +49,16 @@ TEST_F(InputRoutes, TheWaitHighlightsTheAreaUnderTheCursor) {
     EXPECT_EQ(ShownPixel(350, 125), BLACK);
 }
 
+TEST_F(InputRoutes, TheHighlightFollowsTheViewOffset) {
+    Start("create_slot 3, 1000, 800\nshow_slot 3, 100, 50\n" + TwoAreas(2), IN_0);
+    ASSERT_EQ(Engine().GetState(), OP_RUN_CLICK_AREAS) << m_program.Messages();
+    EXPECT_EQ(ShownPixel(250, 175), RED) << "the area's corner on the slot is its window corner plus the view";
+    EXPECT_EQ(ShownPixel(299, 199), RED);
+    EXPECT_EQ(ShownPixel(150, 125), BLACK);
+    Click(IN_0);
+    EXPECT_EQ(ShownPixel(250, 175), BLACK);
+}
+
 TEST_F(InputRoutes, AWaitEndsOnAClickEnterOrACancellingRightClick) {
     struct Case {
         const char* why;
