@@ -14,7 +14,13 @@ namespace {
 
 // The bar as every window carries it: opened by showing the window.
 struct BarFixture : MsgFixture {
-    BarFixture() { EXPECT_TRUE(text.Setup("FRAME.kkp", "BAR.kkp", "IND.kkp", "MASK.KKD")); }
+    BarFixture() { SetUp(); }
+    // The bar draws into window 0's frame; this window stands for window 0.
+    bool SetUp(const char* frame = "FRAME.kkp") {
+        const bool ok = text.Setup(frame, "BAR.kkp", "IND.kkp", "MASK.KKD");
+        window.windowFrame = text.FrameSurface();
+        return ok;
+    }
     // The look a button shows, read back from the cell colour in the frame.
     int Look(int b) {
         const uint32_t p = PixelOf(*text.FrameSurface(), ButtonX(b) + 1, 11);
@@ -258,7 +264,7 @@ TEST(ButtonBar, ASecondSetupClosesTheBarBeforeItsSurfacesGo) {
     BarFixture f;
     f.text.Show();
     ASSERT_TRUE(f.text.IsActive());
-    ASSERT_TRUE(f.text.Setup("FRAME.kkp", "BAR.kkp", "IND.kkp", "MASK.KKD"));
+    ASSERT_TRUE(f.SetUp());
     EXPECT_FALSE(f.text.IsActive());
     EXPECT_FALSE(f.text.IsShown());
     f.Pass(1000);
@@ -266,12 +272,29 @@ TEST(ButtonBar, ASecondSetupClosesTheBarBeforeItsSurfacesGo) {
     ASSERT_TRUE(f.text.IsActive());
     EXPECT_EQ(f.Look(BAR_AUTO), N) << "drawn into the new frame";
 
-    EXPECT_FALSE(f.text.Setup("NOFRAME.kkp", "BAR.kkp", "IND.kkp", "MASK.KKD"));
+    EXPECT_FALSE(f.SetUp("NOFRAME.kkp"));
     EXPECT_FALSE(f.text.IsActive());
     EXPECT_FALSE(f.text.IsSetUp());
     f.text.Show();
     f.Pass(1017);
     EXPECT_FALSE(f.text.IsActive());
+}
+
+TEST(ButtonBar, AnotherWindowsBarIsRebound) {
+    BarFixture f;
+    CMsgText other(f.window, f.host);
+    ASSERT_TRUE(other.Setup("FRAME.kkp", "BAR.kkp", "IND.kkp", "MASK.KKD"));
+    other.Show();
+    ASSERT_EQ(other.GetLayer(BAR_LAYER_FRAME), f.text.FrameSurface()) << "the bar draws into window 0's frame";
+
+    const bool wasOpen = other.IsActive();
+    other.CloseBar();
+    ASSERT_TRUE(f.SetUp());
+    if (wasOpen) other.ReopenBar();
+    EXPECT_TRUE(other.IsActive());
+    EXPECT_EQ(other.GetLayer(BAR_LAYER_FRAME), f.text.FrameSurface());
+    other.Update(1000, BarFixture::At(BAR_CONFIG));
+    EXPECT_EQ(f.Look(BAR_AUTO), N);
 }
 
 TEST(ButtonBar, AWindowWithoutSheetsShowsWithoutABar) {

@@ -16,6 +16,10 @@ void CMsgText::CloseBar() {
     if (IsActive()) CSysButtonBar::OnClosed();
 }
 
+void CMsgText::ReopenBar() {
+    if (m_bShown && Open()) OnOpening();
+}
+
 void CMsgText::FreeSurfaces() {
     CloseBar();
     CSysButtonBar::Setup(nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr);
