@@ -158,7 +158,7 @@ TEST(ButtonBar, ButtonsActWhenPressed) {
         std::vector<std::string> want;
     } cases[] = {
         {BAR_QUIT, false, {"close"}},
-        {BAR_TITLE, false, {"title"}},
+        {BAR_TITLE, false, {"confirm2 タイトルに戻ります"}},
         {BAR_CONFIG, false, {"config"}},
         {BAR_BACKLOG, false, {"backlog"}},
         {BAR_SKIP, false, {"send32802"}},
@@ -175,6 +175,18 @@ TEST(ButtonBar, ButtonsActWhenPressed) {
         f.text.OnLButtonDown(0, BarFixture::At(c.button));
         EXPECT_EQ(f.host.log, c.want);
         EXPECT_EQ(f.text.IsSavePending(), c.button == BAR_SAVE);
+    }
+}
+
+TEST(ButtonBar, TheTitleQuestionReturnsOnYesOnly) {
+    for (const bool yes : {false, true}) {
+        BarFixture f;
+        f.text.Show();
+        f.text.OnLButtonDown(0, BarFixture::At(BAR_TITLE));
+        ASSERT_TRUE(f.host.confirmAnswer);
+        f.host.log.clear();
+        f.host.confirmAnswer(yes);
+        EXPECT_EQ(f.host.log, yes ? std::vector<std::string>{"to title"} : std::vector<std::string>{});
     }
 }
 

@@ -8,6 +8,7 @@ namespace {
 
 const char* const SOUND_CHOSEN = "TITLE01";
 const char* const SOUND_REACHED = "TITLE03";
+const char* const TITLE_QUESTION = "タイトルに戻ります";
 
 }  // namespace
 
@@ -209,7 +210,10 @@ void CSysButtonBar::OnButton(int id) {
         PlaySe(SOUND_CHOSEN, true, -1);
         break;
     case BAR_TITLE:
-        if (m_host.OpenTitleConfirm()) PlaySe(SOUND_CHOSEN, true, -1);
+        if (m_host.OpenConfirmMenu(CONFIRM_MODE_TITLE, TITLE_QUESTION, [this](bool yes) {
+                if (yes) m_host.ReturnToTitle();
+            }))
+            PlaySe(SOUND_CHOSEN, true, -1);
         break;
     case BAR_CONFIG:
         PlaySe(SOUND_CHOSEN, true, -1);
