@@ -270,6 +270,19 @@ TEST(ButtonBar, DrawingShowsWhereWindowZeroIs) {
     const Rect want{ButtonX(BAR_AUTO) + 50, 510, ButtonX(BAR_AUTO) + BAR_CELL + 50, 510 + BAR_CELL};
     ASSERT_EQ(f.window.repaints.size(), 1u);
     EXPECT_EQ(f.window.repaints[0], want);
+
+    // Opening and closing draw there too, beyond this window's own repaint.
+    const auto repaintsBelow = [&f] {
+        int n = 0;
+        for (const Rect& r : f.window.repaints) n += r.top >= 500;
+        return n;
+    };
+    f.window.repaints.clear();
+    f.text.Hide();
+    EXPECT_EQ(repaintsBelow(), 1);
+    f.window.repaints.clear();
+    f.text.Show();
+    EXPECT_EQ(repaintsBelow(), 1);
 }
 
 TEST(ButtonBar, ASecondSetupClosesTheBarBeforeItsSurfacesGo) {

@@ -87,6 +87,8 @@ void CSysButtonBar::OnOpening() {
     DrawIdleButtons();
     m_nState = MENU_STATE_RUNNING;
     CSysMenu::OnOpening();
+    // Another window's bar draws into window 0's frame, which its own repaint does not cover.
+    Flush();
 }
 
 // The backlog, skip, auto, load and save buttons in the looks their states give.
@@ -176,6 +178,7 @@ void CSysButtonBar::StepIndicator(bool skip, bool autoOn) {
 
 void CSysButtonBar::OnClosed() {
     DrawLook(BAR_QUIT, BAR_LOOK_NORMAL);
+    Flush();
     CSysMenu::OnClosed();
 }
 
