@@ -297,8 +297,11 @@ TEST(ButtonBar, ASecondSetupClosesTheBarBeforeItsSurfacesGo) {
     ASSERT_TRUE(f.text.IsActive());
     EXPECT_EQ(f.Look(BAR_AUTO), N) << "drawn into the new frame";
 
+    f.window.repaints.clear();
     EXPECT_FALSE(f.SetUp("NOFRAME.kkp"));
     EXPECT_FALSE(f.text.IsActive());
+    ASSERT_FALSE(f.window.repaints.empty());
+    EXPECT_EQ(f.window.repaints.back(), (Rect{0, 0, FRAME_W, FRAME_H})) << "the window that went is repainted away";
     EXPECT_FALSE(f.text.IsSetUp());
     f.text.Show();
     f.Pass(1017);

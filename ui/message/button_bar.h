@@ -62,7 +62,6 @@ public:
     void SetIndicatorNames(const char* autoName, const char* skipName);
 
     bool IsSavePending() const { return m_bSavePending != 0; }
-    int32_t IndicatorFrame() const { return m_nIndicatorFrame; }
 
 protected:
     CMsgHost& m_host;

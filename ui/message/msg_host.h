@@ -14,7 +14,7 @@ constexpr int CMD_AUTO = 32803;
 constexpr int CMD_READ_SKIP = 32811;
 // The confirmation menu's mode that asks before returning to the title.
 constexpr int CONFIRM_MODE_TITLE = 2;
-// The engine's state while it waits for input (the main window checks it against the engine's own).
+// The engine's state word while it waits for input, as the engine numbers it.
 constexpr int32_t ENGINE_STATE_WAIT_INPUT = -10;
 // Both read-skip bits: read skip is on and was asked for.
 constexpr uint8_t READ_SKIP_ACTIVE = 3;
@@ -45,7 +45,7 @@ public:
     virtual bool SkipButtonReadsOnly() const = 0;
     virtual void SendCommand(int id) = 0;
     virtual void PostCommand(int id) = 0;
-    // WM_CLOSE posted to the main window; the quit question follows there.
+    // A close request posted to the main window; the quit question follows there.
     virtual void PostClose() = 0;
     virtual void OpenGameMenu() = 0;
     // The confirmation menu in a mode with a question; answer runs with the
