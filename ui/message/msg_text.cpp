@@ -123,7 +123,7 @@ void CMsgText::SetStyleFlag(int which, bool value, bool rebuild) {
                   : which == MSG_STYLE_SHADOW ? &m_bShadow
                                               : nullptr;
     if (!flag) return;
-    if (*flag != uint8_t(value)) *flag = value ? 1 : 0;
+    *flag = value ? 1 : 0;
     if (rebuild) RebuildFont();
 }
 
