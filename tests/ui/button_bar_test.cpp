@@ -2,7 +2,7 @@
 
 #include "app/core/game_app.h"
 #include "msg_fixture.h"
-#include "scoped_value.h"
+#include "tests/support/scoped_value.h"
 #include "ui/message/msg_text.h"
 
 #include <gtest/gtest.h>
