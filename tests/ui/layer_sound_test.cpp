@@ -92,6 +92,36 @@ TEST_F(VoiceFixture, AVoiceFileThatDoesNotDecodeIsTold) {
     EXPECT_TRUE(menu.PlayVoiceFile("BAD.WAV", true, 255)) << "skipped while effects are muted";
 }
 
+TEST_F(VoiceFixture, LevelsReachTheirKindsSlots) {
+    const struct {
+        void (CSysMenu::*set)(int);
+        std::vector<int> slots, untouched;
+    } cases[] = {
+        {&CSysMenu::SetSeVolume, {0, 17, 31, SLOT_SYSTEM_SE + 4}, {SLOT_VOICE, SLOT_SYSTEM_SE, SLOT_VOICE_TEST}},
+        {&CSysMenu::SetVoiceVolume, {SLOT_VOICE, SLOT_VOICE_TEST}, {0, SLOT_SYSTEM_SE + 4}},
+    };
+    int level = 10;
+    for (const auto& c : cases) {
+        ++level;
+        (menu.*c.set)(level);
+        for (int slot : c.slots) EXPECT_EQ(device->GetLevel(slot), level) << slot;
+        for (int slot : c.untouched) EXPECT_NE(device->GetLevel(slot), level) << slot;
+    }
+    menu.MuteSe(true);
+    EXPECT_TRUE(device->IsSeMuted());
+    menu.MuteSe(false);
+    EXPECT_FALSE(device->IsSeMuted());
+
+    // Without a sound system nothing is played and nothing breaks.
+    window.sound = nullptr;
+    menu.SetSeVolume(3);
+    menu.SetBgmVolume(3);
+    menu.MuteBgm(true);
+    menu.MuteVoice(true);
+    EXPECT_FALSE(menu.PlayVoiceSample("VT", false, -1));
+    EXPECT_FALSE(menu.PlayVoiceFile("VT", false, -1));
+}
+
 TEST(SlotLines, AreCutToSeventyNineBytesAndAZero) {
     FakeUiWindow window;
     VoiceMenu menu(window);
