@@ -4,6 +4,7 @@
 #include "app/core/input_state.h"
 #include "app/core/virtual_keys.h"
 #include "app/main_wnd.h"
+#include "graphics/screen.h"
 #include "scenario/scenario_engine.h"
 #include "ui/layer/sys_menu_manager.h"
 #include "sound/sound_device.h"
@@ -26,7 +27,10 @@ void CMainWnd::OnFrameTick(uint32_t, uint32_t) {
 
 // Menus run only while the application is active; their moves follow the game clock.
 void CMainWnd::UpdateMenus(uint32_t now) {
-    if (m_bActive && m_pMenuMgr) m_pMenuMgr->Update(now);
+    if (!m_bActive) return;
+    if (m_pMenuMgr) m_pMenuMgr->Update(now);
+    // The message windows' reveal and waits, and their button bars.
+    if (m_pScreen) m_pScreen->TickWindows();
 }
 
 uint32_t CMainWnd::IdleWaitMs(uint32_t now) const {

@@ -1,5 +1,6 @@
 #include "app/core/game_app.h"
 #include "app/core/virtual_keys.h"
+#include "graphics/screen.h"
 #include "platform/host.h"
 #include "resources/save_file.h"
 #include "scenario/commands_system_values.h"
@@ -143,7 +144,7 @@ bool CSystemValueCommands::TestSystemValue(int index, int value) const {
     case 10: return value != 0;
     case 11: return (theApp.m_bFullScreen != 0) == (value != 0);
     case 12: return m_e.IsAutoMode() == (value == 0);
-    case 13: return false;
+    case 13: return m_e.WindowsShowState() == (value == 0 ? MSG_SHOW_HIDDEN : MSG_SHOW_VISIBLE);
     case 14: return m_e.GetReadSkipFlags() == value;
     case 15: return m_e.m_pWindow && m_e.m_pWindow->IsBacklogAllowed() == (value != 0);
     case 17: return theApp.CheckVoiceFolder() == (value != 0);
@@ -164,10 +165,14 @@ bool CSystemValueCommands::CmdGetSystemState() {
         break;
     }
     case 5: m_e.m_pVars->Set(var, m_e.m_sound.GetVoiceState() == 0 ? 1 : 0); break;
-    // No stage scrolls and no message window counts its characters yet: a scenario polling them goes on.
+    // No stage scrolls yet: a scenario polling the scroll goes on.
     case 8:
-    case 16:
-    case 20: m_e.m_pVars->Set(var, 0); break;
+    case 16: m_e.m_pVars->Set(var, 0); break;
+    case 20: {
+        CScreen* stage = m_e.m_pWindow ? m_e.m_pWindow->Stage() : nullptr;
+        m_e.m_pVars->Set(var, int32_t(stage ? stage->GetShownCharCount() : 0));
+        break;
+    }
     case 9: m_e.m_pVars->Set(var, m_e.m_pWindow && m_e.m_pWindow->IsAnimationPlaying() ? 1 : 0); break;
     case 10: m_e.m_pVars->Set(var, (KeyHeld(VK_CONTROL) ? 1 : 0) + (KeyHeld(VK_SHIFT) ? 2 : 0)); break;
     case 11: m_e.m_pVars->Set(var, theSaveFile.Header().effectSpeed); break;
