@@ -35,6 +35,11 @@ public:
     void SetQuickLoadEnabled(bool on) override;
     bool IsBacklogAllowed() const override;
     void SetBacklogAllowed(bool on) override;
+    std::string ThumbImage() const override;
+    void SetThumbImage(const std::string& name) override;
+    void SetMenuMode(int index, int32_t mode) override;
+    void SetMenuResourceName(int index, int slot, const std::string& name) override;
+    bool ReopenFileSet(int kind, const std::string& name) override;
 
 private:
     CMainWnd& m_wnd;

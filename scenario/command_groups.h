@@ -6,6 +6,8 @@
 #include "scenario/commands_flow.h"
 #include "scenario/commands_global.h"
 #include "scenario/commands_movie.h"
+#include "scenario/commands_save.h"
+#include "scenario/commands_system.h"
 #include "scenario/commands_sound.h"
 #include "scenario/commands_stage.h"
 #include "scenario/commands_system_values.h"
@@ -14,7 +16,7 @@
 struct CCommandGroups {
     explicit CCommandGroups(CScenarioEngine& engine)
         : flow(engine), calc(engine), global(engine), systemValues(engine), waits(engine), external(engine),
-          sound(engine), stage(engine), movie(engine) {}
+          sound(engine), stage(engine), movie(engine), save(engine), system(engine) {}
 
     void Register(CDispatchTable& table) {
         flow.Register(table);
@@ -30,6 +32,8 @@ struct CCommandGroups {
         stage.RegisterTransitionCommands(table);
         stage.RegisterTextCommands(table);
         movie.Register(table);
+        save.Register(table);
+        system.Register(table);
     }
 
     CFlowCommands flow;
@@ -41,4 +45,6 @@ struct CCommandGroups {
     CSoundCommands sound;
     CStageCommands stage;
     CMovieCommands movie;
+    CSaveCommands save;
+    CSystemCommands system;
 };
