@@ -27,11 +27,14 @@ bool ReadRuleMask(const uint8_t* data, size_t size, std::vector<uint8_t>& mask) 
         std::memcpy(raw.data() + size_t(h - 1 - i) * size_t(w), data + RULE_MASK_HEADER + at,
                     std::min(size_t(w), pixels - at));
     }
-    mask.assign(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
+    // Nearest neighbour: the same source column for every row.
+    size_t column[SCREEN_WIDTH];
+    for (int32_t i = 0; i < SCREEN_WIDTH; ++i) column[i] = size_t(int64_t(i) * w / SCREEN_WIDTH);
+    mask.resize(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
     for (int32_t j = 0; j < SCREEN_HEIGHT; ++j) {
         const uint8_t* row = raw.data() + size_t(int64_t(j) * h / SCREEN_HEIGHT) * size_t(w);
         uint8_t* out = mask.data() + size_t(j) * SCREEN_WIDTH;
-        for (int32_t i = 0; i < SCREEN_WIDTH; ++i) out[i] = row[int64_t(i) * w / SCREEN_WIDTH];
+        for (int32_t i = 0; i < SCREEN_WIDTH; ++i) out[i] = row[column[i]];
     }
     return true;
 }

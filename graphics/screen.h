@@ -188,6 +188,8 @@ private:
     void MosaicOut(int32_t d, bool centre);
     // Copies a band of the transition (relative to its corner) and presents it.
     void CopyTransBand(const Rect& rel);
+    // The bands (relative to the corner) of one step; clips them in place.
+    void CopyTransBands(std::vector<Rect>& bands);
     void Blinds(int32_t d, int32_t p1, int32_t p2, bool rows);
     void BlockSweep(int32_t d, int32_t p1, int32_t p2, bool rows);
     // False when the pictures could not be made: the caller cuts to the new one.

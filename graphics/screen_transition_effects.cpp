@@ -1,6 +1,8 @@
 // The transitions that run as effect objects, the region transitions (blinds,
 // block sweep) and the crossfade.
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "graphics/effect_colour_fade.h"
 #include "graphics/effect_kernels.h"
@@ -31,6 +33,41 @@ void CScreen::CopyTransBand(const Rect& rel) {
     Rect from = OffsetRect(band, m_rcTransSource.left, m_rcTransSource.top);
     GetDisplaySurface()->Copy(at, *m_pSlots[m_nTransSlot], from);
     PresentTransRect(OffsetRect(band, m_ptTransDest.x, m_ptTransDest.y));
+}
+
+// The bands of one step, row by row across all of them (narrow column bands copied one
+// at a time would walk the pictures column-wise), into the slot and the window alike.
+void CScreen::CopyTransBands(std::vector<Rect>& bands) {
+    Rect bound{};
+    for (Rect& b : bands) {
+        b = IntersectRects(b, {0, 0, m_nTransWidth, m_nTransHeight});
+        if (b.IsEmpty()) continue;
+        bound = bound.IsEmpty() ? b
+                                : Rect{std::min(bound.left, b.left), std::min(bound.top, b.top),
+                                       std::max(bound.right, b.right), std::max(bound.bottom, b.bottom)};
+    }
+    if (bound.IsEmpty()) return;
+    CSurface* window = m_pWindow ? &WindowSurface() : nullptr;
+    const int64_t dx = int64_t(m_ptTransDest.x) - m_ptView.x, dy = int64_t(m_ptTransDest.y) - m_ptView.y;
+    for (int32_t y = bound.top; y < bound.bottom; ++y) {
+        uint8_t* slotRow = m_pTransDestBits + size_t(y) * m_nTransDestPitch;
+        const int64_t wy = dy + y;
+        uint8_t* windowRow = window && wy >= 0 && wy < SCREEN_HEIGHT ? window->Row(int32_t(wy)) : nullptr;
+        for (const Rect& b : bands) {
+            if (y < b.top || y >= b.bottom) continue;
+            if (m_nTransSourceBytes == 4) {
+                std::memcpy(slotRow + size_t(b.left) * 4, m_pTransSourceBits + size_t(y) * m_nTransSourcePitch + size_t(b.left) * 4,
+                            size_t(b.Width()) * 4);
+            } else {
+                for (int32_t x = b.left; x < b.right; ++x) CopyTransPixel(x, y);
+            }
+            if (!windowRow) continue;
+            const int64_t x0 = std::max<int64_t>(dx + b.left, 0), x1 = std::min<int64_t>(dx + b.right, SCREEN_WIDTH);
+            if (x0 < x1)
+                std::memcpy(windowRow + size_t(x0) * 4, slotRow + size_t(x0 - dx) * 4, size_t(x1 - x0) * 4);
+        }
+    }
+    ShowWindow(OffsetRect(bound, dx, dy));
 }
 
 void CScreen::RunEffect(CEffect& effect) {
@@ -89,12 +126,15 @@ void CScreen::Blinds(int32_t d, int32_t p1, int32_t p2, bool rows) {
     const uint32_t t0 = Now();
     const int64_t drawn = std::min(steps, (e + p2 - 1) / p2);
     bool open = true;
+    std::vector<Rect> bands;
     for (int64_t k = 0; open && k < drawn; ++k) {
+        bands.clear();
         for (int64_t o = k * p2; o < e; o += p1) {
             const int64_t len = o + p2 > e ? e - o : (k + 1) * p2 > p1 ? p1 - k * p2 : p2;
             const int32_t a = int32_t(o), b = int32_t(std::min(o + len, e));
-            CopyTransBand(rows ? Rect{0, a, m_nTransWidth, b} : Rect{a, 0, b, m_nTransHeight});
+            bands.push_back(rows ? Rect{0, a, m_nTransWidth, b} : Rect{a, 0, b, m_nTransHeight});
         }
+        CopyTransBands(bands);
         open = WaitUntil(t0 + uint32_t((k + 1) * stepTime));
     }
     if (open && drawn < steps) WaitUntil(t0 + uint32_t(steps * stepTime));
@@ -116,6 +156,7 @@ void CScreen::BlockSweep(int32_t d, int32_t p1, int32_t p2, bool rows) {
         return rows ? Rect{0, a, m_nTransWidth, b} : Rect{a, 0, b, m_nTransHeight};
     };
     bool open = true;
+    std::vector<Rect> pair;
     for (int64_t pass = 0; open && pass < passes;) {
         const int64_t a = pass * p2;
         const int64_t mirrored = blocks * p1 - a - p2;
@@ -128,8 +169,8 @@ void CScreen::BlockSweep(int32_t d, int32_t p1, int32_t p2, bool rows) {
             continue;
         }
         for (int64_t j = 0; j < blocks; ++j) {
-            CopyTransBand(band(a + j * p1));
-            CopyTransBand(band(mirrored - j * p1));
+            pair.assign({band(a + j * p1), band(mirrored - j * p1)});
+            CopyTransBands(pair);
             if (!(open = WaitUntil(t0 + uint32_t((pass * blocks + j + 1) * stepTime)))) break;
         }
         ++pass;

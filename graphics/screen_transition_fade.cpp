@@ -18,6 +18,9 @@ uint32_t Now() { return platform::NowMs(); }
 constexpr int64_t MAX_RULE_TIME = 600000;
 // A slow frame moves a rule transition on by this much at most.
 constexpr int64_t MAX_RULE_STEP = 200;
+// A frame each 8 ms gives every frame of a 60 Hz or faster display a fresh picture
+// without blending pictures nobody sees.
+constexpr uint32_t RULE_FRAME_MS = 8;
 
 std::string WithCode(const char* text) { return std::string(text) + "(Code = " + std::to_string(errno) + ")"; }
 
@@ -201,7 +204,7 @@ void CScreen::RunRuleFrames(const CSurface& source, int32_t variant, int64_t t1,
         }
         if (IsAdvanceRequested()) break;
         ShowFadeImage();
-        if (acc >= total || !WaitUntil(now + 1)) break;
+        if (acc >= total || !WaitUntil(now + RULE_FRAME_MS)) break;
     }
     m_pFadeImage = nullptr;
 }

@@ -182,12 +182,15 @@ TEST_F(RuleTransitions, SoftEdgeSweepsThroughTheMaskValues) {
     m_Screen.RuleTransition(0, 5, 1000, 0, 0, "ALL.bin");
     EXPECT_EQ(Elapsed(), 1000u);
     const uint32_t n = PixelOf(*m_B, 1, 0), o = PixelOf(*m_A, 1, 0);
-    // level = acc x 1024 / 1000 - 512 and q = 255 + level within 0..255.
-    for (uint32_t t : {0u, 250u, 300u, 375u, 500u, 999u}) {
-        ASSERT_TRUE(m_Frames.count(t)) << t;
+    // level = acc x 1024 / 1000 - 512 and q = 255 + level within 0..255; acc is the frame's time.
+    int ramp = 0;
+    for (const auto& [t, f] : m_Frames) {
+        if (t >= 1000) continue;
         const int64_t q = std::clamp<int64_t>(255 + std::min<int64_t>(int64_t(t) * 1024 / 1000 - 512, 255), 0, 255);
-        EXPECT_EQ(m_Frames[t][0], Mix(n, o, unsigned(q), 255 - unsigned(q))) << t;
+        EXPECT_EQ(f[0], Mix(n, o, unsigned(q), 255 - unsigned(q))) << t;
+        ramp += q > 0 && q < 255;
     }
+    EXPECT_GT(ramp, 10) << "frames on the way, not a cut";
     ExpectNewPictureLogged();
     // A mask of zeros changes nothing before the final copy.
     Mask("NONE.bin", 4, 4, 0);
@@ -195,7 +198,8 @@ TEST_F(RuleTransitions, SoftEdgeSweepsThroughTheMaskValues) {
     m_Screen.ShowSlot(2, 0, 0);
     m_Screen.LoadImage(2, "A");
     m_Screen.RuleTransition(0, 5, 400, 0, 0, "NONE.bin");
-    EXPECT_EQ(m_Frames[399][0], Mix(0, PixelOf(*m_A, 1, 0), 0, 255));
+    ASSERT_GT(m_Frames.size(), 10u);
+    EXPECT_EQ(std::prev(m_Frames.end(), 2)->second[0], Mix(0, PixelOf(*m_A, 1, 0), 0, 255));
     ExpectNewPictureLogged();
 }
 
@@ -204,19 +208,24 @@ TEST_F(RuleTransitions, HardEdgeAndDelayedFades) {
     Mask("HALF.bin", 2, 1, 100);
     m_Screen.RuleTransition(1, 5, -256, 1, 0, "HALF.bin");
     EXPECT_EQ(Elapsed(), 256u) << "a negative time counts as positive";
-    EXPECT_EQ(m_Frames[100][0], PixelOf(*m_A, 1, 0));
-    EXPECT_EQ(m_Frames[101][0], PixelOf(*m_B, 1, 0));
+    for (const auto& [t, f] : m_Frames) EXPECT_EQ(f[0], t > 100 ? PixelOf(*m_B, 1, 0) : PixelOf(*m_A, 1, 0)) << t;
     ExpectNewPictureLogged();
     // Delayed: t1 = 100, t2 = 10 takes 2650 ms; m' = 100 starts at 1000 and is done at 1100.
     Mask("DELAY.bin", 2, 1, 156);
     Restart();
     m_Screen.LoadImage(2, "A");
     m_Screen.RuleTransition(2, 5, 100, 0, 10, "DELAY.bin");
-    EXPECT_EQ(Elapsed(), 2650u);
+    EXPECT_GE(Elapsed(), 2650u);
+    EXPECT_LT(Elapsed(), 2660u);
     const uint32_t n = PixelOf(*m_B, 1, 0), o = PixelOf(*m_A, 1, 0);
-    EXPECT_EQ(m_Frames[999][0], o);
-    EXPECT_EQ(m_Frames[1050][0], Mix(n, o, 127, 128));
-    EXPECT_EQ(m_Frames[1100][0], n);
+    int during = 0;
+    for (const auto& [t, f] : m_Frames) {
+        const int64_t e = int64_t(t) - 1000;
+        const unsigned q = unsigned(std::clamp<int64_t>(e, 0, 100) * 255 / 100);
+        EXPECT_EQ(f[0], e < 0 ? o : e >= 100 ? n : Mix(n, o, q, 255 - q)) << t;
+        during += e >= 0 && e < 100;
+    }
+    EXPECT_GT(during, 5);
     ExpectNewPictureLogged();
 }
 
@@ -247,7 +256,7 @@ TEST_F(RuleTransitions, WithoutTimeMaskOrVariantThePictureChangesAtOnce) {
     Restart();
     m_Window.m_Advance = [this](uint32_t now) { return now - m_t0 >= 50; };
     m_Screen.RuleTransition(2, 5, 600000, 0, 600000, "ALL.bin");
-    EXPECT_LE(Elapsed(), 51u);
+    EXPECT_LE(Elapsed(), 58u) << "the next frame";
     ExpectNewPictureLogged();
     const size_t records = m_Screen.DrawLog().SlotRecords(2).size();
     m_Screen.RuleTransition(0, 9, 100, 0, 0, "ALL.bin");
