@@ -1,6 +1,7 @@
 // Transitions, colour fades and the rule transition as scenarios run them:
 // the picture they end in, what is left untouched and what the log keeps.
 #include "tests/scenario_stage/stage_harness.h"
+#include "tools/masks/rule_mask_writer.h"
 
 namespace {
 
@@ -177,6 +178,20 @@ TEST(StageTransitionCommands, RuleTransitionShowsTheSourceOrNothing) {
             logged = logged || r.kind == DRAWOP_IMAGE;
         EXPECT_EQ(logged, c.expected == RED);
     }
+}
+
+// A mask from the data set steers the transition over its time; ".bin" is added to the name.
+TEST(StageTransitionCommands, RuleTransitionReadsItsMaskFromTheDataSet) {
+    StageHarness stage(Picture());
+    stage.Harness().Game().AddFolderPart(
+        "DATA", {{"RULE01.bin", tools::WriteRuleMask(8, 6, *tools::RuleMaskPattern("radial", 8, 6))}});
+    const uint32_t start = stage.Harness().Host().Clock().NowMs();
+    CScenarioEngine& engine = stage.Play(WithPicture("rule_transition 0, 2, 400, 0, 0, \"RULE01\""));
+    EXPECT_EQ(engine.Vars().Get(1), 11);
+    EXPECT_GE(stage.Harness().Host().Clock().NowMs() - start, 400u);
+    EXPECT_EQ(stage.ShownPixel(10, 10), RED);
+    EXPECT_EQ(stage.ShownPixel(64, 10), GREY);
+    EXPECT_TRUE(stage.Harness().Messages().empty()) << stage.Harness().Messages();
 }
 
 }  // namespace
