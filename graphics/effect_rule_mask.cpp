@@ -1,6 +1,8 @@
 #include "graphics/effect_rule_mask.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "graphics/screen.h"
 
@@ -22,13 +24,21 @@ bool ReadRuleMask(const uint8_t* data, size_t size, std::vector<uint8_t>& mask) 
     size_t column[SCREEN_WIDTH];
     for (int32_t i = 0; i < SCREEN_WIDTH; ++i) column[i] = size_t(int64_t(i) * w / SCREEN_WIDTH);
     mask.resize(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
+    size_t lastRow = SIZE_MAX;
     for (int32_t j = 0; j < SCREEN_HEIGHT; ++j) {
         uint8_t* out = mask.data() + size_t(j) * SCREEN_WIDTH;
         const size_t fileRow = size_t(h - 1 - int64_t(j) * h / SCREEN_HEIGHT);
+        if (fileRow == lastRow) {
+            std::memcpy(out, out - SCREEN_WIDTH, SCREEN_WIDTH);
+            continue;
+        }
+        lastRow = fileRow;
         const size_t at = RULE_MASK_HEADER + fileRow * stride;
         // A row past the end of the file, or the part of one, reads 0.
         const size_t held = at < size ? std::min(size - at, size_t(w)) : 0;
-        for (int32_t i = 0; i < SCREEN_WIDTH; ++i) out[i] = column[i] < held ? data[at + column[i]] : 0;
+        const size_t inside = size_t(std::lower_bound(column, column + SCREEN_WIDTH, held) - column);
+        for (size_t i = 0; i < inside; ++i) out[i] = data[at + column[i]];
+        std::memset(out + inside, 0, SCREEN_WIDTH - inside);
     }
     return true;
 }
