@@ -87,9 +87,11 @@ void CScreen::RunEffect(CEffect& effect) {
     }
     uint32_t t0 = Now();
     while (!effect.IsDone()) {
-        if (effect.Update(Now() - t0)) {
+        // The time a frame takes to draw counts toward the next one, so the effect keeps its duration.
+        const uint32_t now = Now();
+        if (effect.Update(now - t0)) {
             effect.Draw();
-            t0 = Now();
+            t0 = now;
             if (effect.IsDone()) break;
         }
         if (!WaitUntil(Now() + 1)) {
