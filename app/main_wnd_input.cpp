@@ -168,6 +168,12 @@ void CMainWnd::OnKeyUp(int key, int, unsigned) {
         m_pMenuMgr->OnKeyUp(key);
         return;
     }
+    // Quick save and quick load act on the release.
+    if (key == VK_F3 || key == VK_F4) {
+        if (key == VK_F3) OnQuickSaveKey();
+        else OnQuickLoadKey();
+        return;
+    }
     if (m_pScreen && WindowsShowState(m_pScreen) != MSG_SHOW_HIDDEN) m_pScreen->OnWindowKeyUp(key);
     switch (key) {
         case VK_CONTROL: HandleSkipInput(-1); break;
@@ -235,10 +241,8 @@ void CMainWnd::OnRButtonDown(unsigned flags, Point pt) {
     } else if (m_bRightClickMenu) {
         if (m_pScreen && m_pScreen->IsAnyWindowSliding()) {
             PostCommand(ID_TOGGLE_WINDOWS);
-        } else if (m_pMenuMgr) {
-            // A save from the game menu records the sounds of this moment.
-            if (m_pEngine) m_pEngine->SnapshotSounds();
-            m_pMenuMgr->OpenGameMenu();
+        } else {
+            OpenGameMenu();
         }
     }
     if (m_clickAreas.GetMode() == CClickAreas::MODE_WAIT_CANCEL) EndClickAreaWait(pt, -1);
@@ -364,7 +368,7 @@ void CMainWnd::HandleBacklogKey(int key) {
 
 void CMainWnd::OpenBacklogIfAllowed() {
     CMsgWindowSetBase* windows = m_pScreen ? m_pScreen->MsgWindows() : nullptr;
-    if (m_bBacklogAllowed && windows && windows->HasBacklog() && !m_bClosing && m_pMenuMgr) m_pMenuMgr->OpenBacklog();
+    if (m_bBacklogAllowed && windows && windows->HasBacklog() && !m_bClosing) OpenBacklogMenu();
 }
 
 void CMainWnd::ReturnToTitle() {

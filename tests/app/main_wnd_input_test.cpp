@@ -237,6 +237,21 @@ TEST_F(MenuRoutes, WithAMenuOpenEveryKeyAndButtonGoesToItAlone) {
     EXPECT_EQ(Engine().GetReadSkipFlags(), 0);
 }
 
+TEST_F(MenuRoutes, F3QuickSavesOnItsReleaseAndNotUnderAMenu) {
+    StartWaiting();
+    theMainWnd->m_bQuickSaveEnabled = 1;
+    Deliver(EventType::KeyDown, VK_F3);
+    EXPECT_FALSE(CScenarioEngine::IsSlotUsed(50)) << "not on the press";
+    Deliver(EventType::KeyUp, VK_F3);
+    EXPECT_TRUE(CScenarioEngine::IsSlotUsed(50)) << m_program.Messages();
+    ASSERT_TRUE(theMainWnd->OpenGameMenu());
+    m_log.clear();
+    Deliver(EventType::KeyDown, VK_F3);
+    Deliver(EventType::KeyUp, VK_F3);
+    EXPECT_EQ(m_log, "down114 up114 ");
+    EXPECT_FALSE(CScenarioEngine::IsSlotUsed(51));
+}
+
 TEST_F(MenuRoutes, WithoutAMenuTheGameTakesThem) {
     struct Case {
         Route route;
