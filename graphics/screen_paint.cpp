@@ -24,6 +24,10 @@ void CScreen::OnPaint(const Rect* updateRect) {
         ShowWindow(theScreenRect);
         return;
     }
+    if (m_bQuake && m_Quake.phase != QUAKE_STILL) {
+        PaintQuake();
+        return;
+    }
     if (updateRect) {
         Present(OffsetRect(*updateRect, m_ptView.x, m_ptView.y), {updateRect->left, updateRect->top});
     } else {
@@ -35,17 +39,44 @@ void CScreen::Present(const Rect& sourceRect, Point destPoint) {
     CSurface* shown = GetDisplaySurface();
     if (!shown || !m_pWindow) return;
     Rect from = sourceRect;
+    const Rect w = IntersectRects({destPoint.x, destPoint.y, ClampToInt32(int64_t(destPoint.x) + from.Width()),
+                                   ClampToInt32(int64_t(destPoint.y) + from.Height())},
+                                  theScreenRect);
+    const CSurface* frame = m_Kan.IsPlaying() ? m_Kan.ShownFrame() : nullptr;
+    const CSurface* scrolled = m_bScrolling ? m_pSlots[m_Scroll.slot].get() : nullptr;
+    if (frame && !w.IsEmpty()) {
+        // The animation's frame takes the shown slot's place, in window coordinates.
+        Point at{w.left, w.top};
+        Rect part = w;
+        m_pWork->Copy(at, *frame, part);
+        at = {w.left, w.top};
+        part = w;
+        WindowSurface().Copy(at, *m_pWork, part);
+        ShowWindow(w);
+        return;
+    }
     if (m_bTransition) {
         // Transitions put the shown slot straight into the window.
         ShowWindow(WindowSurface().Copy(destPoint, *shown, from));
         return;
     }
-    const Rect w = m_pWork->Copy(destPoint, *shown, from);
-    if (w.IsEmpty()) return;
-    Point at{w.left, w.top};
-    Rect again = w;
+    if (scrolled && !w.IsEmpty()) {
+        // The viewport over the view; the rest of the work surface keeps the last paint.
+        Point at{m_Scroll.view.left, m_Scroll.view.top};
+        Rect viewport = m_Scroll.viewport;
+        m_pWork->Copy(at, *scrolled, viewport);
+        at = {w.left, w.top};
+        Rect part = w;
+        WindowSurface().Copy(at, *m_pWork, part);
+        ShowWindow(w);
+        return;
+    }
+    const Rect copied = m_pWork->Copy(destPoint, *shown, from);
+    if (copied.IsEmpty()) return;
+    Point at{copied.left, copied.top};
+    Rect again = copied;
     WindowSurface().Copy(at, *m_pWork, again);
-    ShowWindow(w);
+    ShowWindow(copied);
 }
 
 void CScreen::PaintRectTo(const Rect& rect, CSurface& target, Point destPoint) {

@@ -29,6 +29,8 @@ struct CCommandGroups {
         stage.RegisterSlotCommands(table);
         stage.RegisterTransitionCommands(table);
         stage.RegisterTextCommands(table);
+        stage.RegisterAnimCommands(table);
+        stage.RegisterScrollCommands(table);
         movie.Register(table);
     }
 
