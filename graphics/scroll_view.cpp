@@ -164,5 +164,5 @@ uint32_t CScreen::TickWaitMs(uint32_t now) const {
     if (m_nTickMode == TICK_SCROLL && m_bScrolling) return 1;
     if (m_nTickMode != TICK_QUAKE || !m_bQuake) return 0;
     if (m_Quake.phase == QUAKE_STILL) return 1;
-    return uint32_t(std::max<int32_t>(int32_t(m_Quake.nextStep - now) + 1, 1));
+    return uint32_t(std::max<int32_t>(int32_t(m_Quake.nextStep - now), 1));
 }

@@ -19,7 +19,7 @@ bool CScreen::StartQuake(int32_t count, int32_t dx, int32_t dy, int32_t duration
 
 void CScreen::QuakeTick(uint32_t now) {
     QuakeState& q = m_Quake;
-    if (q.phase != QUAKE_STILL && int32_t(now - q.nextStep) <= 0) return;
+    if (q.phase != QUAKE_STILL && int32_t(now - q.nextStep) < 0) return;
     q.nextStep = now + uint32_t(int64_t(q.duration) / (int64_t(q.count) * 2));
     if (q.phase == QUAKE_LEFT_UP) {
         ++q.cycles;
