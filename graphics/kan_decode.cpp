@@ -30,14 +30,10 @@ public:
         m_p += 3;
         return true;
     }
-    // Four bytes can be loaded at once: the fourth is masked off.
-    bool HasWide() const { return m_end - m_p >= 4; }
-    uint32_t WidePixel() {
-        uint32_t v;
-        std::memcpy(&v, m_p, 4);
-        m_p += 3;
-        return v & 0x00FFFFFF;
-    }
+    // The pixel loop reads straight from the bytes; Advance gives the cursor back.
+    const uint8_t* At() const { return m_p; }
+    const uint8_t* End() const { return m_end; }
+    void Advance(const uint8_t* to) { m_p = to; }
 
 private:
     bool Need(size_t n) {
@@ -59,29 +55,74 @@ struct PixelRun {
 
 // Writes up to n pixels from the stream at dest[i...]; returns how many were written.
 // A run count follows a pixel equal to the one before it unless that pixel ends the frame.
-size_t CopyPixels(uint32_t* dest, size_t i, size_t n, size_t total, KanStream& s, PixelRun& run) {
-    const size_t end = i + n;
-    const size_t start = i;
+// The run's state is kept in locals: the pixels written could alias it.
+size_t CopyPixels(uint32_t* dest, size_t i, size_t n, size_t total, KanStream& s, PixelRun& state) {
+    const size_t start = i, end = i + n;
+    uint32_t last = state.last, owed = state.owed;
+    bool any = state.any;
     while (i < end) {
-        if (run.owed) {
-            const size_t k = std::min<size_t>(run.owed, end - i);
-            std::fill(dest + i, dest + i + k, run.last);
+        if (owed) {
+            const size_t k = std::min<size_t>(owed, end - i);
+            uint32_t* d = dest + i;
+            const uint32_t four[4] = {last, last, last, last};
+            size_t j = 0;
+            for (; j + 4 <= k; j += 4) std::memcpy(d + j, four, sizeof four);
+            for (; j < k; ++j) d[j] = last;
             i += k;
-            run.owed -= uint32_t(k);
+            owed -= uint32_t(k);
             continue;
         }
         uint32_t p;
-        if (s.HasWide()) p = s.WidePixel();
-        else if (!s.Pixel(p)) break;
-        dest[i++] = p;
-        if (run.any && p == run.last && i < total) {
+        if (!any) {
+            // The first pixel of the frame starts no run.
+            if (!s.Pixel(p)) break;
+            dest[i++] = p;
+            last = p;
+            any = true;
+            continue;
+        }
+        // The hot loop: pixels loaded four bytes at a time while four remain, until one repeats.
+        const uint8_t* at = s.At();
+        const uint8_t* const streamEnd = s.End();
+        bool repeat = false;
+        while (i < end) {
+            // Four pixels from twelve bytes at once, while none of them repeats the one before it.
+            while (end - i >= 4 && streamEnd - at >= 12) {
+                uint32_t a, b, c;
+                std::memcpy(&a, at, 4);
+                std::memcpy(&b, at + 4, 4);
+                std::memcpy(&c, at + 8, 4);
+                const uint32_t p0 = a & 0x00FFFFFF, p1 = a >> 24 | (b & 0xFFFF) << 8;
+                const uint32_t p2 = b >> 16 | (c & 0xFF) << 16, p3 = c >> 8;
+                if (p0 == last || p1 == p0 || p2 == p1 || p3 == p2) break;
+                dest[i] = p0;
+                dest[i + 1] = p1;
+                dest[i + 2] = p2;
+                dest[i + 3] = p3;
+                i += 4;
+                at += 12;
+                last = p3;
+            }
+            if (i >= end || streamEnd - at < 3) break;
+            p = uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16;
+            at += 3;
+            dest[i++] = p;
+            if (p == last) {
+                repeat = true;
+                break;
+            }
+            last = p;
+        }
+        s.Advance(at);
+        // Out of stream (the span may still want pixels) or the span is done.
+        if (!repeat) break;
+        if (i < total) {
             const uint32_t c = s.Count();
             if (!s.ok()) break;
-            run.owed = c > 2 ? c - 2 : 0;
+            owed = c > 2 ? c - 2 : 0;
         }
-        run.last = p;
-        run.any = true;
     }
+    state = {last, any, owed};
     return i - start;
 }
 
