@@ -89,6 +89,15 @@ void CScreen::PaintRectTo(const Rect& rect, CSurface& target, Point destPoint) {
     }
     Rect from = OffsetRect(rect, m_ptView.x, m_ptView.y);
     target.Copy(destPoint, *shown, from);
+    const CSurface* scrolled = m_bScrolling ? m_pSlots[m_Scroll.slot].get() : nullptr;
+    const Rect inView = IntersectRects(rect, m_Scroll.view);
+    if (!scrolled || inView.IsEmpty()) return;
+    // The part under the view comes from the viewport.
+    Point at{ClampToInt32(int64_t(destPoint.x) + inView.left - rect.left),
+             ClampToInt32(int64_t(destPoint.y) + inView.top - rect.top)};
+    Rect part = OffsetRect(inView, int64_t(m_Scroll.viewport.left) - m_Scroll.view.left,
+                           int64_t(m_Scroll.viewport.top) - m_Scroll.view.top);
+    target.Copy(at, *scrolled, part);
 }
 
 std::unique_ptr<CSurface> CScreen::Snapshot() {
@@ -101,6 +110,13 @@ std::unique_ptr<CSurface> CScreen::Snapshot() {
         Point at{};
         Rect all = shown->Bounds();
         snap->Copy(at, *shown, all);
+    }
+    // A running scroll shows its viewport where the view lies in the slot.
+    if (const CSurface* scrolled = m_bScrolling ? m_pSlots[m_Scroll.slot].get() : nullptr) {
+        Point at{ClampToInt32(int64_t(m_Scroll.view.left) + m_ptView.x),
+                 ClampToInt32(int64_t(m_Scroll.view.top) + m_ptView.y)};
+        Rect viewport = m_Scroll.viewport;
+        snap->Copy(at, *scrolled, viewport);
     }
     return snap;
 }

@@ -161,3 +161,22 @@ TEST_F(Scrolls, ADragStopsAtTheSourceBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menus' frozen picture and the popups' backgrounds show the scroll as the window does.
+TEST_F(Scrolls, SnapshotsAndPaintedRectanglesShowTheViewport) {
+    ASSERT_TRUE(Start(0));
+    RunUntil(2000);
+    const auto snap = m_Screen.Snapshot();
+    ASSERT_NE(snap, nullptr);
+    EXPECT_EQ(PixelOf(*snap, VIEW.left + 5, VIEW.top + 6), Numbered(400 + 5, 6, SEED));
+    EXPECT_EQ(PixelOf(*snap, 10, 10), 0u);
+    CSurface target;
+    ASSERT_TRUE(target.Create32Bit(100, 100, false));
+    m_Screen.PaintRectTo({50, 50, 150, 150}, target, {0, 0});
+    EXPECT_EQ(PixelOf(target, 10, 10), 0u);
+    EXPECT_EQ(PixelOf(target, 60, 70), Numbered(400 + 10, 20, SEED));
+}
+
+}  // namespace
