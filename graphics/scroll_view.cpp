@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint32_t LONGEST_SCROLL_STEP_MS = 200;
 constexpr unsigned LEFT_BUTTON_ONLY = 1;
+constexpr int64_t SCROLL_WAKE_MS = 8;
 
 // v limited to lo..hi; the upper limit wins when the range is empty.
 int32_t Limit(int64_t v, int64_t lo, int64_t hi) { return ClampToInt32(std::min(std::max(v, lo), hi)); }
@@ -161,7 +162,11 @@ void CScreen::OnTick(uint32_t now) {
 }
 
 uint32_t CScreen::TickWaitMs(uint32_t now) const {
-    if (m_nTickMode == TICK_SCROLL && m_bScrolling) return 1;
+    if (m_nTickMode == TICK_SCROLL && m_bScrolling) {
+        // Twice a display frame is smooth enough, and the step that ends the scroll comes on time.
+        const int64_t left = int64_t(m_Scroll.duration) - m_Scroll.elapsed - int64_t(now - m_Scroll.lastStep);
+        return uint32_t(std::clamp<int64_t>(left, 1, SCROLL_WAKE_MS));
+    }
     if (m_nTickMode != TICK_QUAKE || !m_bQuake) return 0;
     if (m_Quake.phase == QUAKE_STILL) return 1;
     return uint32_t(std::max<int32_t>(int32_t(m_Quake.nextStep - now), 1));

@@ -98,7 +98,18 @@ TEST_F(Shakes, RefusedStarts) {
     }
 }
 
-TEST_F(Shakes, TheLoopWakesAtTheNextStep) {
+TEST_F(Shakes, TheLoopWakesAtTheNextStepOfAShakeOrAScroll) {
+    m_Window.m_Images["WIDE.kkp"] = [] { return NumberedSurface(1600, 600, SEED); };
+    ASSERT_TRUE(m_Screen.LoadImage(3, "WIDE"));
+    const uint32_t start = m_Window.m_Clock.NowMs();
+    EXPECT_EQ(m_Screen.TickWaitMs(start), 0u) << "nothing runs";
+    ASSERT_TRUE(m_Screen.StartScroll(0, 3, {0, 0, 1600, 600}, {0, 0, 400, 300}, {0, 0}, {800, 0}, 100));
+    EXPECT_EQ(m_Screen.TickWaitMs(start), 8u);
+    EXPECT_EQ(m_Screen.TickWaitMs(start + 95), 5u) << "the step that ends it comes on time";
+    EXPECT_EQ(m_Screen.TickWaitMs(start + 300), 1u);
+    m_Screen.OnTick(start + 100);
+    ASSERT_FALSE(m_Screen.IsScrolling());
+
     ASSERT_TRUE(m_Screen.StartQuake(2, DX, DY, 400));
     const uint32_t t0 = m_Window.m_Clock.NowMs();
     EXPECT_EQ(m_Screen.TickWaitMs(t0), 1u);
