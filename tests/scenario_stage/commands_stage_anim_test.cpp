@@ -103,3 +103,26 @@ TEST(StageAnimCommands, AStillScrollEndsOnARightClickAndTellsTheScenario) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nothing of a scroll, a shake or an animation holds the window: a close ends the program meanwhile.
+TEST(StageAnimCommands, ACloseEndsTheProgramWhileAShakeAndAnAnimationRun) {
+    StageHarness stage({{"WIDE.kkp", SolidKkp(1600, 600, 0, 200, 0)}, {"OP.Kan", ThreeFrames()}});
+    CScenarioEngine& engine = stage.Load(R"(
+        load_image 5, "WIDE"
+        show_slot 0, 0, 0
+        anim_load 0, 0, 0, 0, "OP"
+        anim_start 0, 0, 0, 0, 0, 0
+        quake 100, 8, 6, 100000
+        end)");
+    stage.Harness().Run();
+    ASSERT_EQ(engine.GetState(), OP_QUAKE);
+    stage.Harness().Send(platform::EventType::Close, 0);
+    int passes = 0;
+    while (stage.Harness().Pass(1) && passes < 100) ++passes;
+    EXPECT_LT(passes, 100);
+    EXPECT_FALSE(theMainWnd->HasWindow());
+}
+
+}  // namespace
