@@ -57,7 +57,8 @@ const CSurface* CKanPlayer::ShownFrame() const { return m_bLoaded ? m_Buffers[m_
 bool CKanPlayer::FrameEntry(uint32_t k, uint32_t& decoder, size_t& offset) const {
     if (k < 1) return false;
     const uint64_t entry = FRAME_TABLE + uint64_t(k) * 16;
-    if (entry + 16 > m_Data.size()) return false;
+    // The entry's last four bytes are never read, so a file may end before them.
+    if (entry + 12 > m_Data.size()) return false;
     decoder = ReadLe32(m_Data, size_t(entry) + 4);
     offset = ReadLe32(m_Data, size_t(entry) + 8);
     return offset < m_Data.size();
