@@ -66,6 +66,14 @@ size_t CopyPixels(uint32_t* dest, size_t i, size_t n, size_t total, KanStream& s
             uint32_t* d = dest + i;
             const uint32_t four[4] = {last, last, last, last};
             size_t j = 0;
+            if (k <= 16 && end - i >= 16) {
+                // A short run in a long span: sixteen copies at once, the ones past the run written over later.
+                std::memcpy(d, four, sizeof four);
+                std::memcpy(d + 4, four, sizeof four);
+                std::memcpy(d + 8, four, sizeof four);
+                std::memcpy(d + 12, four, sizeof four);
+                j = k;
+            }
             for (; j + 4 <= k; j += 4) std::memcpy(d + j, four, sizeof four);
             for (; j < k; ++j) d[j] = last;
             i += k;
