@@ -1,9 +1,14 @@
 #include "app/main_ui_window.h"
 
+#include "app/core/frame_timer.h"
+#include "app/core/input_state.h"
 #include "app/core/message_box.h"
 #include "app/cursor_manager.h"
 #include "app/main_wnd.h"
+#include "resources/save_file.h"
 #include "scenario/scenario_engine.h"
+
+#include <algorithm>
 
 void CMainUiWindow::Repaint(const Rect& rect) { m_wnd.Repaint(&rect); }
 
@@ -14,6 +19,35 @@ CSoundSystem* CMainUiWindow::SoundSystem() { return m_wnd.m_pSound.get(); }
 CImageFileSet* CMainUiWindow::ImageSet() { return m_wnd.m_pImageSet.get(); }
 
 CFileSet* CMainUiWindow::SeSet() { return m_wnd.m_pSeSet.get(); }
+
+CFileSet* CMainUiWindow::VoiceSet() { return m_wnd.m_pVoiceSet.get(); }
+
+CMixer* CMainUiWindow::Mixer() { return m_wnd.m_pMixer.get(); }
+
+CSurface* CMainUiWindow::MenuBackground() { return m_wnd.GetMenuBackground(); }
+
+CSurface* CMainUiWindow::ThumbnailStrip() { return m_wnd.GetThumbnailStrip(); }
+
+// The message windows do not exist yet, so there is no frame to draw into.
+CSurface* CMainUiWindow::WindowFrameSurface() { return nullptr; }
+
+int CMainUiWindow::EffectSpeed() {
+    if (!theSaveFile.IsOpen()) return 0;
+    return std::min<int>(theSaveFile.Header().effectSpeed, 100);
+}
+
+bool CMainUiWindow::IsAdvanceRequested() { return theInput && theInput->IsAdvanceRequested(); }
+
+// The rest of the per-pass update (sound fades, the CD) goes on while a menu's
+// fade holds the thread; the menu manager does not run again inside itself.
+bool CMainUiWindow::WaitInEffect(uint32_t ms) {
+    theFrameTimer.Tick();
+    m_wnd.UpdateFrame(theFrameTimer.m_dwNow);
+    return m_wnd.WaitInBlockingLoop(ms);
+}
+
+// Save slots are not read yet: every slot answers as unused.
+bool CMainUiWindow::GetSlotInfo(int, char*) { return false; }
 
 void CMainUiWindow::ShowNotice(const std::string& text) { m_wnd.ShowMessage(text, MB_OK); }
 

@@ -14,6 +14,15 @@ public:
     CSoundSystem* SoundSystem() override;
     CImageFileSet* ImageSet() override;
     CFileSet* SeSet() override;
+    CFileSet* VoiceSet() override;
+    CMixer* Mixer() override;
+    CSurface* MenuBackground() override;
+    CSurface* ThumbnailStrip() override;
+    CSurface* WindowFrameSurface() override;
+    int EffectSpeed() override;
+    bool IsAdvanceRequested() override;
+    bool WaitInEffect(uint32_t ms) override;
+    bool GetSlotInfo(int slot, char* block) override;
     void ShowNotice(const std::string& text) override;
     int NormalCursor() const override;
     void SetNormalCursor(int id) override;

@@ -12,6 +12,7 @@ class CMixer;
 class CMoviePlayer;
 class CSoundSystem;
 class CScreen;
+class CSurface;
 class CImageFileSet;
 class CFileSet;
 class CScenarioEngine;
@@ -110,6 +111,9 @@ public:
 
     // Forwarders that later subsystems answer.
     bool IsAnyMenuOpen() const;
+    // The menu manager's pictures; null without a manager.
+    CSurface* GetMenuBackground() const;
+    CSurface* GetThumbnailStrip() const;
     // The sound system's start result: low four bits 1 (no ADPCM codec) or 2 (no
     // sound device), the upper four bits a status; asks whether to go on.
     bool ConfirmSoundProblem(int result, uint32_t code);
@@ -205,6 +209,8 @@ private:
     // Per-pass update, step by step.
     void UpdateSound(uint32_t now);
     void UpdateMedia(uint32_t now);
+    void UpdateMenus(uint32_t now);
+    void PaintMenuBackground(const Rect& rect);
 
     // The CD and the movie, beside the window's own handlers.
     void OnPosted(int message);

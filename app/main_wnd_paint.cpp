@@ -2,6 +2,8 @@
 #include "app/main_wnd.h"
 #include "app/core/message_box.h"
 #include "graphics/screen.h"
+#include "graphics/surface.h"
+#include "ui/layer/sys_menu_manager.h"
 #include "sound/movie_player.h"
 #include "platform/host.h"
 
@@ -44,11 +46,28 @@ void CMainWnd::Repaint(const Rect* rect, bool) {
 
 void CMainWnd::OnPaint(const Rect& rect) {
     if (rect.IsEmpty()) return;
-    if (m_pScreen) m_pScreen->OnPaint(&rect);
+    if (IsAnyMenuOpen()) PaintMenuBackground(rect);
+    else if (m_pScreen) m_pScreen->OnPaint(&rect);
     else ShowPicture(rect);
     // The movie's rectangle lies over the stage, as a child window did.
     if (m_pMovie) m_pMovie->Repaint();
 }
+
+// While a menu is open the window shows the frozen picture the menus draw into.
+void CMainWnd::PaintMenuBackground(const Rect& rect) {
+    if (const CSurface* background = GetMenuBackground()) {
+        CSurface window;
+        window.CreateView(reinterpret_cast<uint8_t*>(m_workPixels.data()), CLIENT_WIDTH, CLIENT_HEIGHT);
+        Point at{rect.left, rect.top};
+        Rect from = rect;
+        window.Copy(at, *background, from);
+    }
+    ShowPicture(rect);
+}
+
+CSurface* CMainWnd::GetMenuBackground() const { return m_pMenuMgr ? m_pMenuMgr->Background() : nullptr; }
+
+CSurface* CMainWnd::GetThumbnailStrip() const { return m_pMenuMgr ? m_pMenuMgr->ThumbnailStrip() : nullptr; }
 
 void CMainWnd::ShowPicture(const Rect& rect) {
     if (platform::Host* host = platform::GetHost())

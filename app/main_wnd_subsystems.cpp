@@ -110,6 +110,7 @@ void CMainWnd::UpdateFrame(uint32_t now) {
     UpdateSound(now);
     UpdateMedia(now);
     UpdatePendingWait(now);
+    UpdateMenus(now);
     // A save that the writer thread could not put on disk is told at once, not at the next save.
     if (theSaveFile.TakeWriteFailure()) ShowMessage(MSG_SAVE_WRITE_FAILED, MB_OK | MB_ICONEXCLAMATION);
 }

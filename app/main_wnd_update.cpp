@@ -6,6 +6,7 @@
 #include "app/main_wnd.h"
 #include "graphics/screen.h"
 #include "scenario/scenario_engine.h"
+#include "ui/layer/sys_menu_manager.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
 
@@ -22,6 +23,11 @@ void CMainWnd::OnFrameTick(uint32_t, uint32_t) {
         theInput->Release(VK_LBUTTON);
         theInput->Release(VK_RBUTTON);
     }
+}
+
+// Menus run only while the application is active; their moves follow the game clock.
+void CMainWnd::UpdateMenus(uint32_t now) {
+    if (m_bActive && m_pMenuMgr) m_pMenuMgr->Update(now);
 }
 
 uint32_t CMainWnd::IdleWaitMs(uint32_t now) const {

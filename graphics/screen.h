@@ -121,6 +121,8 @@ public:
     std::string FormatNumber(int32_t variable, int32_t width, bool zeroPad, bool halfWidth);
 
     int32_t FontSize() const { return m_nFontSize; }
+    bool IsFontBold() const { return m_bFontBold != 0; }
+    bool IsFontItalic() const { return m_bFontItalic != 0; }
     const TextBlockLayout& TextLayout() const { return m_TextLayout; }
     ColorRef TextColour() const { return MakeRgb(m_TextColour[0], m_TextColour[1], m_TextColour[2]); }
 

@@ -7,12 +7,15 @@
 // so ui code never reaches into the application.
 #include "graphics/rect.h"
 
+#include <cstdint>
 #include <string>
 
 class CFileSet;
 class CImageFileSet;
+class CMixer;
 class CScreen;
 class CSoundSystem;
+class CSurface;
 
 class CUiWindow {
 public:
@@ -26,6 +29,26 @@ public:
     virtual CSoundSystem* SoundSystem() = 0;
     virtual CImageFileSet* ImageSet() = 0;
     virtual CFileSet* SeSet() = 0;
+    virtual CFileSet* VoiceSet() = 0;
+    virtual CMixer* Mixer() = 0;
+
+    // The menu manager's background picture and thumbnail strip, message
+    // window 0's frame surface; null while they do not exist.
+    virtual CSurface* MenuBackground() = 0;
+    virtual CSurface* ThumbnailStrip() = 0;
+    virtual CSurface* WindowFrameSurface() = 0;
+
+    // The effect speed of the save header, 0..100.
+    virtual int EffectSpeed() = 0;
+    // The player asks to cut an effect short.
+    virtual bool IsAdvanceRequested() = 0;
+    // A fade that holds the window's thread waits here: up to ms, the window
+    // kept alive meanwhile. False once the program is to close.
+    virtual bool WaitInEffect(uint32_t ms) = 0;
+
+    // The 160 info bytes of a used save slot (-1: the current ones); false
+    // for a slot without a save.
+    virtual bool GetSlotInfo(int slot, char* block) = 0;
 
     // An OK message box.
     virtual void ShowNotice(const std::string& text) = 0;

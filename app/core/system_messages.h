@@ -44,6 +44,7 @@ inline constexpr char MSG_RANGE_LOAD_FAILED[] = "フラグ・変数のロード�
 std::string FontMissingMessage(std::string_view face);
 inline constexpr char MSG_VRAM_SETUP_FAILED[] = "VRAM のセットアップに失敗しました。";
 inline constexpr char MSG_SE_LOAD_FAILED[] = "効果音ファイルの読み込みに失敗しました。";
+inline constexpr char MSG_VOICE_TEST_LOAD_FAILED[] = "効果音テスト用ファイルの読み込みに失敗しました。";
 inline constexpr char MSG_MUSIC_LOAD_FAILED[] = "音楽ファイルの読み込みに失敗しました。";
 
 // Movies.

@@ -1,18 +1,45 @@
 #pragma once
 // The one fake of the main window for the interface layers' tests: it records
 // what the layers repaint and set.
+#include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "ui/ui_window.h"
 
 class FakeUiWindow : public CUiWindow {
 public:
-    void Repaint(const Rect& rect) override { repaints.push_back(rect); }
+    void Repaint(const Rect& rect) override {
+        repaints.push_back(rect);
+        if (onRepaint) onRepaint(rect);
+    }
     CScreen* Stage() override { return stage; }
     CSoundSystem* SoundSystem() override { return sound; }
     CImageFileSet* ImageSet() override { return imageSet; }
     CFileSet* SeSet() override { return seSet; }
+    CFileSet* VoiceSet() override { return voiceSet; }
+    CMixer* Mixer() override { return mixer; }
+    CSurface* MenuBackground() override { return background; }
+    CSurface* ThumbnailStrip() override { return thumbnails; }
+    CSurface* WindowFrameSurface() override { return windowFrame; }
+    int EffectSpeed() override { return effectSpeed; }
+    bool IsAdvanceRequested() override { return advance; }
+    // The fake's clock moves only here, as the headless one does.
+    bool WaitInEffect(uint32_t ms) override {
+        waited += ms;
+        platform::SleepMs(ms);
+        if (onWait) onWait(ms);
+        return !closing;
+    }
+    bool GetSlotInfo(int slot, char* block) override {
+        const auto it = slotInfo.find(slot);
+        if (it == slotInfo.end()) return false;
+        std::memcpy(block, it->second.data(), it->second.size());
+        return true;
+    }
     void ShowNotice(const std::string& text) override { notices.push_back(text); }
     int NormalCursor() const override { return cursor; }
     void SetNormalCursor(int id) override { cursor = id; }
@@ -26,6 +53,18 @@ public:
     CImageFileSet* imageSet = nullptr;
     CFileSet* seSet = nullptr;
     CSoundSystem* sound = nullptr;
+    CFileSet* voiceSet = nullptr;
+    CMixer* mixer = nullptr;
+    CSurface* background = nullptr;
+    CSurface* thumbnails = nullptr;
+    CSurface* windowFrame = nullptr;
+    int effectSpeed = 0;
+    bool advance = false;
+    bool closing = false;
+    uint32_t waited = 0;
+    std::function<void(uint32_t)> onWait;
+    std::function<void(const Rect&)> onRepaint;
+    std::map<int, std::vector<char>> slotInfo;  // 160 bytes each
     std::vector<std::string> notices;
     int cursor = 0;
     bool rightClick = true;

@@ -19,6 +19,10 @@ void CSysMenu::Reset() {
     std::fill(std::begin(m_Nav), std::end(m_Nav), MenuNavEntry{});
     m_pHitMap.reset();
     m_bLButtonLatched = m_bRButtonLatched = m_bKeyDown = 0;
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) EmptyLayer(layer);
+    for (int i = 0; i < MOVER_COUNT; ++i) StopMover(i);
+    m_bMoving = 0;
+    m_nAtlasWidth = m_nAtlasHeight = 0;
     FreeMenuSound(5);
     FreeMenuSound(4);
     for (auto& name : m_szSoundName) name.clear();
@@ -39,6 +43,11 @@ bool CSysMenu::Update(uint32_t now, Point point) {
     m_ptLast = point;
     m_bLButtonLatched = theInput && theInput->IsPressed(VK_LBUTTON) ? 1 : 0;
     m_bRButtonLatched = theInput && theInput->IsPressed(VK_RBUTTON) ? 1 : 0;
+    // A pass that steps the moves leaves the state alone until they have ended.
+    if (m_bMoving) {
+        AdvanceMovers();
+        return true;
+    }
     switch (m_nState) {
     case MENU_STATE_OPENING: OnOpening(); return true;
     case MENU_STATE_RUNNING: OnRunning(); return true;

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "graphics/rect.h"
+#include "ui/layer/layer_records.h"
 
+class CSurface;
 class CUiWindow;
 
 constexpr int MENU_BUTTON_COUNT = 64;
@@ -125,6 +127,77 @@ public:
     // Slot 35 + k keeps its sound loaded between calls with the same name.
     bool PlayMenuSound(int k, const char* name, bool skip, int volume);
     void FreeMenuSound(int k);
+    // A voice file of the voice set in slot 40; ".ogg" when the name has none.
+    bool PlayVoiceFile(const char* name, bool skip, int volume);
+    // One of the numbered samples "name1".."nameN" (N the voice-test count), or the name itself.
+    bool PlayVoiceSample(const char* baseName, bool skip, int volume);
+    void SetSeVolume(int level);
+    void SetBgmVolume(int level);
+    void SetVoiceVolume(int level);
+    void MuteSe(bool on);
+    void MuteBgm(bool on);
+    void MuteVoice(bool on);
+
+    // Image layers 0 to 31; every operation answers false for another number.
+    bool CreateLayer(int layer, int width, int height);
+    bool LoadLayerImage(int layer, const char* name);
+    // kind 0 to 11: the background picture, the thumbnail strip, a new
+    // snapshot, message window 0's frame or stage slots 0 to 7.
+    bool BindStageSurface(int layer, int kind);
+    bool SetLayer(int layer, CSurface* surface);
+    bool FillLayer(int layer, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha);
+    // What is drawn into a screen layer is on screen and grows the dirty rectangle.
+    bool IsScreenLayer(int layer) const;
+    CSurface* GetLayer(int layer) const;
+    int32_t LayerKind(int layer) const;
+
+    // Copies between layers, opaque (0) or transparent (1).
+    bool CopyLayer(int mode, int source, int sx, int sy, int width, int height, int dest, int dx, int dy);
+    bool DrawBlitRec(int dest, const LayerBlitRec* rec);
+    bool DrawBlitRecAt(const LayerBlitRec* rec, int dest, int x, int y);
+    bool DrawBlitRecPt(int mode, int source, const Point* sourcePoint, const LayerSize* size, int dest, int x, int y);
+    // The record of sprite cell number cell of a layer's image (layers 1 to 31).
+    void GetCellRec(LayerBlitRec* rec, int layer, int cell) const;
+    void GetCellRecMode(LayerBlitRec* rec, int mode, int layer, int cell) const;
+    static void SetBlitRec(LayerBlitRec* rec, int mode, int source, int sx, int sy, int width, int height, int dx,
+                           int dy);
+    static void SetBlitRec(LayerBlitRec* rec, int mode, int source, int sx, int sy, const LayerSize& size,
+                           const Point& dest);
+    bool DrawCell(int dest, int mode, int source, int cell);
+    // Always into the background picture.
+    bool DrawLayerAt(const Point* point, const CSurface* surface, const Rect* rect, int mode, bool flush);
+    bool StretchLayer(int source, int sx, int sy, int sw, int sh, int dest, int dx, int dy, int dw, int dh);
+
+    // Button looks: composed once per opening into a row of a work layer.
+    static bool SetButtonImages(ButtonImageRec* rec, int background, int image, int cell0, int cell1, int cell2,
+                                int cell3);
+    static bool SetButtonImagesEx(ButtonImageRec* rec, int background0, int image0, int cell0, int background1,
+                                  int image1, int cell1, int background2, int image2, int cell2, int background3,
+                                  int image3, int cell3);
+    bool ComposeButtonImages(int work, ButtonImageRec* rec);
+
+    // Timed moves of layer pictures, stepped by Update on the game clock.
+    bool StartMover(int layer, const Rect* source, const LayerSize* size, const Point* start, const Point* end,
+                    uint32_t duration, uint32_t delay);
+    bool StartMove(int layer, int sx, int sy, int width, int height, int startX, int startY, int endX, int endY,
+                   uint32_t duration, uint32_t delay);
+    void AdvanceMovers();
+    void FinishMovers();
+    void StopMover(int index);
+    int FindFreeMover() const;
+    bool IsMoving() const { return m_bMoving != 0; }
+
+    // Text into a layer; its rectangle joins the dirty one without making it
+    // due, so it shows with the next flush that other drawing triggers.
+    void DrawLayerText(int layer, int x, int y, const char* text, int size, uint32_t colour, bool smooth, bool bold);
+    // Cross-fades a rectangle of a layer into the background picture at (dx, dy),
+    // on screen as it goes, over the duration scaled by the effect speed.
+    bool FadeInLayer(int layer, int sx, int sy, int width, int height, int dx, int dy, uint32_t duration, bool noSkip);
+
+    // The first and second 80-byte text line of a save slot's info (-1: the
+    // current ones); always ends in a zero.
+    bool GetSlotLine1(int slot, char* text);
+    bool GetSlotLine2(int slot, char* text);
 
     bool IsActive() const { return m_bActive != 0; }
     int32_t State() const { return m_nState; }
@@ -160,4 +233,15 @@ protected:
     int32_t m_nLookOffset[4] = {};
     std::string m_pszResName[MENU_RESOURCE_NAMES];
     std::string m_szSoundName[MENU_SOUND_SLOTS];
+    LayerSlot m_Layers[LAYER_COUNT];
+    LayerMover m_Movers[MOVER_COUNT];
+    uint8_t m_bMoving = 0;
+    int32_t m_nAtlasWidth = 0;
+    int32_t m_nAtlasHeight = 0;
+
+private:
+    bool InRange(int layer) const { return layer >= 0 && layer < LAYER_COUNT; }
+    // Drops the slot's surface; a slot owns what it created, loaded or snapshotted.
+    void EmptyLayer(int layer);
+    bool GetSlotLine(int slot, int line, char* text);
 };

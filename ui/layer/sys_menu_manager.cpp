@@ -57,6 +57,16 @@ bool CSysMenuManager::Open(int index) {
 }
 
 bool CSysMenuManager::Update(uint32_t now) {
+    // A menu's fade waits through the window, whose per-pass update comes back
+    // here: the menu that fades is already running.
+    if (m_bInUpdate) return m_nTop >= 0;
+    m_bInUpdate = 1;
+    const bool running = UpdateTop(now);
+    m_bInUpdate = 0;
+    return running;
+}
+
+bool CSysMenuManager::UpdateTop(uint32_t now) {
     int x = 0, y = 0;
     if (GetCursorClientPos(x, y)) m_ptCursor = Point{x, y};
     if (m_nTop < 0) {

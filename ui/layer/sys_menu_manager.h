@@ -33,6 +33,8 @@ public:
     // Puts the menu of an index in place; the manager owns it.
     void SetMenu(int index, std::unique_ptr<CSysMenu> menu);
     CSysMenu* Menu(int index) const;
+    // The window the menus are made over.
+    CUiWindow& Window() const { return m_window; }
 
     // One pass: true while a menu runs.
     bool Update(uint32_t now);
@@ -59,6 +61,8 @@ public:
 
     // The picture the menus draw into and the main window shows while one is open.
     CSurface* Background() const { return m_pBackground.get(); }
+    // The 60 save-slot thumbnails of 112x84, one below the other.
+    CSurface* ThumbnailStrip() const { return m_pThumbnails.get(); }
     bool TakeSnapshot();
     // A one-off menu sound, through the configuration menu; false without it.
     bool PlaySe(const char* name, bool skip, int volume);
@@ -76,6 +80,7 @@ public:
 
 private:
     CSysMenu* Top() const;
+    bool UpdateTop(uint32_t now);
     void FreeStoppedSounds();
     void OnLastMenuClosed();
 
@@ -85,5 +90,7 @@ private:
     int32_t m_nTop = -1;
     uint8_t m_bSoundPlaying[MENU_SOUND_SLOTS] = {};
     std::unique_ptr<CSurface> m_pBackground;
+    std::unique_ptr<CSurface> m_pThumbnails;
     Point m_ptCursor;
+    uint8_t m_bInUpdate = 0;
 };
