@@ -1,6 +1,7 @@
 #include "app/core/game_app.h"
 #include "app/core/input_state.h"
 #include "app/main_wnd.h"
+#include "graphics/screen.h"
 #include "app/core/virtual_keys.h"
 #include "platform/files/paths.h"
 #include "platform/host.h"
@@ -71,9 +72,10 @@ void CMainWnd::OnKeyUp(int key, int, unsigned) {
     if (theInput) theInput->Release(key);
 }
 
-void CMainWnd::OnLButtonDown(unsigned, Point) {
+void CMainWnd::OnLButtonDown(unsigned, Point pt) {
     if (!IsPrimaryButtonDownNow()) return;
     if (theInput) theInput->Press(VK_LBUTTON);
+    if (m_pScreen && m_pScreen->IsScrolling()) m_pScreen->BeginScrollDrag(pt);
 }
 
 void CMainWnd::OnLButtonUp(unsigned, Point pt) {
@@ -85,12 +87,15 @@ void CMainWnd::OnLButtonUp(unsigned, Point pt) {
 
 void CMainWnd::OnRButtonDown(unsigned, Point) {
     if (theInput) theInput->SetPressed(VK_RBUTTON, true);
+    if (m_pScreen && m_pScreen->IsScrolling()) m_pScreen->OnScrollClick();
 }
 
 void CMainWnd::OnRButtonUp(unsigned, Point) {
     if (theInput) theInput->SetReleased(VK_RBUTTON, true);
 }
 
-void CMainWnd::OnMouseMove(unsigned, Point) {}
+void CMainWnd::OnMouseMove(unsigned, Point pt) {
+    if (m_pScreen && m_pScreen->IsScrolling()) m_pScreen->OnScrollDrag(IsPrimaryButtonDownNow() ? 1u : 0u, pt);
+}
 
 void CMainWnd::OnMouseWheel(unsigned, int, Point) {}
