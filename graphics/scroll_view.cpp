@@ -72,7 +72,11 @@ void CScreen::ScrollStep(int32_t dx, int32_t dy, bool commit) {
     if (!shown || !source) return;
     Point at{ClampToInt32(int64_t(m_Scroll.view.left) + m_ptView.x), ClampToInt32(int64_t(m_Scroll.view.top) + m_ptView.y)};
     Rect from = m_Scroll.viewport;
+    const Rect asked = from;
     shown->Copy(at, *source, from);
+    // Logged like any slot copy, so a loaded save shows where the scroll stopped.
+    m_DrawLog.RecordCopy(m_nDisplayedSlot, at.x, at.y, asked.Width(), asked.Height(), uint32_t(m_Scroll.slot),
+                         asked.left, asked.top);
 }
 
 void CScreen::EndScroll() {

@@ -99,6 +99,21 @@ TEST_F(Scrolls, TheViewMovesWithTimeAndIsWrittenIntoTheSlotOnlyAtItsEnds) {
     for (const Rect& r : m_Window.m_Repaints) EXPECT_EQ(r, VIEW);
 }
 
+TEST_F(Scrolls, ALoadedDrawingLogShowsWhereTheScrollStopped) {
+    ASSERT_TRUE(Start(2));
+    RunUntil(8000, 2000);
+    ASSERT_FALSE(m_Screen.IsScrolling());
+    const std::vector<uint8_t> blob = m_Screen.SaveDrawLog();
+    FakeStageWindow window;
+    window.m_Images = m_Window.m_Images;
+    CScreen again{&window};
+    window.m_pScreen = &again;
+    ASSERT_TRUE(again.Init());
+    ASSERT_TRUE(again.ReplayDrawLog(blob.data(), blob.size()));
+    for (const Point p : {Point{0, 0}, Point{399, 299}})
+        EXPECT_EQ(PixelOf(*again.GetSlot(0), VIEW.left + p.x, VIEW.top + p.y), Numbered(400 + p.x, p.y, SEED));
+}
+
 TEST_F(Scrolls, RefusedStarts) {
     EXPECT_FALSE(m_Screen.StartScroll(0, 3, {0, 0, 400, 300}, VIEW, {0, 0}, {10, 0}, 100)) << "no larger than the view";
     EXPECT_FALSE(m_Screen.StartScroll(0, 9, {0, 0, 1600, 600}, VIEW, {0, 0}, {10, 0}, 100)) << "an absent slot";
