@@ -206,7 +206,9 @@ void CMainWnd::OnLButtonDown(unsigned flags, Point pt) {
     if (WindowsShowState(m_pScreen) == MSG_SHOW_HIDDEN) return;
     if (m_clickAreas.IsWaiting() && (m_clickAreas.KeyChoice() >= 0 || m_bSyntheticClick || IsInside(pt)))
         EndClickAreaWait(pt, 1);
-    if (m_pScreen) m_pScreen->OnWindowsLButtonDown(flags, pt);
+    if (!m_pScreen) return;
+    m_pScreen->OnWindowsLButtonDown(flags, pt);
+    if (m_pScreen->IsScrolling()) m_pScreen->BeginScrollDrag(pt);
 }
 
 void CMainWnd::OnLButtonUp(unsigned flags, Point pt) {
@@ -237,6 +239,7 @@ void CMainWnd::OnRButtonDown(unsigned flags, Point pt) {
         PostCommand(ID_TOGGLE_WINDOWS);
     } else if (WindowsShowState(m_pScreen) == MSG_SHOW_HIDDEN) {
         PostCommand(ID_TOGGLE_WINDOWS);
+        if (m_pScreen && m_pScreen->IsScrolling()) m_pScreen->OnScrollClick();
         return;
     } else if (m_bRightClickMenu) {
         if (m_pScreen && m_pScreen->IsAnyWindowSliding()) {
@@ -245,6 +248,7 @@ void CMainWnd::OnRButtonDown(unsigned flags, Point pt) {
             OpenGameMenu();
         }
     }
+    if (m_pScreen && m_pScreen->IsScrolling()) m_pScreen->OnScrollClick();
     if (m_clickAreas.GetMode() == CClickAreas::MODE_WAIT_CANCEL) EndClickAreaWait(pt, -1);
 }
 
@@ -277,6 +281,7 @@ void CMainWnd::OnMouseMove(unsigned flags, Point) {
         m_clickAreas.FollowMouse(cursor);
         m_ptLastMouse = cursor;
     }
+    if (m_pScreen && m_pScreen->IsScrolling()) m_pScreen->OnScrollDrag(IsPrimaryButtonDownNow() ? 1u : 0u, cursor);
 }
 
 void CMainWnd::OnMouseWheel(unsigned flags, int delta, Point pt) {
@@ -373,6 +378,7 @@ void CMainWnd::OpenBacklogIfAllowed() {
 
 void CMainWnd::ReturnToTitle() {
     if (m_pEngine) m_pEngine->ClearInterrupt();
+    if (m_pScreen) m_pScreen->Kan().Stop();
     if (CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr)
         for (int slot = 0; slot < SE_SLOT_COUNT; ++slot) device->Stop(slot, false);
     if (m_pCursorMgr) m_pCursorMgr->EndTemporary();
