@@ -109,6 +109,20 @@ TEST(MsgWindow, ClickWaitsEndOnAReleaseOrWhileSkipping) {
     }
 }
 
+TEST(MsgWindow, AClickWhileSkippingAfterTheMessageResumesNothingMore) {
+    WindowFixture f;
+    f.win.OpenMessage();
+    f.win.SetTextSpeed(0);
+    f.wh.skippingStrict = true;
+    f.Start("ab");
+    f.win.Tick();
+    ASSERT_EQ(f.wh.resumed, 1);
+    f.Click();
+    f.Pass();
+    EXPECT_EQ(f.win.PrintState(), PRINT_IDLE);
+    EXPECT_EQ(f.wh.resumed, 1) << "a finished message is not printed again";
+}
+
 TEST(MsgWindow, AClickWhilePrintingShowsThePageAndAVoiceSwitchesWaitsOff) {
     WindowFixture f;
     f.win.OpenMessage();
