@@ -70,7 +70,12 @@ void CMainMsgHost::OpenGameMenu() {
     if (m_wnd.m_pMenuMgr) m_wnd.m_pMenuMgr->OpenGameMenu();
 }
 
-bool CMainMsgHost::OpenTitleConfirm() { return false; }
+// The confirmation menu is not made yet: nothing opens, and the bar asks nothing.
+bool CMainMsgHost::OpenConfirmMenu(int, const char*, std::function<void(bool)>) { return false; }
+
+void CMainMsgHost::ReturnToTitle() {
+    if (m_wnd.m_pEngine) m_wnd.m_pEngine->Restart("TITLE");
+}
 
 void CMainMsgHost::OpenConfigMenu() {
     if (m_wnd.m_pMenuMgr) m_wnd.m_pMenuMgr->OpenConfig();

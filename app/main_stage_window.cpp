@@ -50,6 +50,12 @@ std::unique_ptr<CSurface> CMainStageWindow::LoadImageFile(const char* name, bool
                            [this](const std::string& text) { m_wnd.MessageBox(text, "", MB_OK); });
 }
 
+void CMainStageWindow::ShowError(const std::string& text) { m_wnd.MessageBox(text, "", MB_OK | MB_ICONEXCLAMATION); }
+
+bool CMainStageWindow::ReadDataFile(const std::string& name, std::vector<uint8_t>& out) {
+    return m_wnd.m_pDataSet && m_wnd.m_pDataSet->ReadWholeEntry(name, out);
+}
+
 int32_t CMainStageWindow::VariableValue(int32_t index) {
     return m_wnd.m_pEngine ? m_wnd.m_pEngine->Vars().Get(index) : 0;
 }

@@ -127,19 +127,19 @@ void CMainWnd::UpdateSound(uint32_t now) {
     if (m_pEngine) m_pEngine->UpdateSoundChannels();
 }
 
-void CMainWnd::StartPendingFade(uint32_t duration) {
+void CMainWnd::StartPendingFade() {
     m_bSavedRightClickMenu = m_bRightClickMenu;
     m_bRightClickMenu = 0;
-    m_bFadeTimed = 1;
-    m_dwFadeEnd = theFrameTimer.m_dwNow + duration;
+    // The stage's fade job is the worker: every pass steps it until it has ended.
+    m_bWorkerBusy = 1;
     m_bPendingWait = 1;
 }
 
-void CMainWnd::UpdatePendingWait(uint32_t now) {
-    if (!m_bPendingWait || m_bWorkerBusy) return;
-    if (m_bFadeTimed) {
-        if (int32_t(now - m_dwFadeEnd) < 0) return;
-        m_bFadeTimed = 0;
+void CMainWnd::UpdatePendingWait(uint32_t) {
+    if (!m_bPendingWait) return;
+    if (m_bWorkerBusy) {
+        if (m_pScreen && m_pScreen->StepFadeJob()) return;
+        m_bWorkerBusy = 0;
     }
     CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr;
     if (m_pEngine && m_pEngine->GetMusicDevice() == BGM_WAVE && device && device->IsPlaying(SLOT_BGM)) {

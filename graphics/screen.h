@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/draw_op_log.h"
 #include "graphics/msg_window_set_base.h"
@@ -14,6 +15,8 @@
 #include "graphics/surface.h"
 #include "graphics/text_block.h"
 
+class CColourFade;
+class CEffect;
 class CStageWindow;
 
 inline constexpr uint32_t SCREEN_SLOT_COUNT = 128;
@@ -100,6 +103,18 @@ public:
 
     void Transition(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dx, int32_t dy,
                     int32_t duration, int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t type);
+    // Fades the shown area from a colour to slot's picture (slot >= 0) or to the colour (slot < 0);
+    // resumes the engine.
+    void FadeColor(int32_t duration, int32_t slot, uint8_t r, uint8_t g, uint8_t b);
+    // The fade out that runs beside the main loop: started here, stepped once a pass until
+    // StepFadeJob answers false. False when nothing was started.
+    bool StartFadeJob(int32_t duration, uint8_t r, uint8_t g, uint8_t b);
+    bool StepFadeJob();
+    void EndFadeJob();
+    // variant 0 soft edge, 1 hard edge, 2 per-pixel delay; maskName names the data file.
+    void RuleTransition(int32_t variant, int32_t slot, int32_t t1, int32_t p, int32_t t2, const char* maskName);
+    // The player's request to cut an effect short.
+    bool IsAdvanceRequested();
 
     // Stage text: the font settings and the block layout the scenario sets.
     // Sizes are kept within 1..256, the layout as MakeTextBlockLayout keeps it.
@@ -199,6 +214,22 @@ private:
     void DrawMosaicLevel(int32_t b, bool centre);
     void MosaicIn(int32_t d, bool centre);
     void MosaicOut(int32_t d, bool centre);
+    // Copies a band of the transition (relative to its corner) and presents it.
+    void CopyTransBand(const Rect& rel);
+    // The bands (relative to the corner) of one step; clips them in place.
+    void CopyTransBands(std::vector<Rect>& bands);
+    void Blinds(int32_t d, int32_t p1, int32_t p2, bool rows);
+    void BlockSweep(int32_t d, int32_t p1, int32_t p2, bool rows);
+    // False when the pictures could not be made: the caller cuts to the new one.
+    bool Crossfade(int32_t d);
+    void RunEffect(CEffect& effect);
+    void RunWipeTransition(int32_t d, int32_t p2, int32_t p3, int32_t p4);
+    void RunSplitTransition(int32_t d, int index);
+    // Puts the fade picture into the window at m_rcFade's corner.
+    void ShowFadeImage();
+    void FinishFadeJob();
+    void RunRuleFrames(const CSurface& source, int32_t variant, int64_t t1, bool invert, int64_t t2,
+                       const std::vector<uint8_t>& mask);
 
     CStageWindow* m_pWindow;
     CDrawOpLog m_DrawLog;
@@ -221,6 +252,12 @@ private:
     std::unique_ptr<CSurface> m_pWork;
     CSurface m_WindowView;
     uint8_t m_bTransition = 0;
+    // The picture a colour fade, crossfade or rule transition shows, and where in the window.
+    CSurface* m_pFadeImage = nullptr;
+    Rect m_rcFade{};
+    std::unique_ptr<CColourFade> m_pFadeJob;
+    uint32_t m_nFadeJobStart = 0;
+    bool m_bFadeJobShown = false;
 
     // Stage text settings.
     uint8_t m_TextColour[3] = {255, 255, 255};

@@ -35,6 +35,11 @@ void CScreen::Present(const Rect& sourceRect, Point destPoint) {
     CSurface* shown = GetDisplaySurface();
     if (!shown || !m_pWindow) return;
     Rect from = sourceRect;
+    if (m_pFadeImage) {
+        // A fade that runs beside the main loop keeps its picture in the window.
+        ShowFadeImage();
+        return;
+    }
     if (m_bTransition) {
         // Transitions put the shown slot straight into the window.
         ShowWindow(WindowSurface().Copy(destPoint, *shown, from));

@@ -4,6 +4,8 @@
 // reaches into the application.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "graphics/rect.h"
 #include "platform/clock.h"
@@ -31,6 +33,10 @@ public:
     virtual void ResumeEngine() = 0;
     // Reads a colour image through the image set; the missing-file message unless quiet.
     virtual std::unique_ptr<CSurface> LoadImageFile(const char* name, bool quiet) = 0;
+    // An effect that could not run tells the player why.
+    virtual void ShowError(const std::string&) {}
+    // The whole of a file of the data set; false when it cannot be read.
+    virtual bool ReadDataFile(const std::string&, std::vector<uint8_t>&) { return false; }
     // A scenario variable's current value, for numbers in stage text (0 without an engine).
     virtual int32_t VariableValue(int32_t) { return 0; }
     // Every wait inside a transition comes here instead of sleeping: up to ms, ended early by the

@@ -8,6 +8,8 @@
 #include "scenario/commands_global.h"
 #include "scenario/commands_message.h"
 #include "scenario/commands_movie.h"
+#include "scenario/commands_save.h"
+#include "scenario/commands_system.h"
 #include "scenario/commands_sound.h"
 #include "scenario/commands_stage.h"
 #include "scenario/commands_system_values.h"
@@ -16,7 +18,8 @@
 struct CCommandGroups {
     explicit CCommandGroups(CScenarioEngine& engine)
         : flow(engine), calc(engine), global(engine), systemValues(engine), waits(engine), external(engine),
-          sound(engine), stage(engine), movie(engine), cursor(engine), message(engine) {}
+          sound(engine), stage(engine), movie(engine), cursor(engine), message(engine), save(engine),
+          system(engine) {}
 
     void Register(CDispatchTable& table) {
         flow.Register(table);
@@ -34,6 +37,8 @@ struct CCommandGroups {
         movie.Register(table);
         cursor.Register(table);
         message.Register(table);
+        save.Register(table);
+        system.Register(table);
     }
 
     CFlowCommands flow;
@@ -47,4 +52,6 @@ struct CCommandGroups {
     CMovieCommands movie;
     CCursorCommands cursor;
     CMessageCommands message;
+    CSaveCommands save;
+    CSystemCommands system;
 };

@@ -49,8 +49,6 @@ private:
     };
     SlotOp FetchSlotOp(bool withOpacity);
     void RunSlotTransition(const SlotOp& op);
-    // The picture a colour fade ends in, at once (a fade in: slot >= 0).
-    void CutToFadeEnd(int32_t slot, uint8_t r, uint8_t g, uint8_t b);
     void StartTransitionMusic(int32_t time, bool loop, int32_t track);
     void FadeTransitionMusic(int32_t time);
 

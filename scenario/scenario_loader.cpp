@@ -42,6 +42,20 @@ bool CScenarioEngine::LoadScenario(std::string_view requested) {
     m_reader = OperandReader({});
     // The windows print from the old code, which is gone now.
     if (CScreen* stage = m_pWindow ? m_pWindow->Stage() : nullptr) stage->AbortAllMessages();
-    if (m_pReadMarks) m_pReadMarks->Select(m_strName, m_image.messageCount);
+    if (m_pReadMarks) SelectReadMarks();
     return true;
+}
+
+// The read marks name a scenario as the game's own files do: by its name
+// with the extension, cut to 13 bytes. A longer name is kept under that cut
+// form only when it begins no other scenario's name: shared marks would let
+// read skip pass over text that one of them never showed.
+void CScenarioEngine::SelectReadMarks() {
+    const std::string_view key = std::string_view(m_strName).substr(0, READ_MARK_NAME_FIELD);
+    std::string owner;
+    if (key.size() < m_strName.size() && (!m_pFileSet || FindNameByPrefix(*m_pFileSet, key, owner) != PrefixMatch::One)) {
+        m_pReadMarks->Deselect();
+        return;
+    }
+    m_pReadMarks->Select(key, m_image.messageCount);
 }

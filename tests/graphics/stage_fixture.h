@@ -49,6 +49,14 @@ public:
         return it == m_Images.end() ? nullptr : it->second();
     }
 
+    bool ReadDataFile(const std::string& name, std::vector<uint8_t>& out) override {
+        const auto it = m_DataFiles.find(name);
+        if (it == m_DataFiles.end()) return false;
+        out = it->second;
+        return true;
+    }
+    void ShowError(const std::string& text) override { m_Errors.push_back(text); }
+
     int32_t VariableValue(int32_t index) override {
         const auto it = m_Vars.find(index);
         return it == m_Vars.end() ? 0 : it->second;
@@ -70,6 +78,8 @@ public:
     int m_nResumes = 0;
     std::map<std::string, std::function<std::unique_ptr<CSurface>()>> m_Images;
     std::map<int32_t, int32_t> m_Vars;
+    std::map<std::string, std::vector<uint8_t>> m_DataFiles;
+    std::vector<std::string> m_Errors;
 };
 
 // A w x h picture whose every pixel tells its place and the picture's seed.

@@ -1,6 +1,7 @@
 #pragma once
 // The one fake of what a message window needs from above: the engine's modes
 // as plain fields, and what the window asked for written down.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ public:
     void PostCommand(int) override {}
     void PostClose() override {}
     void OpenGameMenu() override {}
-    bool OpenTitleConfirm() override { return false; }
+    bool OpenConfirmMenu(int, const char*, std::function<void(bool)>) override { return false; }
+    void ReturnToTitle() override {}
     void OpenConfigMenu() override {}
     void OpenBacklogMenu() override {}
     void OpenLoadMenu() override {}

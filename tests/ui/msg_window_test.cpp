@@ -9,7 +9,7 @@
 #include "fake_msg_window_host.h"
 #include "msg_fixture.h"
 #include "resources/save_file.h"
-#include "scoped_value.h"
+#include "tests/support/scoped_value.h"
 #include "tools/scenario/message_text.h"
 #include "ui/message/msg_window_set.h"
 
