@@ -25,7 +25,7 @@ void CMainEngineWindow::UpdateFrame(uint32_t now) { m_wnd.UpdateFrame(now); }
 
 bool CMainEngineWindow::WaitInBlockingLoop(uint32_t ms) { return m_wnd.WaitInBlockingLoop(ms); }
 
-void CMainEngineWindow::StartPendingFade(uint32_t duration) { m_wnd.StartPendingFade(duration); }
+void CMainEngineWindow::StartPendingFade() { m_wnd.StartPendingFade(); }
 
 CScreen* CMainEngineWindow::Stage() { return m_wnd.m_pScreen.get(); }
 

@@ -17,7 +17,7 @@ public:
     void Repaint() override;
     void UpdateFrame(uint32_t now) override;
     bool WaitInBlockingLoop(uint32_t ms) override;
-    void StartPendingFade(uint32_t duration) override;
+    void StartPendingFade() override;
     CScreen* Stage() override;
     CSoundSystem* SoundSystem() override;
     CMixer* Mixer() override;

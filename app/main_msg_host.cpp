@@ -70,7 +70,10 @@ void CMainMsgHost::OpenGameMenu() {
     if (m_wnd.m_pMenuMgr) m_wnd.m_pMenuMgr->OpenGameMenu();
 }
 
-bool CMainMsgHost::OpenTitleConfirm() { return false; }
+// The confirmation menu is not made yet: no question opens.
+bool CMainMsgHost::OpenConfirmMenu(int, const char*, std::function<void(bool)>) { return false; }
+
+void CMainMsgHost::ReturnToTitle() { m_wnd.ReturnToTitle(); }
 
 void CMainMsgHost::OpenConfigMenu() {
     if (m_wnd.m_pMenuMgr) m_wnd.m_pMenuMgr->OpenConfig();

@@ -24,7 +24,8 @@ public:
     void PostCommand(int id) override;
     void PostClose() override;
     void OpenGameMenu() override;
-    bool OpenTitleConfirm() override;
+    bool OpenConfirmMenu(int mode, const char* question, std::function<void(bool yes)> answer) override;
+    void ReturnToTitle() override;
     void OpenConfigMenu() override;
     void OpenBacklogMenu() override;
     void OpenLoadMenu() override;

@@ -102,7 +102,7 @@ public:
     virtual bool StepAnimation(uint32_t now);
     virtual void UpdateFrame(uint32_t now);
     // The engine waits until the fade's time has passed on the game clock and the music has stopped.
-    void StartPendingFade(uint32_t duration);
+    void StartPendingFade();
     // Whether a frame animation is loaded and started on the stage.
     virtual bool IsAnimationPlaying() const;
     // The engine's wait poll and one instruction; false when the engine stopped on an error.
@@ -184,7 +184,9 @@ public:
     void HandleWheel(int delta);
     void HandleBacklogKey(int key);
     void OpenBacklogIfAllowed();
-    // Answers the click-area wait: the keys' choice, else the area at the point.
+    // The player confirmed the button bar's return to the title.
+    void ReturnToTitle();
+    // Answers the click-area wait with the area at the point.
     void EndClickAreaWait(Point pt, int code);
     CCursorWindow* CursorWindow();
     // The help command: open the setup file's HELP document with the desktop's viewer.
@@ -216,8 +218,6 @@ public:
     uint8_t m_bPendingWait = 0;
     uint8_t m_bSavedRightClickMenu = 0;
     // The colour fade of a pending wait runs on the game clock until this time.
-    uint8_t m_bFadeTimed = 0;
-    uint32_t m_dwFadeEnd = 0;
     char m_szThumbImage[260] = {};
     uint8_t m_bActive = 1;
     uint8_t m_bActivatePending = 1;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "graphics/effect_colour_fade.h"
 #include "graphics/stage_window.h"
 #include "graphics/surface_blend.h"
 #include "resources/file_names.h"

@@ -35,6 +35,8 @@ struct CCommandGroups {
         stage.RegisterSlotCommands(table);
         stage.RegisterTransitionCommands(table);
         stage.RegisterTextCommands(table);
+        stage.RegisterAnimCommands(table);
+        stage.RegisterScrollCommands(table);
         movie.Register(table);
         save.Register(table);
         system.Register(table);

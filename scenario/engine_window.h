@@ -33,10 +33,10 @@ public:
     // Such a loop's wait: the player's input is read meanwhile and kept for the
     // main loop. False once a close request waits: the loop ends now.
     virtual bool WaitInBlockingLoop(uint32_t ms) = 0;
-    // A colour fade of `duration` ms beside a music fade-out, while the main
-    // loop goes on: the right-click menu is off meanwhile, and afterwards the
-    // per-pass update stops the music and resumes the engine.
-    virtual void StartPendingFade(uint32_t duration) = 0;
+    // The stage's fade job beside a music fade-out, while the main loop goes
+    // on: each pass steps the job, the right-click menu is off meanwhile, and
+    // afterwards the per-pass update stops the music and resumes the engine.
+    virtual void StartPendingFade() = 0;
 
     // The subsystem objects; null while they do not exist.
     virtual CScreen* Stage() = 0;

@@ -88,7 +88,7 @@ TEST_F(GameTest, TheDemoStartsAndGoesOnToItsPrologue) {
     End();
     EXPECT_EQ(early, "START.isf") << "the title dissolves in for 1 s, then waits 1.5 s";
     EXPECT_EQ(later, "PROLOGUE.isf");
-    EXPECT_EQ(laterState, CScenarioEngine::WAIT_INPUT) << "the first message waits for the player";
+    EXPECT_EQ(laterState, 0x2b) << "the first message waits in its window for the player's click";
     EXPECT_TRUE(m_host.MessageLog().empty()) << testing::PrintToString(m_host.MessageLog());
     EXPECT_TRUE(fs::exists(m_game.Path("QUELB.SAV"))) << "the save file is made at start";
 }
