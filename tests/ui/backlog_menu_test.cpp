@@ -1,12 +1,12 @@
 // The backlog screen over message window 0's log: where it opens, scrolling
 // by keys, buttons, the wheel and the bar, its closes, and the voices it
 // replays.
+#include "fake_msg_window_host.h"
 #include "slot_menus_fixture.h"
 #include "tests/sound/fake_sound_host.h"
 #include "tools/sounds/wave_builder.h"
 #include "ui/menus/backlog_menu.h"
 #include "ui/message/msg_window.h"
-#include "ui/message/msg_window_host.h"
 #include "ui/message/msg_window_set.h"
 #include "platform/audio/audio_device.h"
 #include "resources/file_set.h"
@@ -18,57 +18,6 @@ namespace {
 
 using tools::BacklogButtonBox;
 using tools::BacklogIconColour;
-
-// Message windows that only log: nothing above them answers.
-class QuietWindowHost : public CMsgWindowHost {
-public:
-    int32_t EngineState() const override { return -1; }
-    bool IsSkipping() const override { return false; }
-    uint8_t ReadSkipFlags() const override { return 0; }
-    bool IsAutoMode() const override { return false; }
-    bool QuickSaveInWaits() const override { return false; }
-    bool WaitAllowsSaveLoad() const override { return false; }
-    void SnapshotSounds() override {}
-    bool IsCtrlSkipping() const override { return false; }
-    bool IsShiftHeld() const override { return false; }
-    bool QuickSaveEnabled() const override { return false; }
-    bool QuickLoadEnabled() const override { return false; }
-    bool SkipButtonReadsOnly() const override { return false; }
-    void SendCommand(int) override {}
-    void PostCommand(int) override {}
-    void PostClose() override {}
-    void OpenGameMenu() override {}
-    bool OpenTitleConfirm() override { return false; }
-    void OpenConfigMenu() override {}
-    void OpenBacklogMenu() override {}
-    void OpenLoadMenu() override {}
-    void OpenSaveMenu() override {}
-    bool HasBacklog() override { return true; }
-    Point BarFramePosition() override { return {}; }
-    void ResumeEngine() override {}
-    void SetEngineReady(bool) override {}
-    bool IsSkippingStrict() const override { return false; }
-    bool IsReadSkipping() const override { return false; }
-    void SetReadSkipFlags(uint8_t) override {}
-    int IsMessageRead() override { return -1; }
-    void MarkMessageRead() override {}
-    void SetSlotInfoLine1(std::string_view) override {}
-    void SetSlotInfoLine2(std::string_view) override {}
-    int32_t VariableValue(uint32_t) override { return 0; }
-    void SetVariable(uint32_t, int32_t) override {}
-    void StopVoice() override {}
-    void LoadVoice(std::string_view) override {}
-    void PlayLoadedVoice() override {}
-    bool IsVoicePlaying() override { return false; }
-    bool IsWaitedSoundPlaying() override { return false; }
-    void SetTemporaryCursor(int) override {}
-    void EndTemporaryCursor() override {}
-    void RefreshCursor() override {}
-    bool IsAnyMenuOpen() override { return true; }
-    void InterruptMedia() override {}
-    bool IsSyntheticClick() override { return false; }
-    int MessageWindowState() override { return 1; }
-};
 
 struct BacklogFixture : SlotMenusFixture {
     BacklogFixture() {
@@ -123,7 +72,7 @@ struct BacklogFixture : SlotMenusFixture {
     platform::ManualAudioDevice output;
     CSoundSystem sound{soundHost};
     CFileSet voices;
-    QuietWindowHost host;
+    FakeMsgWindowHost host;
     CMsgWindowSet* windows = nullptr;
 };
 
