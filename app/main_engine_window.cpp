@@ -44,6 +44,8 @@ void CMainEngineWindow::EndTemporaryCursor() {
     if (m_wnd.m_pCursorMgr) m_wnd.m_pCursorMgr->EndTemporary();
 }
 
+CCursorWindow* CMainEngineWindow::CursorWindow() { return m_wnd.CursorWindow(); }
+
 void CMainEngineWindow::ShowCursorNow(int id) {
     if (m_wnd.m_pCursorMgr) m_wnd.m_pCursorMgr->ShowNow(id);
 }

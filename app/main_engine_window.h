@@ -27,6 +27,7 @@ public:
     void SetTemporaryCursor(int id) override;
     void EndTemporaryCursor() override;
     void ShowCursorNow(int id) override;
+    CCursorWindow* CursorWindow() override;
     CFileSet* SeSet() override;
     CFileSet* VoiceSet() override;
     CFileSet* MusicSet() override;

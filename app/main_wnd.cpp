@@ -8,6 +8,7 @@
 #include "app/core/message_box.h"
 #include "app/core/system_messages.h"
 #include "app/cursor_manager.h"
+#include "app/main_cursor_window.h"
 #include "app/main_engine_window.h"
 #include "app/main_sound_host.h"
 #include "app/main_stage_window.h"
@@ -147,6 +148,8 @@ void CMainWnd::CreateCursors() {
     m_pCursorMgr = std::make_unique<CCursorManager>();
     m_pCursorMgr->SetDataSet(m_pDataSet.get());
     m_pCursorMgr->SetNormal(-2);
+    m_pCursorWindow = std::make_unique<CMainCursorWindow>(*this);
+    m_clickAreas.Bind(m_pEngine.get(), m_pScreen.get());
 }
 
 std::string CMainWnd::GetSaveFilePath() const { return theApp.m_strSaveDir + "QUELB.SAV"; }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/click_areas.h"
 #include "graphics/rect.h"
 
 class CCursorManager;
@@ -22,6 +23,8 @@ class CMainSoundHost;
 class CMainEngineWindow;
 class CMainUiWindow;
 class CSysMenuManager;
+class CCursorWindow;
+class CMainCursorWindow;
 namespace platform {
 struct HostEvent;
 }
@@ -137,6 +140,23 @@ public:
     void OnRButtonUp(unsigned flags, Point pt);
     void OnMouseMove(unsigned flags, Point pt);
     void OnMouseWheel(unsigned flags, int delta, Point pt);
+    void OnMButtonDown(unsigned flags, Point pt);
+    void OnMButtonUp(unsigned flags, Point pt);
+    // What the keys and clicks do beyond the latches: the message windows, skip,
+    // waited media, the backlog and the game menu.
+    void ToggleMessageWindows();
+    // 1 Ctrl pressed, -1 Ctrl released, 0 the skip command.
+    void HandleSkipInput(int mode);
+    void ToggleReadSkip();
+    void InterruptMedia();
+    void HandleWheel(int delta);
+    void HandleBacklogKey(int key);
+    void OpenBacklogIfAllowed();
+    // The player confirmed the button bar's return to the title.
+    void ReturnToTitle();
+    // Answers the click-area wait: the keys' choice, else the area at the point.
+    void EndClickAreaWait(Point pt, int code);
+    CCursorWindow* CursorWindow();
     // The help command: open the setup file's HELP document with the desktop's viewer.
     void OpenHelp();
 
@@ -160,7 +180,6 @@ public:
     uint8_t m_bQuickSaveEnabled = 0;
     uint8_t m_bSyntheticClick = 0;
     uint8_t m_bCancelKey = 0;
-    uint8_t m_bKeyNavigating = 0;
     Point m_ptLastMouse{-1, -1};
     uint8_t m_bJustActivated = 0;
     uint8_t m_bWorkerBusy = 0;
@@ -194,8 +213,11 @@ public:
     std::unique_ptr<CScenarioEngine> m_pEngine;
     std::unique_ptr<CSysMenuManager> m_pMenuMgr;
     std::unique_ptr<CCursorManager> m_pCursorMgr;
+    // The scenario's click areas, the keys' choice between them and the choice map.
+    CClickAreas m_clickAreas;
 
 private:
+    friend class CMainCursorWindow;
     // Window creation, step by step in the order the objects depend on each other.
     bool OnCreate();
     bool CreateMediaObjects();
@@ -232,6 +254,7 @@ private:
     std::unique_ptr<CMainSoundHost> m_pSoundHost;
     std::unique_ptr<CMainEngineWindow> m_pEngineWindow;
     std::unique_ptr<CMainUiWindow> m_pUiWindow;
+    std::unique_ptr<CMainCursorWindow> m_pCursorWindow;
     std::vector<uint32_t> m_workPixels;
     uint8_t m_bWindowGone = 0;
     uint8_t m_bLastPassIdle = 1;

@@ -42,6 +42,7 @@ void CScreen::Present(const Rect& sourceRect, Point destPoint) {
     }
     const Rect w = m_pWork->Copy(destPoint, *shown, from);
     if (w.IsEmpty()) return;
+    if (m_pMsgWindows) m_pMsgWindows->DrawAll(*m_pWork, {w.left, w.top}, w);
     Point at{w.left, w.top};
     Rect again = w;
     WindowSurface().Copy(at, *m_pWork, again);
@@ -71,6 +72,7 @@ std::unique_ptr<CSurface> CScreen::Snapshot() {
         Rect all = shown->Bounds();
         snap->Copy(at, *shown, all);
     }
+    if (m_pMsgWindows) m_pMsgWindows->DrawAll(*snap, {0, 0}, snap->Bounds());
     return snap;
 }
 

@@ -2,10 +2,12 @@
 // The engine's command groups. Each holds its handlers and their state and
 // binds exactly the opcodes it runs; the engine owns one of each.
 #include "scenario/commands_calc.h"
+#include "scenario/commands_cursor.h"
 #include "scenario/commands_external.h"
 #include "scenario/commands_flow.h"
 #include "scenario/commands_global.h"
 #include "scenario/commands_menu.h"
+#include "scenario/commands_message.h"
 #include "scenario/commands_movie.h"
 #include "scenario/commands_sound.h"
 #include "scenario/commands_stage.h"
@@ -15,7 +17,7 @@
 struct CCommandGroups {
     explicit CCommandGroups(CScenarioEngine& engine)
         : flow(engine), calc(engine), global(engine), systemValues(engine), waits(engine), external(engine),
-          sound(engine), stage(engine), movie(engine), menu(engine) {}
+          sound(engine), stage(engine), movie(engine), cursor(engine), message(engine), menu(engine) {}
 
     void Register(CDispatchTable& table) {
         flow.Register(table);
@@ -31,6 +33,8 @@ struct CCommandGroups {
         stage.RegisterTransitionCommands(table);
         stage.RegisterTextCommands(table);
         movie.Register(table);
+        cursor.Register(table);
+        message.Register(table);
         menu.Register(table);
     }
 
@@ -43,5 +47,7 @@ struct CCommandGroups {
     CSoundCommands sound;
     CStageCommands stage;
     CMovieCommands movie;
+    CCursorCommands cursor;
+    CMessageCommands message;
     CMenuCommands menu;
 };

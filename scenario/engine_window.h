@@ -9,6 +9,7 @@
 #include <string>
 
 class CCdAudio;
+class CCursorWindow;
 class CFileSet;
 class CMixer;
 class CMoviePlayer;
@@ -51,6 +52,8 @@ public:
     virtual void EndTemporaryCursor() = 0;
     // Shows that cursor at once, as a movie start does.
     virtual void ShowCursorNow(int) {}
+    // The cursor, click-area and choice commands' side of the window; null without one.
+    virtual CCursorWindow* CursorWindow() { return nullptr; }
 
     // The sets the sound commands play from; null while they do not exist.
     virtual CFileSet* SeSet() = 0;

@@ -104,6 +104,7 @@ public:
     void SetSkipMode(bool on);
     void StopSkipByClick();
     void SetCtrlSkip(bool on);
+    bool IsCtrlSkip() const { return m_bCtrlSkip != 0; }
     void SetShiftSkip(bool on);
     bool IsReadSkipping(bool strict) const;
     void SetReadSkip(bool on);
@@ -117,6 +118,7 @@ public:
     // Waits.
     void EndWait();
     void InterruptWait();
+    void ClearInterrupt() { m_bInterruptPending = 0; }
     void FlushInput();
     bool IsAdvanceRequested();
     void SetAutoDeadline();
@@ -164,6 +166,7 @@ private:
     friend class CSoundCommands;
     friend class CStageCommands;
     friend class CMovieCommands;
+    friend class CMessageCommands;
 
     struct ScenarioReturn {
         std::string name;
