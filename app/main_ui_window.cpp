@@ -81,6 +81,8 @@ bool CMainUiWindow::IsSkipping() { return m_wnd.m_pEngine && m_wnd.m_pEngine->Is
 
 uint8_t CMainUiWindow::ReadSkipFlags() { return m_wnd.m_pEngine ? m_wnd.m_pEngine->GetReadSkipFlags() : 0; }
 
+bool CMainUiWindow::IsTextSpeedOn() { return m_wnd.m_pEngine && m_wnd.m_pEngine->IsTextSpeedOn(); }
+
 bool CMainUiWindow::IsQuickSaveEnabled() const { return m_wnd.m_bQuickSaveEnabled != 0; }
 
 bool CMainUiWindow::IsQuickLoadEnabled() const { return m_wnd.m_bQuickLoadEnabled != 0; }

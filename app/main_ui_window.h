@@ -36,6 +36,7 @@ public:
     void SetVariable(int index, int32_t value) override;
     bool IsSkipping() override;
     uint8_t ReadSkipFlags() override;
+    bool IsTextSpeedOn() override;
     bool IsQuickSaveEnabled() const override;
     bool IsQuickLoadEnabled() const override;
     void SetQuickSaveEnabled(bool on) override;

@@ -74,6 +74,8 @@ public:
     virtual void SetVariable(int index, int32_t value) = 0;
     virtual bool IsSkipping() = 0;
     virtual uint8_t ReadSkipFlags() = 0;
+    // The message windows reveal text at the text-speed setting.
+    virtual bool IsTextSpeedOn() = 0;
     virtual bool IsQuickSaveEnabled() const = 0;
     virtual bool IsQuickLoadEnabled() const = 0;
     virtual void SetQuickSaveEnabled(bool on) = 0;
