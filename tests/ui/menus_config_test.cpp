@@ -136,6 +136,27 @@ TEST_F(ConfigFixture, OkActsOnItsReleaseWhereverThePointerIsAndHoldsEverythingEl
     EXPECT_FALSE(manager.IsAnyOpen());
 }
 
+TEST_F(ConfigFixture, OkAndCancelByTheKeys) {
+    const struct {
+        int rights;
+        bool applied;
+    } cases[] = {{1, true}, {2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rights);
+        theSaveFile.Header().effectSpeed = 0;
+        Open();
+        ClickId(C::ID_EFFECT_100);
+        Point(795, 595);
+        // The first Up focuses help; OK lies right of it, Cancel right of OK.
+        Key(VK_UP);
+        for (int i = 0; i < c.rights; ++i) Key(VK_RIGHT);
+        Key(VK_RETURN);
+        RunToEnd();
+        EXPECT_FALSE(manager.IsAnyOpen());
+        EXPECT_EQ(theSaveFile.Header().effectSpeed, c.applied ? 100 : 0);
+    }
+}
+
 TEST_F(ConfigFixture, LevelsActAtOnceAndEveryWayOfCancellingPutsThemBack) {
     CSoundDevice* device = sound.GetDevice();
     const struct {
