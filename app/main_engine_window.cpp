@@ -3,6 +3,11 @@
 #include "app/cursor_manager.h"
 #include "app/main_wnd.h"
 #include "ui/layer/sys_menu_manager.h"
+#include "app/core/game_app.h"
+#include "resources/image_file_set.h"
+
+#include <algorithm>
+#include <cstring>
 
 int CMainEngineWindow::ShowMessage(const std::string& text, unsigned type) { return m_wnd.ShowMessage(text, type); }
 
@@ -20,7 +25,7 @@ void CMainEngineWindow::UpdateFrame(uint32_t now) { m_wnd.UpdateFrame(now); }
 
 bool CMainEngineWindow::WaitInBlockingLoop(uint32_t ms) { return m_wnd.WaitInBlockingLoop(ms); }
 
-void CMainEngineWindow::StartPendingFade(uint32_t duration) { m_wnd.StartPendingFade(duration); }
+void CMainEngineWindow::StartPendingFade() { m_wnd.StartPendingFade(); }
 
 CScreen* CMainEngineWindow::Stage() { return m_wnd.m_pScreen.get(); }
 
@@ -62,6 +67,21 @@ void CMainEngineWindow::SetQuickSaveEnabled(bool on) { m_wnd.m_bQuickSaveEnabled
 
 void CMainEngineWindow::SetQuickLoadEnabled(bool on) { m_wnd.m_bQuickLoadEnabled = on ? 1 : 0; }
 
+std::string CMainEngineWindow::ThumbImage() const {
+    return std::string(m_wnd.m_szThumbImage, strnlen(m_wnd.m_szThumbImage, sizeof m_wnd.m_szThumbImage));
+}
+
+void CMainEngineWindow::SetThumbImage(const std::string& name) {
+    std::memset(m_wnd.m_szThumbImage, 0, sizeof m_wnd.m_szThumbImage);
+    name.copy(m_wnd.m_szThumbImage, sizeof m_wnd.m_szThumbImage - 1);
+}
+
+void CMainEngineWindow::SetMenuMode(int index, int32_t mode) { m_wnd.SetMenuMode(index, mode); }
+
+void CMainEngineWindow::SetMenuResourceName(int index, int slot, const std::string& name) {
+    m_wnd.SetMenuResourceName(index, slot, name);
+}
+
 bool CMainEngineWindow::IsBacklogAllowed() const { return m_wnd.m_bBacklogAllowed != 0; }
 
 void CMainEngineWindow::SetBacklogAllowed(bool on) { m_wnd.m_bBacklogAllowed = on ? 1 : 0; }
@@ -76,3 +96,16 @@ bool CMainEngineWindow::OpenConfirmMenu(int mode, std::function<void(int)> onAns
 bool CMainEngineWindow::OpenConfigMenu() { return m_wnd.OpenConfigMenu(); }
 
 bool CMainEngineWindow::OpenTitleMenu(int variable) { return m_wnd.OpenTitleMenu(variable); }
+bool CMainEngineWindow::ReopenFileSet(int kind, const std::string& name) {
+    struct Place { CFileSet* set; const std::string& folder; int cache; };
+    const Place places[] = {
+        {m_wnd.m_pImageSet.get(), theApp.m_strDataDir, 10}, {m_wnd.m_pSeSet.get(), theApp.m_strDataDir, 3},
+        {m_wnd.m_pMidiSet.get(), theApp.m_strMusicDir, 0},  {m_wnd.m_pVoiceSet.get(), theApp.m_strVoiceDir, 0},
+        {m_wnd.m_pMusicSet.get(), theApp.m_strMusicDir, 0}, {m_wnd.m_pDataSet.get(), theApp.m_strDataDir, 3},
+    };
+    if (kind < 1) return false;
+    const Place& p = places[std::min(kind, 6) - 1];
+    const std::string folder = ResolveGameFolder(p.folder);
+    // The set object stays, so whoever holds it keeps a valid one.
+    return p.set && !folder.empty() && p.set->Open(folder, name, p.cache, 0) && p.set->PartCount() > 0;
+}

@@ -17,7 +17,7 @@ public:
     void Repaint() override;
     void UpdateFrame(uint32_t now) override;
     bool WaitInBlockingLoop(uint32_t ms) override;
-    void StartPendingFade(uint32_t duration) override;
+    void StartPendingFade() override;
     CScreen* Stage() override;
     CSoundSystem* SoundSystem() override;
     CMixer* Mixer() override;
@@ -40,6 +40,11 @@ public:
     bool OpenConfirmMenu(int mode, std::function<void(int)> onAnswer) override;
     bool OpenConfigMenu() override;
     bool OpenTitleMenu(int variable) override;
+    std::string ThumbImage() const override;
+    void SetThumbImage(const std::string& name) override;
+    void SetMenuMode(int index, int32_t mode) override;
+    void SetMenuResourceName(int index, int slot, const std::string& name) override;
+    bool ReopenFileSet(int kind, const std::string& name) override;
 
 private:
     CMainWnd& m_wnd;

@@ -47,7 +47,9 @@ bool CMainUiWindow::WaitInEffect(uint32_t ms) {
 }
 
 // Save slots are not read yet: every slot answers as unused.
-bool CMainUiWindow::GetSlotInfo(int, char*) { return false; }
+bool CMainUiWindow::GetSlotInfo(int slot, char* block) {
+    return m_wnd.m_pEngine && m_wnd.m_pEngine->GetSlotInfo(slot, block);
+}
 
 void CMainUiWindow::ShowNotice(const std::string& text) { m_wnd.ShowMessage(text, MB_OK); }
 
@@ -90,3 +92,9 @@ bool CMainUiWindow::IsQuickLoadEnabled() const { return m_wnd.m_bQuickLoadEnable
 void CMainUiWindow::SetQuickSaveEnabled(bool on) { m_wnd.m_bQuickSaveEnabled = on ? 1 : 0; }
 
 void CMainUiWindow::SetQuickLoadEnabled(bool on) { m_wnd.m_bQuickLoadEnabled = on ? 1 : 0; }
+
+bool CMainUiWindow::HasQuickSave() { return m_wnd.HasQuickSave(); }
+
+void CMainUiWindow::QuickLoad() { m_wnd.QuickLoad(); }
+
+void CMainUiWindow::OnQuickLoadAnswer(int answer) { m_wnd.OnQuickLoadAnswer(answer, &m_wnd); }

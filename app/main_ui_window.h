@@ -41,6 +41,9 @@ public:
     bool IsQuickLoadEnabled() const override;
     void SetQuickSaveEnabled(bool on) override;
     void SetQuickLoadEnabled(bool on) override;
+    bool HasQuickSave() override;
+    void QuickLoad() override;
+    void OnQuickLoadAnswer(int answer) override;
 
 private:
     CMainWnd& m_wnd;

@@ -185,9 +185,9 @@ void CMainWnd::OnDestroy() {
         if (m_pMixer->HasLine(MIXER_SYNTH)) m_pMixer->RestoreLine(MIXER_SYNTH, true);
         if (m_pMixer->HasLine(MIXER_CD)) m_pMixer->RestoreLine(MIXER_CD, true);
     }
-    // The colour-fade worker must be done before its objects go.
-    platform::SleepMs(100);
-    while (m_bWorkerBusy) platform::SleepMs(100);
+    // A colour fade still running beside the loop ends with its colour.
+    if (m_pScreen) m_pScreen->EndFadeJob();
+    m_bWorkerBusy = 0;
     theFrameTimer.End();
 }
 

@@ -100,7 +100,7 @@ public:
     virtual bool StepAnimation(uint32_t now);
     virtual void UpdateFrame(uint32_t now);
     // The engine waits until the fade's time has passed on the game clock and the music has stopped.
-    void StartPendingFade(uint32_t duration);
+    void StartPendingFade();
     // Whether a frame animation is loaded and started on the stage.
     virtual bool IsAnimationPlaying() const;
     // The engine's wait poll and one instruction; false when the engine stopped on an error.
@@ -115,16 +115,42 @@ public:
 
     // Forwarders that later subsystems answer.
     bool IsAnyMenuOpen() const;
-    // The menus: the mode a menu opens in, the confirmation (its answer, 1 yes
-    // or 0 no, reaches the callback when it closes), configuration and title.
-    void SetMenuMode(int index, int mode);
+    // The confirmation in the mode set before (its answer, 1 yes or 0 no,
+    // reaches the callback when it closes), and the title.
     bool OpenConfirmMenu(const char* text, std::function<void(int)> onAnswer);
-    bool OpenConfigMenu();
     bool OpenTitleMenu(int variable);
-    bool IsMenuOpen(int index) const;
     // The menu manager's pictures; null without a manager.
     CSurface* GetMenuBackground() const;
     CSurface* GetThumbnailStrip() const;
+
+    // Menu forwarders (app/main_wnd_menus.cpp): each does nothing and answers
+    // false without the menu manager.
+    bool OpenConfigMenu();
+    bool OpenSaveMenu();
+    bool OpenLoadMenu();
+    // The sounds of the moment are kept first, so a save from the game menu records them.
+    bool OpenGameMenu();
+    bool OpenBacklogMenu();
+    bool IsMenuOpen(int index) const;
+    bool NotifyGameLoaded();
+    void SetMenuMode(int index, int32_t mode);
+    void SetMenuResourceName(int index, int slot, const std::string& name);
+    bool PlayMenuSound(const char* name, bool skip, int volume);
+
+    // Quick save and quick load over slots 50 to 59 (app/quick_save.cpp).
+    int FindQuickSlot(bool save) const;
+    bool HasQuickSave() const;
+    bool IsQuickConfirmWanted() const;
+    bool IsQuickSaveEnabled() const { return m_bQuickSaveEnabled != 0; }
+    bool IsQuickLoadEnabled() const { return m_bQuickLoadEnabled != 0; }
+    // True when a save was made; a failure has been told by the save itself.
+    bool QuickSave();
+    // True when a quick slot was loaded; the menus have been told.
+    bool QuickLoad();
+    // F3 and F4 let go: each does nothing unless allowed, as the keys' rules say.
+    void OnQuickSaveKey();
+    void OnQuickLoadKey();
+    int OnQuickLoadAnswer(int answer, void* context);
     // The sound system's start result: low four bits 1 (no ADPCM codec) or 2 (no
     // sound device), the upper four bits a status; asks whether to go on.
     bool ConfirmSoundProblem(int result, uint32_t code);
@@ -186,8 +212,6 @@ public:
     uint8_t m_bPendingWait = 0;
     uint8_t m_bSavedRightClickMenu = 0;
     // The colour fade of a pending wait runs on the game clock until this time.
-    uint8_t m_bFadeTimed = 0;
-    uint32_t m_dwFadeEnd = 0;
     char m_szThumbImage[260] = {};
     uint8_t m_bActive = 1;
     uint8_t m_bActivatePending = 1;
@@ -249,6 +273,11 @@ private:
     void EndMovie();
     void InterruptMovie();
     void UpdatePendingWait(uint32_t now);
+    // Whether a quick save or load may start now: no movie, no confirmation open.
+    bool QuickKeysAllowed() const;
+    // The notice that a quick save was made, and the question before a quick load.
+    void ShowQuickSaveNotice();
+    void AskQuickLoad();
 
     std::unique_ptr<CMainStageWindow> m_pStageWindow;
     std::unique_ptr<CMainSoundHost> m_pSoundHost;

@@ -96,12 +96,18 @@ void CMainWnd::ReleaseSkipKeys() {
 
 bool CMainWnd::IsAnyMenuOpen() const { return m_pMenuMgr && m_pMenuMgr->IsAnyOpen(); }
 
-bool CMainWnd::IsAnimationPlaying() const { return false; }
+bool CMainWnd::IsAnimationPlaying() const {
+    return m_pScreen && m_pScreen->Kan().IsLoaded() && m_pScreen->Kan().IsPlaying();
+}
 
-bool CMainWnd::StepAnimation(uint32_t) { return false; }
+bool CMainWnd::StepAnimation(uint32_t now) {
+    if (!IsVisible() || IsMinimized() || !m_pScreen) return false;
+    return m_pScreen->UpdateAnimation(now);
+}
 
 void CMainWnd::UpdateFrame(uint32_t now) {
     if (!IsVisible() || IsMinimized()) return;
+    if (m_pScreen) m_pScreen->OnTick(now);
     if (m_pCdAudio) m_pCdAudio->UpdateFade(now);
     UpdateSound(now);
     UpdateMedia(now);
@@ -118,19 +124,19 @@ void CMainWnd::UpdateSound(uint32_t now) {
     if (m_pEngine) m_pEngine->UpdateSoundChannels();
 }
 
-void CMainWnd::StartPendingFade(uint32_t duration) {
+void CMainWnd::StartPendingFade() {
     m_bSavedRightClickMenu = m_bRightClickMenu;
     m_bRightClickMenu = 0;
-    m_bFadeTimed = 1;
-    m_dwFadeEnd = theFrameTimer.m_dwNow + duration;
+    // The stage's fade job is the worker: every pass steps it until it has ended.
+    m_bWorkerBusy = 1;
     m_bPendingWait = 1;
 }
 
-void CMainWnd::UpdatePendingWait(uint32_t now) {
-    if (!m_bPendingWait || m_bWorkerBusy) return;
-    if (m_bFadeTimed) {
-        if (int32_t(now - m_dwFadeEnd) < 0) return;
-        m_bFadeTimed = 0;
+void CMainWnd::UpdatePendingWait(uint32_t) {
+    if (!m_bPendingWait) return;
+    if (m_bWorkerBusy) {
+        if (m_pScreen && m_pScreen->StepFadeJob()) return;
+        m_bWorkerBusy = 0;
     }
     CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr;
     if (m_pEngine && m_pEngine->GetMusicDevice() == BGM_WAVE && device && device->IsPlaying(SLOT_BGM)) {

@@ -4,6 +4,7 @@
 #include "app/core/input_state.h"
 #include "app/core/virtual_keys.h"
 #include "app/main_wnd.h"
+#include "graphics/screen.h"
 #include "scenario/scenario_engine.h"
 #include "ui/layer/sys_menu_manager.h"
 #include "sound/sound_device.h"
@@ -37,6 +38,8 @@ uint32_t CMainWnd::IdleWaitMs(uint32_t now) const {
     if (IsAnimationPlaying() || IsAnyMenuOpen() || m_bPendingWait || (device && device->IsAnyFading())) return 1;
     static_assert(CScenarioEngine::WAIT_FOR_EVENTS == WAIT_FOR_EVENTS);
     uint32_t wait = m_pEngine ? m_pEngine->IdleWaitMs(now) : WAIT_FOR_EVENTS;
+    // A scroll moves on every pass, a shake at its next step.
+    if (const uint32_t tick = m_pScreen ? m_pScreen->TickWaitMs(now) : 0) wait = std::min(wait, tick);
     // A latched button with the cursor outside is let go by the next frame tick.
     int x = 0, y = 0;
     if (theInput && (theInput->IsPressed(VK_LBUTTON) || theInput->IsPressed(VK_RBUTTON)) && !GetCursorClientPos(x, y)) {

@@ -12,6 +12,8 @@ constexpr int MAX_GROUP_DEPTH = 8;
 // All slots a save may recreate together (a full stage of 800x600 slots is 61 million pixels).
 constexpr uint64_t MAX_REPLAY_PIXELS = uint64_t(128) << 20;
 
+bool IsCopy(uint32_t op) { return op == DRAWOP_DIRECT || op == DRAWOP_TRANSITION || op == DRAWOP_COPY; }
+
 bool IsDrawing(uint32_t kind) { return kind == DRAWOP_IMAGE || kind == DRAWOP_FILL || kind == DRAWOP_FILLRECT; }
 
 uint8_t Red(uint32_t c) { return uint8_t(c); }
@@ -68,13 +70,22 @@ bool CDrawOpLog::Replay(const uint8_t* blob, size_t size) {
     if (!m_pStage || !ParseBlob(blob, size, records)) return false;
     m_Records.assign(records.begin(), records.end());
     m_bDisabled = 1;
-    for (uint32_t i = 0; i < DRAWOP_SLOT_COUNT; ++i) m_pStage->RecreateSlot(i, 0, 0);
+    // Each slot is made once, as its last create record sizes it (a slot that
+    // keeps its size is cleared in place); every other slot goes.
+    std::vector<const DrawOpRecord*> created(DRAWOP_SLOT_COUNT, nullptr);
+    for (const auto& r : records)
+        if (r.kind == DRAWOP_CREATE && r.dest.Width() > 0 && r.dest.Height() > 0) created[r.slot] = &r;
     uint64_t pixels = 0;
-    for (const auto& r : records) {
-        if (r.kind != DRAWOP_CREATE || r.dest.Width() <= 0 || r.dest.Height() <= 0) continue;
-        const uint64_t size = uint64_t(r.dest.Width()) * uint64_t(r.dest.Height());
-        if (size > MAX_REPLAY_PIXELS - pixels) continue;
-        if (m_pStage->RecreateSlot(r.slot, r.dest.Width(), r.dest.Height())) pixels += size;
+    for (uint32_t i = 0; i < DRAWOP_SLOT_COUNT; ++i) {
+        const DrawOpRecord* r = created[i];
+        const uint64_t size = r ? uint64_t(r->dest.Width()) * uint64_t(r->dest.Height()) : 0;
+        if (r && size <= MAX_REPLAY_PIXELS - pixels) {
+            if (m_pStage->RecreateSlot(i, r->dest.Width(), r->dest.Height())) pixels += size;
+        } else if (i < 2) {
+            m_pStage->RecreateSlot(i, 800, 600);
+        } else {
+            m_pStage->RecreateSlot(i, 0, 0);
+        }
     }
     // Slots 0 and 1 exist from start-up without records, so a replayed log recreates them before
     // drawing what was drawn into them.
@@ -144,6 +155,13 @@ void CDrawOpLog::ReplayRecord(uint32_t slot, CSurface* temp, const DrawOpRecord&
     }
     // Only the part that lands on the target is made, so a damaged log's huge rectangle costs no more.
     const Rect shown = IntersectRects(record.dest, target->Bounds());
+    if (IsCopy(record.groupOp)) {
+        // A copied fill is its rectangle filled in place: no picture of it is made.
+        Rect r = shown;
+        target->FillRectRGB(r, Red(record.colour), Green(record.colour), Blue(record.colour));
+        if (temp) SetAlpha(*target, shown, IsBlack(record.colour) ? 0 : 255);
+        return;
+    }
     const auto fill = FillSource(record, shown);
     if (!fill) return;
     Compose(*target, temp != nullptr, *fill, fill->Bounds(), {shown.left, shown.top}, record.groupOp,

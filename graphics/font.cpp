@@ -17,6 +17,7 @@ bool CFont::Create(int32_t height, int32_t weight, bool italic, const FontRec* r
     // GDI draws weights from semi-bold up by emboldening the one regular outline.
     m_bBold = weight >= 600;
     m_bItalic = italic;
+    m_pGlyphs = m_pDoubledGlyphs = nullptr;
     m_pFace = rec ? platform::FindFontFace(std::string_view(rec->szFace, strnlen(rec->szFace, sizeof rec->szFace)))
                   : nullptr;
     return m_pFace != nullptr;
@@ -29,11 +30,20 @@ bool CFont::CreateStage(int32_t height, bool bold, bool italic) {
 CFont CFont::Doubled() const {
     CFont twice = *this;
     twice.m_nHeight = m_nHeight * 2;
+    if (m_pFace && !m_pDoubledGlyphs)
+        m_pDoubledGlyphs = &platform::GetGlyphSet(*m_pFace, StyleOf(twice.m_nHeight, m_bBold, m_bItalic));
+    twice.m_pGlyphs = m_pDoubledGlyphs;
+    twice.m_pDoubledGlyphs = nullptr;
     return twice;
 }
 
+const platform::GlyphSet& CFont::Glyphs() const {
+    if (!m_pGlyphs) m_pGlyphs = &platform::GetGlyphSet(*m_pFace, StyleOf(m_nHeight, m_bBold, m_bItalic));
+    return *m_pGlyphs;
+}
+
 const platform::GlyphBitmap* CFont::Glyph(uint16_t code) const {
-    return m_pFace ? &platform::GetGlyph(*m_pFace, StyleOf(m_nHeight, m_bBold, m_bItalic), code) : nullptr;
+    return m_pFace ? &platform::GetGlyph(Glyphs(), code) : nullptr;
 }
 
 int32_t CFont::MeasureChar(uint16_t code) const {

@@ -9,6 +9,7 @@
 struct FontRec;
 namespace platform {
 class FontFace;
+class GlyphSet;
 struct GlyphBitmap;
 }  // namespace platform
 
@@ -40,7 +41,12 @@ public:
     int32_t Ascent() const;
 
 private:
+    const platform::GlyphSet& Glyphs() const;
+
     const platform::FontFace* m_pFace = nullptr;
+    // Found at the first character drawn (a font draws many).
+    mutable const platform::GlyphSet* m_pGlyphs = nullptr;
+    mutable const platform::GlyphSet* m_pDoubledGlyphs = nullptr;
     int32_t m_nHeight = 0;
     bool m_bBold = false;
     bool m_bItalic = false;

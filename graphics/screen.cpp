@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "graphics/effect_colour_fade.h"
 #include "graphics/stage_window.h"
 #include "graphics/surface_blend.h"
 #include "resources/file_names.h"
@@ -68,13 +69,22 @@ void CScreen::RepaintAll() {
 bool CScreen::CreateSlot(int32_t slot, int32_t w, int32_t h) {
     uint32_t s;
     if (!StrictSlot(slot, s)) return false;
+    // A plain black surface of the same size is what a new one would be: it is
+    // cleared in place, so a replayed log costs no fresh memory for it.
+    std::unique_ptr<CSurface> reused;
     if (m_pSlots[s]) {
+        const CSurface& old = *m_pSlots[s];
+        if (w > 0 && h > 0 && old.Width() == w && old.Height() == h && old.BitsPerPixel() == 32 &&
+            !old.HasAlphaFlag() && !old.AlphaPlane()) {
+            reused = std::move(m_pSlots[s]);
+            reused->Clear(0, 0, 0);
+        }
         m_pSlots[s].reset();
         m_DrawLog.RecordDelete(s);
     }
     bool ok = true;
     if (w > 0 && h > 0) {
-        m_pSlots[s] = BlackSurface(w, h);
+        m_pSlots[s] = reused ? std::move(reused) : BlackSurface(w, h);
         ok = m_pSlots[s] != nullptr;
         if (ok) m_DrawLog.RecordCreate(s, w, h);
     }

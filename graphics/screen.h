@@ -7,13 +7,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/draw_op_log.h"
+#include "graphics/kan_player.h"
 #include "graphics/msg_window_set_base.h"
 #include "graphics/rect.h"
+#include "graphics/scroll_view.h"
+#include "graphics/shake.h"
 #include "graphics/surface.h"
 #include "graphics/text_block.h"
 
+class CColourFade;
+class CEffect;
 class CStageWindow;
 
 inline constexpr uint32_t SCREEN_SLOT_COUNT = 128;
@@ -52,7 +58,7 @@ enum TransitionType {
     TRANS_STRIPES_B = 27,
 };
 
-class CScreen : private CDrawOpStage {
+class CScreen : private CDrawOpStage, private CKanHost {
 public:
     explicit CScreen(CStageWindow* window);
     virtual ~CScreen();
@@ -100,6 +106,18 @@ public:
 
     void Transition(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dx, int32_t dy,
                     int32_t duration, int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t type);
+    // Fades the shown area from a colour to slot's picture (slot >= 0) or to the colour (slot < 0);
+    // resumes the engine.
+    void FadeColor(int32_t duration, int32_t slot, uint8_t r, uint8_t g, uint8_t b);
+    // The fade out that runs beside the main loop: started here, stepped once a pass until
+    // StepFadeJob answers false. False when nothing was started.
+    bool StartFadeJob(int32_t duration, uint8_t r, uint8_t g, uint8_t b);
+    bool StepFadeJob();
+    void EndFadeJob();
+    // variant 0 soft edge, 1 hard edge, 2 per-pixel delay; maskName names the data file.
+    void RuleTransition(int32_t variant, int32_t slot, int32_t t1, int32_t p, int32_t t2, const char* maskName);
+    // The player's request to cut an effect short.
+    bool IsAdvanceRequested();
 
     // Stage text: the font settings and the block layout the scenario sets.
     // Sizes are kept within 1..256, the layout as MakeTextBlockLayout keeps it.
@@ -149,6 +167,29 @@ public:
     void OnWindowKeyUp(int key);
     void ResetWindowsHover(Point point);
 
+    // Frame animations, scroll views and screen shakes.
+    CKanPlayer& Kan() { return m_Kan; }
+    const CKanPlayer& Kan() const { return m_Kan; }
+    // One step of the animation player; true when a frame was shown.
+    bool UpdateAnimation(uint32_t now) { return m_Kan.Step(now); }
+    // The running scroll's or shake's step, on every pass with the game clock.
+    void OnTick(uint32_t now);
+    // Milliseconds until OnTick has work again (0: none runs).
+    uint32_t TickWaitMs(uint32_t now) const;
+    bool StartScroll(int32_t mode, int32_t slot, const Rect& sourceRect, const Rect& viewRect, Point start, Point end,
+                     int32_t duration);
+    void OnScrollClick();
+    bool BeginScrollDrag(Point point);
+    // buttons: the mouse buttons held, 1 the left one alone.
+    void OnScrollDrag(unsigned buttons, Point point);
+    void ScrollStep(int32_t dx, int32_t dy, bool commit);
+    bool StartQuake(int32_t count, int32_t dx, int32_t dy, int32_t duration);
+    bool IsScrolling() const { return m_bScrolling != 0; }
+    bool IsScrollClicked() const { return m_Scroll.clicked != 0; }
+    bool IsQuaking() const { return m_bQuake != 0; }
+    uint8_t TickMode() const { return m_nTickMode; }
+    const ScrollState& Scroll() const { return m_Scroll; }
+
     bool IsDisplayOn() const { return m_bDisplayOn != 0; }
     uint32_t DisplayedSlot() const { return m_nDisplayedSlot; }
     Point ViewOffset() const { return m_ptView; }
@@ -161,6 +202,22 @@ private:
     bool LoadSlotImage(uint32_t slot, const char* name) override;
     std::unique_ptr<CSurface> ReadImage(const char* name) override;
     void RepaintAll() override;
+
+    // CKanHost, for the animation player.
+    bool ReadKanFile(const char* name, std::vector<uint8_t>& out) override;
+    CSurface* KanTargetSlot() override { return GetDisplaySurface(); }
+    void RepaintKanWindow() override;
+    void RepaintKanSlot(const Rect& slotRect) override { RepaintSlotRect(m_nDisplayedSlot, slotRect); }
+    void PlayKanSound(int slot, bool loop) override;
+    uint32_t KanGameClock() override;
+
+    void ScrollTick(uint32_t now);
+    void QuakeTick(uint32_t now);
+    void EndScroll();
+    // The viewport's corner limited to the source bounds.
+    Point ClampToBounds(Point p) const;
+    // OnPaint while a shake runs: the shifted picture and the black bands.
+    void PaintQuake();
 
     // Slot numbers: the strict form takes 0..127 only, the wrapping form reduces modulo 128.
     static bool StrictSlot(int32_t slot, uint32_t& out);
@@ -199,6 +256,22 @@ private:
     void DrawMosaicLevel(int32_t b, bool centre);
     void MosaicIn(int32_t d, bool centre);
     void MosaicOut(int32_t d, bool centre);
+    // Copies a band of the transition (relative to its corner) and presents it.
+    void CopyTransBand(const Rect& rel);
+    // The bands (relative to the corner) of one step; clips them in place.
+    void CopyTransBands(std::vector<Rect>& bands);
+    void Blinds(int32_t d, int32_t p1, int32_t p2, bool rows);
+    void BlockSweep(int32_t d, int32_t p1, int32_t p2, bool rows);
+    // False when the pictures could not be made: the caller cuts to the new one.
+    bool Crossfade(int32_t d);
+    void RunEffect(CEffect& effect);
+    void RunWipeTransition(int32_t d, int32_t p2, int32_t p3, int32_t p4);
+    void RunSplitTransition(int32_t d, int index);
+    // Puts the fade picture into the window at m_rcFade's corner.
+    void ShowFadeImage();
+    void FinishFadeJob();
+    void RunRuleFrames(const CSurface& source, int32_t variant, int64_t t1, bool invert, int64_t t2,
+                       const std::vector<uint8_t>& mask);
 
     CStageWindow* m_pWindow;
     CDrawOpLog m_DrawLog;
@@ -221,6 +294,20 @@ private:
     std::unique_ptr<CSurface> m_pWork;
     CSurface m_WindowView;
     uint8_t m_bTransition = 0;
+    // The picture a colour fade, crossfade or rule transition shows, and where in the window.
+    CSurface* m_pFadeImage = nullptr;
+    Rect m_rcFade{};
+    std::unique_ptr<CColourFade> m_pFadeJob;
+    uint32_t m_nFadeJobStart = 0;
+    bool m_bFadeJobShown = false;
+
+    // Frame animation, scroll view and screen shake.
+    CKanPlayer m_Kan{this};
+    uint8_t m_nTickMode = TICK_NONE;
+    ScrollState m_Scroll;
+    uint8_t m_bScrolling = 0;
+    QuakeState m_Quake;
+    uint8_t m_bQuake = 0;
 
     // Stage text settings.
     uint8_t m_TextColour[3] = {255, 255, 255};

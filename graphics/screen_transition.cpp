@@ -36,8 +36,10 @@ void CScreen::CopyTransRect(const Rect& rel) {
 }
 
 void CScreen::Transition(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dx, int32_t dy,
-                         int32_t duration, int32_t, int32_t, int32_t, int32_t, int32_t type) {
-    // The parameters belong to the blinds, block sweeps and stripe wipes, which draw as a plain copy for now.
+                         int32_t duration, int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t type) {
+    // A period or strip below 1 would never end or divide by nothing.
+    p1 = std::max(p1, 1);
+    p2 = std::max(p2, 1);
     const int speed = m_pWindow ? m_pWindow->EffectSpeed() : 0;
     int64_t scaled = int64_t(100 - speed) * duration / 100;
     if (m_pWindow && m_pWindow->IsStrictSkipping()) scaled = 0;
@@ -72,6 +74,8 @@ void CScreen::Transition(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32
 
     bool logged = true;
     bool loggedBlack = false;
+    // The effect objects change the whole shown slot, whatever the rectangle.
+    bool wholeSlot = false;
     switch (type) {
         case TRANS_DISSOLVE: if (drawable) Dissolve(d); break;
         case TRANS_WIPE_RIGHT: if (drawable) Wipe(d, true, true); break;
@@ -107,19 +111,28 @@ void CScreen::Transition(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32
                 logged = false;
                 break;
             }
-            [[fallthrough]];
+            // Without its pictures the crossfade cuts to the new one, which the log then shows.
+            if (drawable && !Crossfade(d)) CopyTransRect(whole);
+            break;
         case TRANS_BLINDS_ROWS:
         case TRANS_BLINDS_COLUMNS:
+            if (drawable) Blinds(d, p1, p2, type == TRANS_BLINDS_ROWS);
+            break;
         case TRANS_BLOCKS_ROWS:
         case TRANS_BLOCKS_COLUMNS:
+            if (drawable) BlockSweep(d, p1, p2, type == TRANS_BLOCKS_ROWS);
+            break;
         case TRANS_SLIDE_H:
         case TRANS_SPLIT_H:
         case TRANS_SLIDE_V:
         case TRANS_SPLIT_V:
+            RunSplitTransition(d, type - TRANS_SLIDE_H);
+            wholeSlot = true;
+            break;
         case TRANS_STRIPES_A:
         case TRANS_STRIPES_B:
-            // These effects come with their own drawing later; until then the new picture appears at once.
-            if (drawable) CopyTransRect(whole);
+            RunWipeTransition(d, p2, p3, p4);
+            wholeSlot = true;
             break;
         default: logged = false; break;
     }
@@ -129,6 +142,8 @@ void CScreen::Transition(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32
             m_DrawLog.RecordFillRect(m_nDisplayedSlot, m_ptTransDest.x, m_ptTransDest.y, m_nTransWidth,
                                      m_nTransHeight, 0, 0, 0);
         }
+    } else if (wholeSlot) {
+        m_DrawLog.RecordTransition(m_nDisplayedSlot, 0, 0, shown->Width(), shown->Height(), src, 0, 0);
     } else if (logged) {
         m_DrawLog.RecordTransition(m_nDisplayedSlot, dx, dy, w, h, src, x, y);
     }

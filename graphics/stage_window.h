@@ -4,6 +4,8 @@
 // reaches into the application.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "graphics/rect.h"
 #include "platform/clock.h"
@@ -31,8 +33,20 @@ public:
     virtual void ResumeEngine() = 0;
     // Reads a colour image through the image set; the missing-file message unless quiet.
     virtual std::unique_ptr<CSurface> LoadImageFile(const char* name, bool quiet) = 0;
+    // An effect that could not run tells the player why.
+    virtual void ShowError(const std::string&) {}
+    // The whole of a file of the data set; false when it cannot be read.
+    virtual bool ReadDataFile(const std::string&, std::vector<uint8_t>&) { return false; }
     // A scenario variable's current value, for numbers in stage text (0 without an engine).
     virtual int32_t VariableValue(int32_t) { return 0; }
+    // The whole entry of the image set (a frame animation); false when it is missing.
+    virtual bool ReadImageData(const char*, std::vector<uint8_t>&) { return false; }
+    // A frame animation's sound effect on slot 0..31, kept in the engine's sound bookkeeping.
+    virtual void PlayAnimationSound(int, bool) {}
+    // The cursor's position in the window's client area.
+    virtual Point CursorPosition() { return {}; }
+    // The game clock: the multimedia time minus the time spent paused.
+    virtual uint32_t GameClock() { return platform::NowMs(); }
     // Every wait inside a transition comes here instead of sleeping: up to ms, ended early by the
     // player's input, with the window kept alive meanwhile. False once the program is to close:
     // the transition then goes to its final picture at once.

@@ -9,6 +9,7 @@
 #include <map>
 #include <thread>
 
+#include "platform/drawn_message_box.h"
 #include "platform/sdl_full_screen.h"
 #include "platform/sdl_keys.h"
 
@@ -442,6 +443,24 @@ void SdlHost::SetCursor(uint32_t handle) {
 
 std::optional<MessageBoxAnswer> SdlHost::ShowMessageBox(const std::string& text, const std::string& caption,
                                                         MessageBoxButtons buttons, MessageBoxIcon icon) {
+    // The box holds the thread: what was painted before it is shown first.
+    ShowPresents();
+    m_inMessageBox = true;
+    const auto drawn = ShowDrawnMessageBox(m_window, text, caption, buttons, [this] { Draw(); });
+    m_inMessageBox = false;
+    if (drawn) {
+        if (drawn->closeRequested) {
+            HostEvent close;
+            close.type = EventType::Close;
+            PostEvent(close);
+        }
+        return drawn->answer;
+    }
+    return ShowSdlMessageBox(text, caption, buttons, icon);
+}
+
+std::optional<MessageBoxAnswer> SdlHost::ShowSdlMessageBox(const std::string& text, const std::string& caption,
+                                                           MessageBoxButtons buttons, MessageBoxIcon icon) {
     std::vector<SDL_MessageBoxButtonData> list;
     switch (buttons) {
         case MessageBoxButtons::Ok:

@@ -1,6 +1,6 @@
 #pragma once
 // The real window: SDL2 video with an 800x600 logical picture, letterboxed in
-// desktop full screen, SDL message boxes parented to it.
+// desktop full screen, message boxes parented to it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +68,9 @@ private:
     void ShowDueFrame();
     int MsUntilFrameDue() const;
     void Draw();
+    // SDL's own box: where ours cannot open.
+    std::optional<MessageBoxAnswer> ShowSdlMessageBox(const std::string& text, const std::string& caption,
+                                                      MessageBoxButtons buttons, MessageBoxIcon icon);
 
     std::unique_ptr<Impl> m_impl;
     std::unique_ptr<AudioDevice> m_audio;

@@ -49,3 +49,10 @@ void CDirSource::Seek(uint32_t offset) {
 }
 
 uint32_t CDirSource::Read(void* out, uint32_t count) { return m_pCurrent ? m_pCurrent->Read(out, count) : 0; }
+
+std::vector<std::string> CDirSource::ListNames() const {
+    std::vector<std::string> names;
+    for (auto& name : platform::ListFolder(m_path))
+        if (!platform::IsFolder(platform::JoinPath(m_path, name))) names.push_back(std::move(name));
+    return names;
+}

@@ -16,6 +16,7 @@ public:
     uint32_t GetSize() const override { return m_nSize; }
     void Seek(uint32_t offset) override;
     uint32_t Read(void* out, uint32_t count) override;
+    std::vector<std::string> ListNames() const override;
 
 private:
     std::optional<std::string> Find(std::string_view name) const;

@@ -5,8 +5,10 @@
 #include "resources/mpx_source.h"
 #include "resources/pack_source.h"
 #include "platform/files/file.h"
+#include "platform/files/ascii_case.h"
 #include "platform/files/paths.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -183,4 +185,27 @@ bool CFileSet::ReadWholeEntry(std::string_view name, std::vector<uint8_t>& out) 
     Release();
     if (!ok) out.clear();
     return ok;
+}
+
+std::vector<std::string> CFileSet::ListNames() const {
+    std::vector<std::string> names;
+    for (const auto& part : m_parts)
+        for (auto& name : part->ListNames()) names.push_back(std::move(name));
+    const auto less = [](const std::string& a, const std::string& b) { return platform::CompareAsciiNoCase(a, b) < 0; };
+    const auto same = [](const std::string& a, const std::string& b) { return platform::CompareAsciiNoCase(a, b) == 0; };
+    std::stable_sort(names.begin(), names.end(), less);
+    names.erase(std::unique(names.begin(), names.end(), same), names.end());
+    return names;
+}
+
+PrefixMatch FindNameByPrefix(const CFileSet& set, std::string_view prefix, std::string& found) {
+    PrefixMatch match = PrefixMatch::None;
+    for (const auto& name : set.ListNames()) {
+        if (name.size() < prefix.size() || platform::CompareAsciiNoCase(std::string_view(name).substr(0, prefix.size()), prefix) != 0)
+            continue;
+        if (match == PrefixMatch::One) return PrefixMatch::Several;
+        match = PrefixMatch::One;
+        found = name;
+    }
+    return match;
 }

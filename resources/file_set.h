@@ -57,6 +57,8 @@ public:
     bool ReadWholeEntry(std::string_view name, std::vector<uint8_t>& out);
 
     int PartCount() const { return int(m_parts.size()); }
+    // Every name the parts hold, each once (names that differ only in case are one), sorted.
+    std::vector<std::string> ListNames() const;
 
 private:
     std::unique_ptr<CFileStream> m_pFile;     // handed out by OpenFile
@@ -66,6 +68,11 @@ private:
     bool m_bHandleSizeValid = false;
     bool m_bHasCache = false;
 };
+
+// A name cut to a fixed field, as it comes back from a file: the one entry of
+// the set whose name begins with it (without regard to case).
+enum class PrefixMatch { None, One, Several };
+PrefixMatch FindNameByPrefix(const CFileSet& set, std::string_view prefix, std::string& found);
 
 // The path of part index of a base: the base itself, or the base followed by the decimal index.
 std::string PartPath(const std::string& basePath, int index);

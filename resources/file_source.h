@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A hint for every handle a source opens: above 0 sequential, else random access.
 enum { FILE_ACCESS_RANDOM = 0, FILE_ACCESS_SEQUENTIAL = 1 };
@@ -29,4 +30,6 @@ public:
     virtual void SetCapacity(int /*count*/) {}
     virtual bool AddFrom(std::string_view /*name*/, CFileSource& /*source*/) { return false; }
     virtual const uint8_t* GetData() const { return nullptr; }
+    // The names of the entries the part holds (the cache, a copy of other parts, lists none).
+    virtual std::vector<std::string> ListNames() const { return {}; }
 };

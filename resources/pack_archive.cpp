@@ -85,3 +85,10 @@ uint32_t CPackArchive::Read(void* out, uint32_t count) {
     m_nPos += got;
     return got;
 }
+
+std::vector<std::string> CPackArchive::ListNames() const {
+    std::vector<std::string> names;
+    names.reserve(m_full.size());
+    for (const auto& e : m_full) names.emplace_back(e.name);
+    return names;
+}

@@ -37,6 +37,7 @@ public:
     uint32_t GetOffset() const override { return m_pCurrent ? m_pCurrent->offset : 0; }
 
     size_t EntryCount() const { return m_full.size(); }
+    std::vector<std::string> ListNames() const override;
 
 protected:
     // Reads the directory of the open pack into the full-name table; sizes are

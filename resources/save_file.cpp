@@ -262,6 +262,41 @@ bool CSaveFile::StoreSection(int n, uint32_t kind, std::span<const uint8_t> byte
     return Commit();
 }
 
+bool CSaveFile::ReplaceSection(int n, uint32_t kind, std::span<const uint8_t> bytes) {
+    if (!m_bOpen || !ValidSection(n) || bytes.size() > UINT32_MAX) return false;
+    const auto size = uint32_t(bytes.size());
+    const bool exists = SectionExists(n);
+    // What a failure puts back: the directory, and every byte the change can reach.
+    const uint64_t oldSize = m_image.size();
+    const uint64_t from = exists ? m_sections[n].offset : oldSize;
+    const uint64_t to = exists && m_extent[n] >= size ? from + m_extent[n] : oldSize;
+    std::vector<uint8_t> oldBytes;
+    try {
+        oldBytes.assign(m_image.begin() + std::ptrdiff_t(from), m_image.begin() + std::ptrdiff_t(to));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    SaveSection oldSections[SAVE_SECTION_COUNT];
+    uint32_t oldExtent[SAVE_SECTION_COUNT];
+    std::copy(std::begin(m_sections), std::end(m_sections), oldSections);
+    std::copy(std::begin(m_extent), std::end(m_extent), oldExtent);
+
+    if (!(exists ? GrowSection(n, size) : AppendSection(n, kind, size))) return false;
+    m_sections[n].size = size;
+    if (size) std::memcpy(MutableSectionData(n).data(), bytes.data(), size);
+    if (Commit() && (!m_bBackground || Flush())) return true;
+
+    m_image.resize(size_t(oldSize));
+    std::copy(oldBytes.begin(), oldBytes.end(), m_image.begin() + std::ptrdiff_t(from));
+    std::copy(std::begin(oldSections), std::end(oldSections), m_sections);
+    std::copy(std::begin(oldExtent), std::end(oldExtent), m_extent);
+    // The old last chunk goes again too: the failed commit sent it at another length.
+    MarkChanged(from, oldSize - from);
+    MarkChanged(oldSize - 1, 1);
+    if (Commit() && m_bBackground) Flush();
+    return false;
+}
+
 uint16_t CSaveFile::GetGlobalFlagCount() const {
     auto data = SectionData(SECTION_GLOBAL_FLAGS);
     return data.size() >= 4 ? uint16_t(ReadLe32(data.data())) : 0;

@@ -70,6 +70,12 @@ public:
     // file with the given kind. The file is committed; false when the bytes
     // cannot be placed (nothing changes) or the commit failed.
     bool StoreSection(int n, uint32_t kind, std::span<const uint8_t> bytes);
+    // The same, all or nothing, for a save the player is told about: the
+    // recorded size becomes the bytes' length, the call waits until the commit
+    // is on disk, and when any write or sync fails the section, the directory
+    // and memory go back to what they held (the old bytes are committed again)
+    // and the answer is false.
+    bool ReplaceSection(int n, uint32_t kind, std::span<const uint8_t> bytes);
     // Appends a new zero-filled section of the given size (not committed).
     bool AppendSection(int n, uint32_t kind, uint32_t size);
     // Makes room for section n to hold newSize bytes, moving later sections up (not committed).

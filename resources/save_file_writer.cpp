@@ -45,6 +45,10 @@ void CSaveFileWriter::SetFault(std::function<bool(int step)> fault) {
 }
 
 bool CSaveFileWriter::CommitPending(std::unique_lock<std::mutex>& hold) {
+    // A commit that takes a change back can make the file shorter: chunks of
+    // the longer file that failed before have nothing left to land on.
+    const auto chunkCount = uint32_t((m_size + platform::JOURNAL_CHUNK_BYTES - 1) / platform::JOURNAL_CHUNK_BYTES);
+    m_pending.erase(m_pending.lower_bound(chunkCount), m_pending.end());
     std::vector<platform::FileChunk> chunks;
     chunks.reserve(m_pending.size());
     for (auto& [index, bytes] : m_pending) chunks.push_back({index, std::move(bytes)});

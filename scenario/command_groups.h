@@ -9,6 +9,8 @@
 #include "scenario/commands_menu.h"
 #include "scenario/commands_message.h"
 #include "scenario/commands_movie.h"
+#include "scenario/commands_save.h"
+#include "scenario/commands_system.h"
 #include "scenario/commands_sound.h"
 #include "scenario/commands_stage.h"
 #include "scenario/commands_system_values.h"
@@ -17,7 +19,8 @@
 struct CCommandGroups {
     explicit CCommandGroups(CScenarioEngine& engine)
         : flow(engine), calc(engine), global(engine), systemValues(engine), waits(engine), external(engine),
-          sound(engine), stage(engine), movie(engine), cursor(engine), message(engine), menu(engine) {}
+          sound(engine), stage(engine), movie(engine), cursor(engine), message(engine), menu(engine), save(engine),
+          system(engine) {}
 
     void Register(CDispatchTable& table) {
         flow.Register(table);
@@ -32,10 +35,14 @@ struct CCommandGroups {
         stage.RegisterSlotCommands(table);
         stage.RegisterTransitionCommands(table);
         stage.RegisterTextCommands(table);
+        stage.RegisterAnimCommands(table);
+        stage.RegisterScrollCommands(table);
         movie.Register(table);
         cursor.Register(table);
         message.Register(table);
         menu.Register(table);
+        save.Register(table);
+        system.Register(table);
     }
 
     CFlowCommands flow;
@@ -50,4 +57,6 @@ struct CCommandGroups {
     CCursorCommands cursor;
     CMessageCommands message;
     CMenuCommands menu;
+    CSaveCommands save;
+    CSystemCommands system;
 };

@@ -1,7 +1,5 @@
 // Colour fades, the rule transition and the transitions that run beside a
-// music fade. The stage has no colour fade or rule-mask transition yet, so
-// those commands end at once in the picture they would end in: the one a
-// skipping player sees.
+// music fade.
 #include "app/core/frame_timer.h"
 #include "app/core/game_app.h"
 #include "graphics/screen.h"
@@ -25,8 +23,6 @@ constexpr int32_t MAX_MUSIC_WAIT = 600000;
 
 CScreen* Stage(CEngineWindow* window) { return window ? window->Stage() : nullptr; }
 
-bool HasShownPicture(CScreen& stage) { return stage.IsDisplayOn() && stage.GetDisplaySurface(); }
-
 }  // namespace
 
 void CStageCommands::RegisterTransitionCommands(CDispatchTable& table) {
@@ -37,33 +33,17 @@ void CStageCommands::RegisterTransitionCommands(CDispatchTable& table) {
     table.Bind<&CStageCommands::CmdRuleTransition>(0x60, *this);
 }
 
-void CStageCommands::CutToFadeEnd(int32_t slot, uint8_t r, uint8_t g, uint8_t b) {
-    CScreen* stage = Stage(m_e.m_pWindow);
-    if (!stage || !HasShownPicture(*stage)) return;
-    const int32_t shown = int32_t(stage->DisplayedSlot());
-    const Point view = stage->ViewOffset();
-    if (slot < 0) {
-        stage->FillSlotRect(shown, r, g, b, view.x, view.y, SCREEN_WIDTH, SCREEN_HEIGHT, false);
-        return;
-    }
-    // The fade in ends in slot s's top-left 800x600 over black; the shown slot
-    // itself must not be blacked out before it is copied.
-    const int32_t source = slot % int32_t(SCREEN_SLOT_COUNT);
-    const CSurface* picture = stage->GetSlot(source);
-    const bool smaller = !picture || picture->Width() < SCREEN_WIDTH || picture->Height() < SCREEN_HEIGHT;
-    if (smaller && source != shown)
-        stage->FillSlotRect(shown, 0, 0, 0, view.x, view.y, SCREEN_WIDTH, SCREEN_HEIGHT, false);
-    if (picture) stage->CopySlot(source, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, shown, view.x, view.y);
-}
-
 bool CStageCommands::CmdFadeColor() {
-    m_e.FetchValue();  // the duration: the fade takes none until the stage can fade
+    const int32_t duration = m_e.FetchValue();
     const int32_t slot = m_e.FetchValue();
     const uint8_t r = m_e.FetchByte();
     const uint8_t g = m_e.FetchByte();
     const uint8_t b = m_e.FetchByte();
-    CutToFadeEnd(slot, r, g, b);
-    m_e.Resume();
+    const int32_t d = m_e.IsSkippingStrict() ? 0 : std::max(m_e.ScaledTime(duration), 0);
+    CScreen* stage = Stage(m_e.m_pWindow);
+    // The stage resumes the engine when its fade has ended.
+    if (stage) stage->FadeColor(d, slot, r, g, b);
+    else m_e.Resume();
     return true;
 }
 
@@ -74,44 +54,44 @@ bool CStageCommands::CmdFadeColorMusic() {
     const uint8_t b = m_e.FetchByte();
     const uint8_t withMusic = m_e.FetchByte();
     CScreen* stage = Stage(m_e.m_pWindow);
-    const int32_t d = m_e.IsSkippingStrict() ? 0 : m_e.ScaledTime(duration);
+    const int32_t d = m_e.IsSkippingStrict() ? 0 : std::max(m_e.ScaledTime(duration), 0);
     if (withMusic && theApp.m_bMusicOn && d > 0 && !m_e.IsSkipping(false) && m_e.m_pWindow) {
-        // The music fades out over the fade's time while the game waits; the
-        // picture goes to the colour at once until the stage can fade.
+        // The picture and the music fade out together while the main loop goes on;
+        // the game waits until the main window has stopped the music.
         FadeTransitionMusic(d);
-        if (stage) stage->FillSlot(int32_t(stage->DisplayedSlot()), r, g, b);
-        m_e.m_pWindow->StartPendingFade(uint32_t(d));
+        if (stage) stage->StartFadeJob(d, r, g, b);
+        m_e.m_pWindow->StartPendingFade();
         return true;
     }
-    m_e.Resume();
     if (withMusic && theApp.m_bMusicOn) {
+        m_e.Resume();
         if (stage) stage->FillSlot(int32_t(stage->DisplayedSlot()), r, g, b);
         CSoundDevice* device = m_e.SoundDevice();
         if (m_e.m_sound.GetMusicDevice() == BGM_WAVE && device) device->StopCurrentMusic();
         m_e.StopCdMusic(0);
-    } else if (d == 0) {
+    } else if (d == 0 || !stage) {
+        m_e.Resume();
         if (stage) stage->FillSlot(int32_t(stage->DisplayedSlot()), r, g, b);
     } else {
-        CutToFadeEnd(-1, r, g, b);
+        stage->FadeColor(d, -1, r, g, b);
     }
     return true;
 }
 
 bool CStageCommands::CmdRuleTransition() {
-    m_e.FetchValue();  // the variant shapes the sweep only
+    const int32_t variant = m_e.FetchValue();
     const int32_t slot = m_e.FetchValue();
-    m_e.FetchValue();  // so do time 1, parameter, time 2 and the mask name
-    m_e.FetchValue();
-    m_e.FetchValue();
-    m_e.FetchName();
+    const int32_t time1 = m_e.FetchValue();
+    const int32_t order = m_e.FetchValue();
+    const int32_t time2 = m_e.FetchValue();
+    std::string name = m_e.FetchName();
+    const bool skipping = m_e.IsSkippingStrict();
+    if (name.find('.') == std::string::npos) name += ".bin";
+    if (CScreen* stage = Stage(m_e.m_pWindow)) {
+        stage->RuleTransition(variant, slot, skipping ? 0 : m_e.ScaledTime(time1), order,
+                              skipping ? 0 : m_e.ScaledTime(time2), name.c_str());
+    }
     m_e.Resume();
-    CScreen* stage = Stage(m_e.m_pWindow);
-    // Every variant is logged as a transition to the source, so an unknown one
-    // shows that picture too: a loaded save must show what the player saw.
-    if (!stage || !HasShownPicture(*stage)) return true;
-    const int32_t source = slot % int32_t(SCREEN_SLOT_COUNT);
-    if (source < 0 || !stage->GetSlot(source)) return true;
-    stage->CopySlot(source, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, int32_t(stage->DisplayedSlot()), 0, 0);
     return true;
 }
 

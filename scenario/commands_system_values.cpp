@@ -1,5 +1,6 @@
 #include "app/core/game_app.h"
 #include "app/core/virtual_keys.h"
+#include "graphics/screen.h"
 #include "platform/host.h"
 #include "resources/save_file.h"
 #include "scenario/commands_system_values.h"
@@ -22,6 +23,13 @@ int Limit(int index) {
 bool KeyHeld(int vk) {
     const platform::Host* host = platform::GetHost();
     return host && host->IsKeyDown(vk);
+}
+
+// The stage's scroll: whether the player clicked during it, or whether one runs.
+bool StageScroll(CEngineWindow* window, bool clicked) {
+    const CScreen* stage = window ? window->Stage() : nullptr;
+    if (!stage) return false;
+    return clicked ? stage->IsScrollClicked() : stage->IsScrolling();
 }
 
 }  // namespace
@@ -164,9 +172,9 @@ bool CSystemValueCommands::CmdGetSystemState() {
         break;
     }
     case 5: m_e.m_pVars->Set(var, m_e.m_sound.GetVoiceState() == 0 ? 1 : 0); break;
-    // No stage scrolls and no message window counts its characters yet: a scenario polling them goes on.
-    case 8:
-    case 16:
+    case 8: m_e.m_pVars->Set(var, StageScroll(m_e.m_pWindow, true) ? 1 : 0); break;
+    case 16: m_e.m_pVars->Set(var, StageScroll(m_e.m_pWindow, false) ? 1 : 0); break;
+    // No message window counts its characters yet: a scenario polling them goes on.
     case 20: m_e.m_pVars->Set(var, 0); break;
     case 9: m_e.m_pVars->Set(var, m_e.m_pWindow && m_e.m_pWindow->IsAnimationPlaying() ? 1 : 0); break;
     case 10: m_e.m_pVars->Set(var, (KeyHeld(VK_CONTROL) ? 1 : 0) + (KeyHeld(VK_SHIFT) ? 2 : 0)); break;

@@ -33,10 +33,10 @@ public:
     // Such a loop's wait: the player's input is read meanwhile and kept for the
     // main loop. False once a close request waits: the loop ends now.
     virtual bool WaitInBlockingLoop(uint32_t ms) = 0;
-    // A colour fade of `duration` ms beside a music fade-out, while the main
-    // loop goes on: the right-click menu is off meanwhile, and afterwards the
-    // per-pass update stops the music and resumes the engine.
-    virtual void StartPendingFade(uint32_t duration) = 0;
+    // The stage's fade job beside a music fade-out, while the main loop goes
+    // on: each pass steps the job, the right-click menu is off meanwhile, and
+    // afterwards the per-pass update stops the music and resumes the engine.
+    virtual void StartPendingFade() = 0;
 
     // The subsystem objects; null while they do not exist.
     virtual CScreen* Stage() = 0;
@@ -75,4 +75,19 @@ public:
     virtual bool OpenConfigMenu() { return false; }
     // The title screen writes the player's choice into the variable.
     virtual bool OpenTitleMenu(int /*variable*/) { return false; }
+
+    // Saves and loads: the image a save's thumbnail shows instead of the
+    // stage (empty for none), the windows a loaded game closes, the menus'
+    // modes and names the save-data command sets.
+    virtual std::string ThumbImage() const { return {}; }
+    virtual void SetThumbImage(const std::string&) {}
+    virtual void CloseGameWindows() {}
+    virtual void SetMenuMode(int, int32_t) {}
+    virtual void SetMenuResourceName(int, int, const std::string&) {}
+    // Opens the window's resource set of a kind (1 images, 2 sound effects,
+    // 3 MIDI, 4 voices, 5 wave music, 6 and up data) anew on a base name from
+    // the scenario; false when it has no part.
+    virtual bool ReopenFileSet(int, const std::string&) { return false; }
 };
+
+enum : int { FILE_SET_MUSIC = 5 };

@@ -3,6 +3,7 @@
 // pass and, when it returns true, Step, which runs at most one instruction. A
 // command either resumes the engine at once or leaves its opcode as the state
 // word until whoever finishes the awaited work calls Resume.
+#include "resources/save_slot.h"
 #include "scenario/dispatch_table.h"
 #include "scenario/instruction.h"
 #include "scenario/scenario_file.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +41,8 @@ public:
     static constexpr size_t SUBROUTINE_STACK_SIZE = 1024;
     static constexpr size_t SCENARIO_STACK_SIZE = 17;
     static constexpr size_t SLOT_INFO_LINE = 80;
+    // The read marks keep a scenario's name with its extension cut to this many bytes.
+    static constexpr size_t READ_MARK_NAME_FIELD = 13;
     static constexpr int SYSTEM_WINDOW_COUNT = 8;
 
     // The window is the one that owns the engine; without one (tools, benchmarks) messages go to stderr.
@@ -134,6 +138,8 @@ public:
     // The player's answer to a quit or quick-load question must not advance the scenario.
     void HoldInput() { m_nInputHold = 1; }
     int GetWaitCursor(int which) const { return m_waitCursors[size_t(which & 3)]; }
+    // Whether the waits allow quick save and quick load.
+    bool AllowsQuickSave() const { return m_bQuickSaveInWaits != 0; }
 
     // The scenario's data, for the menus, the save code and tests.
     CVarArray& Vars() { return *m_pVars; }
@@ -167,6 +173,8 @@ private:
     friend class CStageCommands;
     friend class CMovieCommands;
     friend class CMessageCommands;
+    friend class CSaveCommands;
+    friend class CSystemCommands;
 
     struct ScenarioReturn {
         std::string name;
@@ -177,6 +185,7 @@ private:
     void Fail(const std::string& message, bool handIcon = false);
     void ShowNotice(const std::string& message);
     bool LoadFailed(const std::string& name);
+    void SelectReadMarks();
     bool UseConfiguredKey();
     bool JumpToOffset(uint32_t offset);
     bool PushSubroutine(uint32_t returnOffset);
@@ -304,4 +313,33 @@ public:
     // One per-pass update while a transition runs beside its music fade (the
     // transition's wait hook calls it); false when no such fade runs.
     bool TransitionMusicPass();
+
+    // Save slots 0 to 59 of the save file (scenario/engine_slots.cpp).
+public:
+    static bool IsSlotUsed(int slot);
+    // Writes the slot all or nothing; a failure says so and leaves the slot as it was.
+    bool SaveSlot(int slot, int32_t thumbSource);
+    // True when the slot's whole game was taken and the engine restarted with
+    // "LOAD"; false (said, nothing changed) for an empty or damaged slot.
+    bool LoadSlot(int slot);
+    // LoadSlot, then the message and choice windows close and the wait ends; only on success.
+    bool LoadGame(int slot);
+    // The file offset of a numbered part of slot 0 to 59 (1 and 2 the date,
+    // 4 the thumbnail header, 3 the info lines, 6 the flags, 7 the variables).
+    std::optional<uint64_t> SeekSlotPart(int slot, int part) const;
+    static int FindNewestSlot();
+    void StoreNewestSlot(int variable);
+    // Copies saved flags or variables from a used slot; negative indexes or
+    // counts copy nothing, and a copy stops at the last saved and the last current one.
+    void LoadSlotFlags(int first, int slot, int sourceFirst, int count, int kind);
+    void LoadSlotVars(int first, int slot, int sourceFirst, int count);
+    void GetSlotsUsed(int first, int firstSlot, int count, int kind);
+    // The 160 info bytes of a slot, or the current ones for -1.
+    bool GetSlotInfo(int slot, char* block) const;
+    // A slot's date, or the local time for -1; false for a slot without a save.
+    bool GetSlotDate(int slot, SlotDate& date) const;
+
+private:
+    std::optional<SaveSlotRecord> ReadSlot(int slot) const;
+    SaveSlotRecord MakeSlotRecord(int slot, int32_t thumbSource) const;
 };

@@ -38,6 +38,20 @@ bool CScenarioEngine::LoadScenario(std::string_view requested) {
     m_nPc = 0;
     m_bPcReplaced = 1;
     m_reader = OperandReader({});
-    if (m_pReadMarks) m_pReadMarks->Select(m_strName, m_image.messageCount);
+    if (m_pReadMarks) SelectReadMarks();
     return true;
+}
+
+// The read marks name a scenario as the game's own files do: by its name
+// with the extension, cut to 13 bytes. A longer name is kept under that cut
+// form only when it begins no other scenario's name: shared marks would let
+// read skip pass over text that one of them never showed.
+void CScenarioEngine::SelectReadMarks() {
+    const std::string_view key = std::string_view(m_strName).substr(0, READ_MARK_NAME_FIELD);
+    std::string owner;
+    if (key.size() < m_strName.size() && (!m_pFileSet || FindNameByPrefix(*m_pFileSet, key, owner) != PrefixMatch::One)) {
+        m_pReadMarks->Deselect();
+        return;
+    }
+    m_pReadMarks->Select(key, m_image.messageCount);
 }

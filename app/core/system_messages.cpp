@@ -12,6 +12,11 @@ std::string PackUnusableMessage(std::string_view setName) {
     return "連結ファイル " + std::string(setName) + " が使用できません。";
 }
 
+std::string FileSetUnusableMessage(int kind, std::string_view name) {
+    static const char* const KINDS[] = {"シナリオ", "グラフィック", "効果音", "音楽", "音声", "音楽", "データ"};
+    return std::string(KINDS[kind < 0 || kind > 6 ? 6 : kind]) + "ファイル " + std::string(name) + " が使用できません。";
+}
+
 std::string SaveFileUnusableMessage(std::string_view path) {
     return "セーブファイル " + std::string(path) + " が使用できないため、この回のプレイは保存されません。";
 }

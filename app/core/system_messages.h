@@ -15,6 +15,9 @@ inline constexpr char MSG_BAD_SETTINGS[] = "レジストリ情報が正しくあ
 inline constexpr char MSG_TOO_FEW_COLOURS[] =
     "現在の環境では色数が少ないため、アプリケーションを実行できません。\nハイカラー以上のモードで実行して下さい。";
 std::string PackUnusableMessage(std::string_view setName);
+// A resource set the scenario switched to a name without parts: 0 scenarios,
+// 1 images, 2 sound effects, 3 and 5 music, 4 voices, 6 and up data.
+std::string FileSetUnusableMessage(int kind, std::string_view name);
 std::string SaveFileUnusableMessage(std::string_view path);
 inline constexpr char MSG_SAVE_WRITE_FAILED[] = "セーブデータの書き込みに失敗しました。";
 
@@ -38,6 +41,13 @@ inline constexpr char MSG_FLAG_SAVE_FAILED[] = "フラグの保存に失敗し�
 inline constexpr char MSG_GLOBAL_AREA_FAILED[] = "保存領域の確保に失敗しました。";
 inline constexpr char MSG_RANGE_SAVE_FAILED[] = "フラグ・変数の保存に失敗しました。";
 inline constexpr char MSG_RANGE_LOAD_FAILED[] = "フラグ・変数のロードに失敗しました。";
+
+// Save slots.
+inline constexpr char MSG_SAVE_FAILED[] = "セーブに失敗しました。";
+inline constexpr char MSG_NO_SAVE_DATA[] = "セーブデータがありません。";
+inline constexpr char MSG_SAVE_READ_FAILED[] = "セーブデータの読み込みに失敗しました。";
+inline constexpr char MSG_QUICK_SAVED[] = "セーブを行いました。";
+inline constexpr char MSG_QUICK_LOAD_QUESTION[] = "ロードしますか？";
 
 // Stage and sound.
 // No installed font can stand for the game's face: text is left out.

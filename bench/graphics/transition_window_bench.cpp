@@ -85,7 +85,9 @@ void BM_TransitionInWindow(benchmark::State& state, int type) {
         window.Settle();
         const uint64_t framesBefore = theHost->FramesShown();
         const auto t0 = Clock::now();
-        screen.Transition(5, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0, DURATION_MS, 0, 0, 0, 0, type);
+        // Blinds of 60 lines opened 10 at a time, blocks of 100 filled 10 at a time, strips of 20 staggered by 300 ms.
+        screen.Transition(5, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0, DURATION_MS, type < 17 ? (type < 15 ? 60 : 100) : 0,
+                          type < 17 ? 10 : 20, 0, 300, type);
         window.Settle();
         const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(wall);
@@ -133,6 +135,16 @@ int main(int argc, char** argv) {
         {"mosaic_out", TRANS_MOSAIC_OUT},
         {"mosaic_in_center", TRANS_MOSAIC_IN_CENTER},
         {"mosaic_out_center", TRANS_MOSAIC_OUT_CENTER},
+        {"blinds_rows", TRANS_BLINDS_ROWS},
+        {"blinds_columns", TRANS_BLINDS_COLUMNS},
+        {"blocks_rows", TRANS_BLOCKS_ROWS},
+        {"blocks_columns", TRANS_BLOCKS_COLUMNS},
+        {"crossfade", TRANS_CROSSFADE},
+        {"slide_h", TRANS_SLIDE_H},
+        {"split_h", TRANS_SPLIT_H},
+        {"slide_v", TRANS_SLIDE_V},
+        {"split_v", TRANS_SPLIT_V},
+        {"stripes", TRANS_STRIPES_A},
     };
     for (const auto& t : types) {
         benchmark::RegisterBenchmark((std::string("BM_TransitionInWindow/") + t.name).c_str(), BM_TransitionInWindow,

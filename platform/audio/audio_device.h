@@ -26,7 +26,10 @@ protected:
 };
 
 // The real sound card through SDL2's audio callback, blockFrames frames per call.
-std::unique_ptr<AudioDevice> CreateSdlAudioDevice(uint16_t blockFrames = 512);
+// 2048 frames (46 ms at 44.1 kHz) wake the mixing thread a quarter as often as 512
+// did: most of what the program costs while it waits with music on is waking
+// that thread. A sound still starts within one block of its command.
+std::unique_ptr<AudioDevice> CreateSdlAudioDevice(uint16_t blockFrames = 2048);
 
 // An output that mixes in real time on its own thread and throws the sound away,
 // or, with a path, records it as a 16-bit stereo WAVE file (finished at Close).

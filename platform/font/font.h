@@ -37,9 +37,15 @@ struct GlyphBitmap {
     std::vector<uint8_t> bits;
 };
 
+// The characters of one face in one style. Found once by a font that draws
+// many characters, then read without a search or a lock for those rendered before.
+class GlyphSet;
+const GlyphSet& GetGlyphSet(const FontFace& face, const GlyphStyle& style);
+
 // code: a one-byte CP932 character (0..0xFF), or lead byte << 8 | trail byte.
 // A character the font lacks, or a control byte, comes back empty (nothing is
 // drawn for it, never a box).
+const GlyphBitmap& GetGlyph(const GlyphSet& set, uint16_t code);
 const GlyphBitmap& GetGlyph(const FontFace& face, const GlyphStyle& style, uint16_t code);
 // Pixels from the top of a cell of this height to the baseline.
 int32_t CellAscent(const FontFace& face, int32_t cellHeight);

@@ -5,8 +5,11 @@
 #include FT_OUTLINE_H
 #include FT_SIZES_H
 
+#include <array>
+#include <atomic>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/font/font.h"
 #include "platform/font/font_face.h"
@@ -42,9 +45,9 @@ char32_t ToUnicode(uint16_t code) {
 
 int32_t RoundDiv(int64_t num, int64_t den) { return int32_t((num + den / 2) / den); }
 
-uint64_t CacheKey(const FontFace& face, const GlyphStyle& style, uint16_t code) {
-    return uint64_t(face.Id()) << 48 | uint64_t(uint16_t(style.cellHeight)) << 32 |
-           uint64_t(style.bold) << 17 | uint64_t(style.italic) << 16 | code;
+uint64_t SetKey(const FontFace& face, const GlyphStyle& style) {
+    return uint64_t(face.Id()) << 48 | uint64_t(uint16_t(style.cellHeight)) << 32 | uint64_t(style.bold) << 1 |
+           uint64_t(style.italic);
 }
 
 void Render(const FontFace& face, const GlyphStyle& style, uint16_t code, GlyphBitmap& out) {
@@ -79,12 +82,46 @@ void Render(const FontFace& face, const GlyphStyle& style, uint16_t code, GlyphB
     }
 }
 
-std::unordered_map<uint64_t, std::unique_ptr<GlyphBitmap>>& Cache() {
-    static std::unordered_map<uint64_t, std::unique_ptr<GlyphBitmap>> cache;
-    return cache;
-}
-
 }  // namespace
+
+// Characters by lead byte, then trail byte (one-byte characters under lead 0).
+// Pages and glyphs are published with release stores after they are complete,
+// so a reader that finds one needs no lock; only a miss takes the font lock.
+class GlyphSet {
+public:
+    GlyphSet(const FontFace& face, const GlyphStyle& style) : m_face(face), m_style(style) {}
+
+    const GlyphBitmap* Find(uint16_t code) const {
+        const Page* page = m_pages[code >> 8].load(std::memory_order_acquire);
+        return page ? page->glyphs[code & 0xFF].load(std::memory_order_acquire) : nullptr;
+    }
+
+    // Under the font lock: adds what readers have not found yet.
+    const GlyphBitmap& Render(uint16_t code) const {
+        if (const GlyphBitmap* g = Find(code)) return *g;
+        Page* page = m_pages[code >> 8].load(std::memory_order_relaxed);
+        if (!page) {
+            m_ownedPages.push_back(std::make_unique<Page>());
+            page = m_ownedPages.back().get();
+            m_pages[code >> 8].store(page, std::memory_order_release);
+        }
+        auto glyph = std::make_unique<GlyphBitmap>();
+        platform::Render(m_face, m_style, code, *glyph);
+        m_ownedGlyphs.push_back(std::move(glyph));
+        page->glyphs[code & 0xFF].store(m_ownedGlyphs.back().get(), std::memory_order_release);
+        return *m_ownedGlyphs.back();
+    }
+
+private:
+    struct Page {
+        std::array<std::atomic<const GlyphBitmap*>, 256> glyphs{};
+    };
+    const FontFace& m_face;
+    const GlyphStyle m_style;
+    mutable std::array<std::atomic<Page*>, 256> m_pages{};
+    mutable std::vector<std::unique_ptr<Page>> m_ownedPages;
+    mutable std::vector<std::unique_ptr<GlyphBitmap>> m_ownedGlyphs;
+};
 
 bool FontFace::SelectCellHeight(int32_t cellHeight) const {
     if (cellHeight == m_nSelected) return true;
@@ -114,14 +151,22 @@ int32_t CellAscent(const FontFace& face, int32_t cellHeight) {
     return RoundDiv(int64_t(face.CellAscentUnits()) * cellHeight, face.CellUnits());
 }
 
-const GlyphBitmap& GetGlyph(const FontFace& face, const GlyphStyle& style, uint16_t code) {
+const GlyphSet& GetGlyphSet(const FontFace& face, const GlyphStyle& style) {
+    static std::unordered_map<uint64_t, std::unique_ptr<GlyphSet>> sets;
     std::lock_guard<std::mutex> lock(FontLock());
-    auto& slot = Cache()[CacheKey(face, style, code)];
-    if (!slot) {
-        slot = std::make_unique<GlyphBitmap>();
-        Render(face, style, code, *slot);
-    }
-    return *slot;
+    auto& set = sets[SetKey(face, style)];
+    if (!set) set = std::make_unique<GlyphSet>(face, style);
+    return *set;
+}
+
+const GlyphBitmap& GetGlyph(const GlyphSet& set, uint16_t code) {
+    if (const GlyphBitmap* g = set.Find(code)) return *g;
+    std::lock_guard<std::mutex> lock(FontLock());
+    return set.Render(code);
+}
+
+const GlyphBitmap& GetGlyph(const FontFace& face, const GlyphStyle& style, uint16_t code) {
+    return GetGlyph(GetGlyphSet(face, style), code);
 }
 
 }  // namespace platform

@@ -18,6 +18,8 @@ public:
     // Indexes beyond the selected entry's bits read as unread and are never marked.
     bool IsRead(uint32_t message) const;
     void MarkRead(uint32_t message);
+    // No entry selected: nothing reads as read and nothing is marked.
+    void Deselect() { m_nSelected = -1; }
 
     // Image: u32 size, u32 count, 28-byte records {name[20], u32 bytes, u32 offset}, then the bits.
     uint32_t GetImageSize() const;

@@ -176,3 +176,27 @@ TEST_F(Stage, ALoadedLogRebuildsTheSlots) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Stage, ASlotMadeAgainIsBlackWhateverItHeld) {
+    // Same size (cleared in place), another size, and a slot that held an image with alpha.
+    m_Window.m_Images["a.kkp"] = [] { return NumberedSurface(4, 4, 200, true); };
+    struct Case { int32_t w, h; bool image; };
+    const Case cases[] = {{800, 600, false}, {400, 300, false}, {4, 4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        ASSERT_TRUE(m_Screen.CreateSlot(5, c.w, c.h));
+        if (c.image) ASSERT_TRUE(m_Screen.LoadImage(5, "a"));
+        else m_Screen.FillSlot(5, 200, 100, 50);
+        ASSERT_TRUE(m_Screen.CreateSlot(5, c.w, c.h));
+        const CSurface& s = *m_Screen.GetSlot(5);
+        EXPECT_EQ(s.Width(), c.w);
+        EXPECT_EQ(PixelOf(s, 0, 0), 0u);
+        EXPECT_EQ(PixelOf(s, c.w - 1, c.h - 1), 0u);
+        EXPECT_FALSE(s.HasAlphaFlag());
+        EXPECT_EQ(s.AlphaPlane(), nullptr);
+    }
+}
+
+}  // namespace

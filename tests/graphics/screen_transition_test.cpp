@@ -47,10 +47,15 @@ TEST_F(Transitions, EveryTypeEndsWithItsPictureAndItsRecord) {
         Run(type, 200);
         const bool drawn = type <= 17 || (type >= 22 && type <= 27);
         const bool black = type == 10 || type == 12;
+        // The effect objects take the whole source slot to the same place.
+        const bool wholeSlot = type >= 22 && type <= 27;
         for (int y = 0; y < H; ++y) {
             for (int x = 0; x < W; ++x) {
                 const bool inside = x >= 10 && x < 50 && y >= 8 && y < 38;
-                const uint32_t want = !inside || !drawn ? PixelOf(*a, x, y) : black ? 0 : PixelOf(*b, x - 6, y - 6);
+                const uint32_t want = wholeSlot         ? PixelOf(*b, x, y)
+                                      : !inside || !drawn ? PixelOf(*a, x, y)
+                                      : black             ? 0
+                                                          : PixelOf(*b, x - 6, y - 6);
                 ASSERT_EQ(PixelOf(Shown(), x, y), want) << x << "," << y;
             }
         }
@@ -64,8 +69,8 @@ TEST_F(Transitions, EveryTypeEndsWithItsPictureAndItsRecord) {
         } else {
             EXPECT_EQ(records.back().kind, DRAWOP_IMAGE);
             EXPECT_EQ(records.back().groupOp, uint32_t(DRAWOP_TRANSITION));
-            EXPECT_EQ(records.back().dest, (Rect{10, 8, 50, 38}));
-            EXPECT_EQ(records.back().src, (Rect{4, 2, 44, 32}));
+            EXPECT_EQ(records.back().dest, wholeSlot ? (Rect{0, 0, W, H}) : (Rect{10, 8, 50, 38}));
+            EXPECT_EQ(records.back().src, wholeSlot ? (Rect{0, 0, W, H}) : (Rect{4, 2, 44, 32}));
         }
         ASSERT_FALSE(m_Window.m_Repaints.empty());
         EXPECT_EQ(m_Window.m_Repaints.back(), theScreenRect) << "one full repaint at the end";

@@ -177,3 +177,37 @@ TEST(ImageFileSet, KindFromTheName) {
     EXPECT_EQ(CImageFileSet::KindOfName("op_s.KKD"), ImageKind::Kkd);
     EXPECT_EQ(CImageFileSet::KindOfName("BG"), ImageKind::Unknown);
 }
+
+TEST(FileSet, NamesAreListedOnceAcrossPartsAndFoundByTheirCutForm) {
+    for (Kind pack : {Kind::Plain, Kind::Sm2}) {
+        SCOPED_TRACE(int(pack));
+        tools::TempGame game;
+        AddPart(game, "ISF", Kind::Folder,
+                {{"PROLOGUE_PART_ONE_A.isf", Bytes("1")}, {"PROLOGUE_PART_ONE_B.isf", Bytes("2")},
+                 {"EPILOGUE_THE_LONG_END.isf", Bytes("3")}, {"START.isf", Bytes("4")}});
+        AddPart(game, "ISF1", pack, {{"START.ISF", Bytes("5")}, {"SUB.ISF", Bytes("6")}});
+        game.AddFile("ISF/FOLDER/INNER.isf", Bytes("7"));
+        CFileSet set;
+        ASSERT_TRUE(set.Open(game.Path("ISF"), 3, 0));
+        const std::vector<std::string> want = {"EPILOGUE_THE_LONG_END.isf", "PROLOGUE_PART_ONE_A.isf",
+                                               "PROLOGUE_PART_ONE_B.isf", "START.isf", "SUB.ISF"};
+        EXPECT_EQ(set.ListNames(), want);
+        struct Case { const char* prefix; PrefixMatch match; const char* found; };
+        const Case cases[] = {
+            {"EPILOGUE_THE_LONG_E", PrefixMatch::One, "EPILOGUE_THE_LONG_END.isf"},
+            {"epilogue_the_long_e", PrefixMatch::One, "EPILOGUE_THE_LONG_END.isf"},
+            {"PROLOGUE_PART_ONE_A", PrefixMatch::One, "PROLOGUE_PART_ONE_A.isf"},
+            {"PROLOGUE_PART_ONE_", PrefixMatch::Several, ""},
+            {"NOWHERE", PrefixMatch::None, ""},
+            {"INNER", PrefixMatch::None, ""},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.prefix);
+            std::string found;
+            EXPECT_EQ(FindNameByPrefix(set, c.prefix, found), c.match);
+            if (c.match == PrefixMatch::One) {
+                EXPECT_EQ(found, c.found);
+            }
+        }
+    }
+}

@@ -1,6 +1,7 @@
 // The transitions that run beside a music fade, in a whole headless window
 // with its sound output: the fade started and the command waiting on the game
 // clock.
+#include "graphics/screen.h"
 #include "sound/bgm_stream.h"
 #include "tools/images/png_writer.h"
 #include "tests/scenario_sound/sound_scenario_fixture.h"
@@ -56,6 +57,30 @@ TEST_F(StageMusicTransitionTest, ColourFadeWithMusicFadesItOutAndWaits) {
         EXPECT_GE(m_host.Clock().NowMs() - start + 25, uint32_t(duration));
         EndWindow();
     }
+}
+
+// The picture fades with the music, a frame at a time as the main loop's passes step
+// the fade, and ends in the colour, which the drawing log keeps.
+TEST_F(StageMusicTransitionTest, ColourFadeWithMusicFadesThePictureAsTheLoopGoesOn) {
+    ASSERT_TRUE(Start("set_var_count 4\nfill_slot 0, 200, 200, 200\nshow_slot 0, 0, 0\nload_music \"BGM02.WAV\", 0\n"
+                      "wait 20\nfade_color_ex 510, 0, 0, 255, 1\nset_var 1, 1\nwait 100000000\n"));
+    Run(25);
+    const uint32_t grey = 200 << 16 | 200 << 8 | 200;
+    EXPECT_EQ(m_host.Frame()[0] & 0xFFFFFF, grey);
+    Run(255);
+    EXPECT_EQ(Engine().Vars().Get(1), 0);
+    // Half way the pixels stand between the grey and the blue.
+    const uint32_t mid = m_host.Frame()[800 * 300 + 400] & 0xFFFFFF;
+    EXPECT_NE(mid, grey);
+    EXPECT_GT(mid & 0xFF, 200u);
+    EXPECT_LT(mid >> 16, 200u);
+    Run(400);
+    EXPECT_EQ(Engine().Vars().Get(1), 1);
+    EXPECT_EQ(m_host.Frame()[0] & 0xFFFFFF, 0x0000FFu);
+    CScreen& stage = *theMainWnd->m_pScreen;
+    EXPECT_FALSE(stage.InTransition());
+    EXPECT_EQ(stage.DrawLog().SlotRecords(0).back().kind, DRAWOP_FILLRECT);
+    EndWindow();
 }
 
 TEST_F(StageMusicTransitionTest, FadeInStartsTheLoadedMusicLoopingUnlessOnce) {

@@ -1,6 +1,7 @@
 // Transitions, colour fades and the rule transition as scenarios run them:
 // the picture they end in, what is left untouched and what the log keeps.
 #include "tests/scenario_stage/stage_harness.h"
+#include "tools/masks/rule_mask_writer.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ std::vector<tools::PackFile> Picture() { return {{"BG01.kkp", SolidKkp(64, 32, 2
 
 // Every family of the dispatcher ends with the source rectangle at the
 // destination point and nothing else touched; mosaic out ends black. The
-// pixel transitions take their time; the others are a plain copy for now.
+// pixel transitions take their time.
 TEST(StageTransitionCommands, EachTransitionEndsInItsFinalPicture) {
     struct Case {
         const char* op;
@@ -32,8 +33,6 @@ TEST(StageTransitionCommands, EachTransitionEndsInItsFinalPicture) {
         {"slot_op 12, 2, 0, 0, 64, 32, 200, 100, 50", BLACK},                // mosaic out
         {"slot_op 17, 2, 0, 0, 64, 32, 200, 100, 50, 4, 2", RED, false},            // blocks, two extras
         {"slot_op 19, 2, 0, 0, 64, 32, 200, 100, 50", RED, false},                  // crossfade
-        {"slot_op 24, 2, 0, 0, 64, 32, 200, 100, 50", RED, false},                  // slide: a plain copy for now
-        {"slot_op 28, 2, 0, 0, 64, 32, 200, 100, 50, 1, 2, 3, 4", RED, false},      // four extras
         {"transition_music_out 2, 2, 0, 0, 64, 32, 200, 100, 50", RED},      // with a music fade
         {"transition_music_in 3, 2, 0, 0, 64, 32, 200, 100, 50, 0, 0", RED}, // once, track
         {"transition_music_in 17, 2, 0, 0, 64, 32, 200, 100, 50, 4, 2, 1, 0", RED, false},
@@ -54,6 +53,28 @@ TEST(StageTransitionCommands, EachTransitionEndsInItsFinalPicture) {
         if (c.timed) {
             EXPECT_GE(stage.Harness().Host().Clock().NowMs() - start, 150u);
         }
+    }
+}
+
+// The slides, splits and stripe wipes take the whole source slot to the same
+// place of the shown one, whatever the rectangle, and log it so.
+TEST(StageTransitionCommands, EffectObjectsTakeTheWholeSlot) {
+    for (const char* op : {"slot_op 24, 2, 0, 0, 64, 32, 200, 100, 50",
+                           "slot_op 28, 2, 0, 0, 64, 32, 200, 100, 50, 1, 2, 3, 4"}) {
+        SCOPED_TRACE(op);
+        StageHarness stage(Picture());
+        const uint32_t start = stage.Harness().Host().Clock().NowMs();
+        CScenarioEngine& engine = stage.Play(WithPicture(op));
+        EXPECT_EQ(engine.Vars().Get(1), 11);
+        EXPECT_EQ(stage.ShownPixel(0, 0), RED);
+        EXPECT_EQ(stage.ShownPixel(63, 31), RED);
+        EXPECT_EQ(stage.ShownPixel(64, 0), GREY);
+        EXPECT_EQ(stage.ShownPixel(100, 50), GREY);
+        EXPECT_GE(stage.Harness().Host().Clock().NowMs() - start, 200u);
+        const auto records = stage.RecordsFor(0);
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.back().groupOp, uint32_t(DRAWOP_TRANSITION));
+        EXPECT_EQ(records.back().src, (Rect{0, 0, 64, 32})) << "clipped to the source by the log";
     }
 }
 
@@ -157,6 +178,20 @@ TEST(StageTransitionCommands, RuleTransitionShowsTheSourceOrNothing) {
             logged = logged || r.kind == DRAWOP_IMAGE;
         EXPECT_EQ(logged, c.expected == RED);
     }
+}
+
+// A mask from the data set steers the transition over its time; ".bin" is added to the name.
+TEST(StageTransitionCommands, RuleTransitionReadsItsMaskFromTheDataSet) {
+    StageHarness stage(Picture());
+    stage.Harness().Game().AddFolderPart(
+        "DATA", {{"RULE01.bin", tools::WriteRuleMask(8, 6, *tools::RuleMaskPattern("radial", 8, 6))}});
+    const uint32_t start = stage.Harness().Host().Clock().NowMs();
+    CScenarioEngine& engine = stage.Play(WithPicture("rule_transition 0, 2, 400, 0, 0, \"RULE01\""));
+    EXPECT_EQ(engine.Vars().Get(1), 11);
+    EXPECT_GE(stage.Harness().Host().Clock().NowMs() - start, 400u);
+    EXPECT_EQ(stage.ShownPixel(10, 10), RED);
+    EXPECT_EQ(stage.ShownPixel(64, 10), GREY);
+    EXPECT_TRUE(stage.Harness().Messages().empty()) << stage.Harness().Messages();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "app/core/game_app.h"
 #include "msg_fixture.h"
-#include "scoped_value.h"
+#include "tests/support/scoped_value.h"
 #include "ui/message/msg_text.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,13 @@ namespace {
 
 // The bar as every window carries it: opened by showing the window.
 struct BarFixture : MsgFixture {
-    BarFixture() { EXPECT_TRUE(text.Setup("FRAME.kkp", "BAR.kkp", "IND.kkp", "MASK.KKD")); }
+    BarFixture() { SetUp(); }
+    // The bar draws into window 0's frame; this window stands for window 0.
+    bool SetUp(const char* frame = "FRAME.kkp") {
+        const bool ok = text.Setup(frame, "BAR.kkp", "IND.kkp", "MASK.KKD");
+        window.windowFrame = text.FrameSurface();
+        return ok;
+    }
     // The look a button shows, read back from the cell colour in the frame.
     int Look(int b) {
         const uint32_t p = PixelOf(*text.FrameSurface(), ButtonX(b) + 1, 11);
@@ -152,7 +158,7 @@ TEST(ButtonBar, ButtonsActWhenPressed) {
         std::vector<std::string> want;
     } cases[] = {
         {BAR_QUIT, false, {"close"}},
-        {BAR_TITLE, false, {"title"}},
+        {BAR_TITLE, false, {"confirm2 タイトルに戻ります"}},
         {BAR_CONFIG, false, {"config"}},
         {BAR_BACKLOG, false, {"backlog"}},
         {BAR_SKIP, false, {"send32802"}},
@@ -169,6 +175,18 @@ TEST(ButtonBar, ButtonsActWhenPressed) {
         f.text.OnLButtonDown(0, BarFixture::At(c.button));
         EXPECT_EQ(f.host.log, c.want);
         EXPECT_EQ(f.text.IsSavePending(), c.button == BAR_SAVE);
+    }
+}
+
+TEST(ButtonBar, TheTitleQuestionReturnsOnYesOnly) {
+    for (const bool yes : {false, true}) {
+        BarFixture f;
+        f.text.Show();
+        f.text.OnLButtonDown(0, BarFixture::At(BAR_TITLE));
+        ASSERT_TRUE(f.host.confirmAnswer);
+        f.host.log.clear();
+        f.host.confirmAnswer(yes);
+        EXPECT_EQ(f.host.log, yes ? std::vector<std::string>{"to title"} : std::vector<std::string>{});
     }
 }
 
@@ -252,13 +270,26 @@ TEST(ButtonBar, DrawingShowsWhereWindowZeroIs) {
     const Rect want{ButtonX(BAR_AUTO) + 50, 510, ButtonX(BAR_AUTO) + BAR_CELL + 50, 510 + BAR_CELL};
     ASSERT_EQ(f.window.repaints.size(), 1u);
     EXPECT_EQ(f.window.repaints[0], want);
+
+    // Opening and closing draw there too, beyond this window's own repaint.
+    const auto repaintsBelow = [&f] {
+        int n = 0;
+        for (const Rect& r : f.window.repaints) n += r.top >= 500;
+        return n;
+    };
+    f.window.repaints.clear();
+    f.text.Hide();
+    EXPECT_EQ(repaintsBelow(), 1);
+    f.window.repaints.clear();
+    f.text.Show();
+    EXPECT_EQ(repaintsBelow(), 1);
 }
 
 TEST(ButtonBar, ASecondSetupClosesTheBarBeforeItsSurfacesGo) {
     BarFixture f;
     f.text.Show();
     ASSERT_TRUE(f.text.IsActive());
-    ASSERT_TRUE(f.text.Setup("FRAME.kkp", "BAR.kkp", "IND.kkp", "MASK.KKD"));
+    ASSERT_TRUE(f.SetUp());
     EXPECT_FALSE(f.text.IsActive());
     EXPECT_FALSE(f.text.IsShown());
     f.Pass(1000);
@@ -266,12 +297,32 @@ TEST(ButtonBar, ASecondSetupClosesTheBarBeforeItsSurfacesGo) {
     ASSERT_TRUE(f.text.IsActive());
     EXPECT_EQ(f.Look(BAR_AUTO), N) << "drawn into the new frame";
 
-    EXPECT_FALSE(f.text.Setup("NOFRAME.kkp", "BAR.kkp", "IND.kkp", "MASK.KKD"));
+    f.window.repaints.clear();
+    EXPECT_FALSE(f.SetUp("NOFRAME.kkp"));
     EXPECT_FALSE(f.text.IsActive());
+    ASSERT_FALSE(f.window.repaints.empty());
+    EXPECT_EQ(f.window.repaints.back(), (Rect{0, 0, FRAME_W, FRAME_H})) << "the window that went is repainted away";
     EXPECT_FALSE(f.text.IsSetUp());
     f.text.Show();
     f.Pass(1017);
     EXPECT_FALSE(f.text.IsActive());
+}
+
+TEST(ButtonBar, AnotherWindowsBarIsRebound) {
+    BarFixture f;
+    CMsgText other(f.window, f.host);
+    ASSERT_TRUE(other.Setup("FRAME.kkp", "BAR.kkp", "IND.kkp", "MASK.KKD"));
+    other.Show();
+    ASSERT_EQ(other.GetLayer(BAR_LAYER_FRAME), f.text.FrameSurface()) << "the bar draws into window 0's frame";
+
+    const bool wasOpen = other.IsActive();
+    other.CloseBar();
+    ASSERT_TRUE(f.SetUp());
+    if (wasOpen) other.ReopenBar();
+    EXPECT_TRUE(other.IsActive());
+    EXPECT_EQ(other.GetLayer(BAR_LAYER_FRAME), f.text.FrameSurface());
+    other.Update(1000, BarFixture::At(BAR_CONFIG));
+    EXPECT_EQ(f.Look(BAR_AUTO), N);
 }
 
 TEST(ButtonBar, AWindowWithoutSheetsShowsWithoutABar) {

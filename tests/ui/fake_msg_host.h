@@ -2,6 +2,7 @@
 // The one fake of what the message windows need from above: the engine's and
 // the main window's switches as plain fields, and a log of the commands and
 // menus asked for.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,12 @@ public:
     void PostCommand(int id) override { Log("post" + std::to_string(id)); }
     void PostClose() override { Log("close"); }
     void OpenGameMenu() override { Log("game"); }
-    bool OpenTitleConfirm() override {
-        Log("title");
+    bool OpenConfirmMenu(int mode, const char* question, std::function<void(bool)> answer) override {
+        Log("confirm" + std::to_string(mode) + " " + question);
+        confirmAnswer = std::move(answer);
         return true;
     }
+    void ReturnToTitle() override { Log("to title"); }
     void OpenConfigMenu() override { Log("config"); }
     void OpenBacklogMenu() override { Log("backlog"); }
     void OpenLoadMenu() override { Log("load"); }
@@ -50,6 +53,7 @@ public:
     bool hasBacklog = true;
     Point framePosition;
     std::vector<std::string> log;
+    std::function<void(bool)> confirmAnswer;
 
 private:
     void Log(const std::string& what) { log.push_back(what); }

@@ -1,5 +1,9 @@
 #include "layer_fixture.h"
 
+#include "graphics/pixel_kernels.h"
+#include "ui/layer/layer_fade.h"
+
+#include <random>
 #include <vector>
 
 namespace {
@@ -92,6 +96,51 @@ TEST_F(FadeFixture, RefusesAnEmptyLayerAndClipsToThePictures) {
     ASSERT_TRUE(menu.FadeInLayer(1, 0, 0, 40, 30, 780, 590, 100, true));
     EXPECT_EQ(window.repaints.back(), (Rect{780, 590, 800, 600}));
     EXPECT_EQ(PixelAt(background, 799, 599), 0xFFFFFFu);
+}
+
+// Every pixel path gives the rule's bytes, on rows whose width is no multiple
+// of the SIMD step: channel old - old a / 255 + new a / 255, fourth byte kept.
+TEST(LayerFadeFrame, EveryPixelPathMixesByTheRule) {
+    std::mt19937 rng(7);
+    CSurface source, start;
+    ASSERT_TRUE(source.Create32Bit(37, 5, false));
+    ASSERT_TRUE(start.Create32Bit(45, 9, false));
+    for (CSurface* s : {&source, &start})
+        for (size_t i = 0; i < s->Stride() * size_t(s->Height()); ++i) s->Bits()[i] = uint8_t(rng());
+    const Point at{3, 2};
+    for (const uint32_t alpha : {1u, 128u, 254u}) {
+        for (const int parity : {0, 1}) {
+            std::vector<std::vector<uint8_t>> results;
+            for (const PixelPath path : {PixelPath::Plain, PixelPath::Sse2, PixelPath::Avx2}) {
+                SetPixelPath(path);
+                CSurface target;
+                ASSERT_TRUE(target.Create32Bit(45, 9, false));
+                std::copy_n(start.Bits(), start.Stride() * 9, target.Bits());
+                CLayerFade fade;
+                ASSERT_TRUE(fade.Begin(source, source.Bounds(), target, at));
+                fade.Frame(alpha, parity);
+                results.emplace_back(target.Bits(), target.Bits() + target.Stride() * 9);
+            }
+            SetPlainPixelKernels(false);
+            SCOPED_TRACE(testing::Message() << "alpha " << alpha << " parity " << parity);
+            EXPECT_EQ(results[1], results[0]);
+            EXPECT_EQ(results[2], results[0]);
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 45; ++x)
+                    for (int c = 0; c < 4; ++c) {
+                        const size_t i = size_t(y) * 45 * 4 + size_t(x) * 4 + size_t(c);
+                        const int sx = x - at.x, sy = y - at.y;
+                        const bool inside = sx >= 0 && sx < 37 && sy >= 0 && sy < 5;
+                        const bool refreshed = inside && (sx + sy + parity) % 2 == 1 && c < 3;
+                        uint32_t want = start.Bits()[i];
+                        if (refreshed) {
+                            const uint32_t n = source.Row(sy)[size_t(sx) * 4 + size_t(c)];
+                            want = want - want * alpha / 255 + n * alpha / 255;
+                        }
+                        ASSERT_EQ(results[0][i], want) << x << "," << y << " byte " << c;
+                    }
+        }
+    }
 }
 
 }  // namespace

@@ -122,6 +122,11 @@ TEST_F(MoveFixture, RefusesWithoutALayerABackgroundOrAFreeMover) {
     window.background = nullptr;
     EXPECT_FALSE(menu.StartMover(1, &source, &size, &a, &b, 10, 0));
     window.background = &background;
+    // Wholly off the picture there is nothing to save and nothing to see.
+    const Point away{-100, -50}, further{-40, -50};
+    ASSERT_TRUE(menu.StartMover(1, &source, &size, &away, &further, 10, 0));
+    menu.FinishMovers();
+    EXPECT_EQ(TrailPixels({}), 0);
     for (int i = 0; i < MOVER_COUNT; ++i) ASSERT_TRUE(menu.StartMover(1, &source, &size, &a, &b, 10, 0));
     EXPECT_EQ(menu.FindFreeMover(), MOVER_NONE);
     EXPECT_FALSE(menu.StartMover(1, &source, &size, &a, &b, 10, 0)) << "all 32 movers are active";

@@ -6,7 +6,7 @@
 //              placed at button c's spot (look and highlight cells alike)
 //   IND.kkp    the indicator sheet: cell c a 16x16 block of IndicatorRgb(c) at (360, 10)
 //   MASK.KKD   buttons b at (8 + 40b, 10), 32x32, in screen coordinates
-//   FW000, FW005, FW012A faces of 20x20 (FW000 blank), FW099 30x30 without FW000 in play
+//   FW000, FW005, FW012, FW012A faces of 20x20 (FW000 the blank one)
 #include <cstdint>
 #include <memory>
 #include <vector>

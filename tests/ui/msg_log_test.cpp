@@ -193,6 +193,37 @@ TEST(MsgLogDraw, EachPieceGetsARowOfItsOwnAndTheNameTheFirst) {
     }
 }
 
+// The leftmost inked column within rows [top, bottom), -1 when none.
+int LeftmostInk(const CSurface& s, int top, int bottom) {
+    for (int x = 0; x < s.Width(); ++x)
+        for (int y = top; y < bottom; ++y)
+            if (PixelOf(s, x, y) != 0) return x;
+    return -1;
+}
+
+TEST(MsgLogDraw, APieceStartsWhereThePreviousPiecesCharactersMovedItInTheColourGiven) {
+    LogFixture f;
+    f.log.BeginEntry();
+    // Sizes 28 and 29 make the same font at base height 20, so both pieces
+    // draw the same glyphs; each one-byte character at 28 moves the next
+    // piece by (28 - 14) / 2.
+    f.log.Append("AB", 28, 0, 0, 0, "");
+    f.log.Append("AB", 29, 0, 0, 0, "");
+    f.Page("");
+    f.log.BuildPages();
+    CSurface target;
+    ASSERT_TRUE(target.Create32Bit(200, 120, false));
+    target.Clear(0, 0, 0);
+    ASSERT_TRUE(f.log.DrawPage(0, 10, 0, &target, nullptr, 20, 0xFF0000, 0, 0, 4));
+    const int first = LeftmostInk(target, 25, 48), second = LeftmostInk(target, 49, 72);
+    ASSERT_GE(first, 11);
+    EXPECT_EQ(second - first, 14);
+    bool red = false;
+    for (int y = 25; y < 72; ++y)
+        for (int x = 0; x < 200; ++x) red = red || PixelOf(target, x, y) == 0xFF0000u;
+    EXPECT_TRUE(red) << "0xRRGGBB: red is the top byte";
+}
+
 TEST(MsgLogDraw, KeepsTheStagesOwnStyle) {
     for (const auto& [bold, italic] : {std::pair{false, true}, {true, true}, {false, false}}) {
         SCOPED_TRACE(testing::Message() << bold << italic);

@@ -3,7 +3,7 @@
 #include "app/core/game_app.h"
 #include "graphics/surface.h"
 #include "msg_fixture.h"
-#include "scoped_value.h"
+#include "tests/support/scoped_value.h"
 
 #include <gtest/gtest.h>
 

@@ -37,6 +37,8 @@ public:
     // Puts the menu of an index in place; the manager owns it.
     void SetMenu(int index, std::unique_ptr<CSysMenu> menu);
     CSysMenu* Menu(int index) const;
+    // The window the menus are made over.
+    CUiWindow& Window() const { return m_window; }
 
     // One pass: true while a menu runs.
     bool Update(uint32_t now);

@@ -55,13 +55,16 @@ bool CSysMenu::StartMover(int layer, const Rect* source, const LayerSize* size, 
         {std::min(from.left, to.left), std::min(from.top, to.top), std::max(from.right, to.right),
          std::max(from.bottom, to.bottom)},
         background->Bounds());
-    auto saved = std::make_unique<CSurface>();
-    if (sweep.IsEmpty() || !saved->Create32Bit(sweep.Width(), sweep.Height(), false)) return false;
-    Point at{};
-    Rect area = sweep;
-    saved->Copy(at, *background, area);
-    m.saved = std::move(saved);
-    m.savedAt = {sweep.left, sweep.top};
+    if (!sweep.IsEmpty()) {
+        auto saved = std::make_unique<CSurface>();
+        // Moving without the saved background would leave a trail: refused.
+        if (!saved->Create32Bit(sweep.Width(), sweep.Height(), false)) return false;
+        Point at{};
+        Rect area = sweep;
+        saved->Copy(at, *background, area);
+        m.saved = std::move(saved);
+        m.savedAt = {sweep.left, sweep.top};
+    }
     m.active = 1;
     m_bMoving = 1;
     return true;

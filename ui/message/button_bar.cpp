@@ -8,6 +8,7 @@ namespace {
 
 const char* const SOUND_CHOSEN = "TITLE01";
 const char* const SOUND_REACHED = "TITLE03";
+const char* const TITLE_QUESTION = "タイトルに戻ります";
 
 }  // namespace
 
@@ -86,6 +87,8 @@ void CSysButtonBar::OnOpening() {
     DrawIdleButtons();
     m_nState = MENU_STATE_RUNNING;
     CSysMenu::OnOpening();
+    // Another window's bar draws into window 0's frame, which its own repaint does not cover.
+    Flush();
 }
 
 // The backlog, skip, auto, load and save buttons in the looks their states give.
@@ -175,6 +178,7 @@ void CSysButtonBar::StepIndicator(bool skip, bool autoOn) {
 
 void CSysButtonBar::OnClosed() {
     DrawLook(BAR_QUIT, BAR_LOOK_NORMAL);
+    Flush();
     CSysMenu::OnClosed();
 }
 
@@ -209,7 +213,10 @@ void CSysButtonBar::OnButton(int id) {
         PlaySe(SOUND_CHOSEN, true, -1);
         break;
     case BAR_TITLE:
-        if (m_host.OpenTitleConfirm()) PlaySe(SOUND_CHOSEN, true, -1);
+        if (m_host.OpenConfirmMenu(CONFIRM_MODE_TITLE, TITLE_QUESTION, [this](bool yes) {
+                if (yes) m_host.ReturnToTitle();
+            }))
+            PlaySe(SOUND_CHOSEN, true, -1);
         break;
     case BAR_CONFIG:
         PlaySe(SOUND_CHOSEN, true, -1);

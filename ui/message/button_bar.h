@@ -5,13 +5,13 @@
 // interface layer; whichever window opens it, it draws into message window
 // 0's frame surface.
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include "graphics/surface.h"
+#include "ui/layer/layer_records.h"
 #include "ui/layer/sys_menu.h"
 
 class CMsgHost;
+class CSurface;
 
 enum : int {
     BAR_QUIT = 0,
@@ -62,10 +62,12 @@ public:
     void SetIndicatorNames(const char* autoName, const char* skipName);
 
     bool IsSavePending() const { return m_bSavePending != 0; }
-    int32_t IndicatorFrame() const { return m_nIndicatorFrame; }
 
 protected:
     CMsgHost& m_host;
+
+    // Record i copies sprite cell i of the button sheet to its place.
+    LayerBlitRec m_Recs[BAR_RECORDS] = {};
 
     Point m_ptBar;
     int32_t m_nBarWidth = 0;
@@ -90,8 +92,6 @@ protected:
     uint32_t m_dwIndicatorNext = 0;
     int32_t m_nEngineStateSeen = 0;
     uint8_t m_bIndicatorIdle = 0;
-
-    std::unique_ptr<CSurface> m_pClean;
 
     std::string m_szSkipIndicator = "m_skip.kkp";
     std::string m_szAutoIndicator = "m_auto.kkp";

@@ -4,6 +4,7 @@
 // commands, and the message-window set's backlog and window 0. The main
 // window implements it, so ui code never reaches into the engine.
 #include <cstdint>
+#include <functional>
 
 #include "graphics/rect.h"
 
@@ -11,7 +12,9 @@
 constexpr int CMD_SKIP = 32802;
 constexpr int CMD_AUTO = 32803;
 constexpr int CMD_READ_SKIP = 32811;
-// The engine's state while it waits for input (the main window checks it against the engine's own).
+// The confirmation menu's mode that asks before returning to the title.
+constexpr int CONFIRM_MODE_TITLE = 2;
+// The engine's state word while it waits for input, as the engine numbers it.
 constexpr int32_t ENGINE_STATE_WAIT_INPUT = -10;
 // Both read-skip bits: read skip is on and was asked for.
 constexpr uint8_t READ_SKIP_ACTIVE = 3;
@@ -42,12 +45,13 @@ public:
     virtual bool SkipButtonReadsOnly() const = 0;
     virtual void SendCommand(int id) = 0;
     virtual void PostCommand(int id) = 0;
-    // WM_CLOSE posted to the main window; the quit question follows there.
+    // A close request posted to the main window; the quit question follows there.
     virtual void PostClose() = 0;
     virtual void OpenGameMenu() = 0;
-    // The confirmation "back to the title?" whose yes returns to the title;
-    // false when the menu did not open.
-    virtual bool OpenTitleConfirm() = 0;
+    // The confirmation menu in a mode with a question; answer runs with the
+    // player's answer. False when the menu did not open.
+    virtual bool OpenConfirmMenu(int mode, const char* question, std::function<void(bool yes)> answer) = 0;
+    virtual void ReturnToTitle() = 0;
     virtual void OpenConfigMenu() = 0;
     virtual void OpenBacklogMenu() = 0;
     virtual void OpenLoadMenu() = 0;

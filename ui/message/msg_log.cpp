@@ -6,11 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-CMsgLog::CMsgLog(CUiWindow& window, CMsgHost& host) : CMsgText(window, host) { ResetBacklogRect(); }
-
-void CMsgLog::ResetBacklogRect() {
-    m_rcBacklog = Rect{16, 16, std::max(16, m_nWidth - 16), std::max(16, m_nHeight - 16)};
-}
+CMsgLog::CMsgLog(CUiWindow& window, CMsgHost& host) : CMsgText(window, host) {}
 
 void CMsgLog::ResetLine(MsgLogLine& line) {
     line.bEntryStart = line.bPendingStart = 0;
@@ -93,7 +89,6 @@ void CMsgLog::BuildPages() {
         if (MsgLogHasText(line.text)) hadText = true;
         if (i == m_nCurrent) break;
     }
-    m_nLayoutY = y;
     // The newest entry is still being written.
     const int32_t complete = m_nEntryCount - 1;
     if (complete <= 0) {

@@ -53,20 +53,20 @@ public:
     bool DrawPage(int32_t entry, int32_t x, int32_t y, CSurface* target, Rect* rect, int32_t baseHeight,
                   uint32_t textColour, uint32_t shadowColour, int32_t unused, int32_t extraGap);
 
-    // Settings the scenario keeps for the backlog; the drawing does not read them.
+    // Settings the scenario keeps for the backlog (the set derives the y);
+    // the drawing does not read them.
     void SetBacklogRect(const Rect& rect) { m_rcBacklog = rect; }
     void SetLineSpacing(int32_t spacing) { m_nLineSpacing = spacing; }
+    void SetDerivedY(int32_t y) { m_nDerivedY = y; }
     Rect BacklogRect() const { return m_rcBacklog; }
     int32_t LineSpacing() const { return m_nLineSpacing; }
+    int32_t DerivedY() const { return m_nDerivedY; }
 
     const MsgLogLine& Line(int index) const { return m_Lines[index]; }
     int CurrentLine() const { return m_nCurrent; }
     int OldestLine() const { return m_nOldest; }
 
 protected:
-    // Sets the backlog rectangle's defaults from the window's size.
-    void ResetBacklogRect();
-
     MsgLogLine m_Lines[MSG_LOG_LINES];
     int m_nCurrent = 0;
     int m_nOldest = 0;
@@ -79,9 +79,10 @@ protected:
     int32_t m_nReachable = 0;
     int32_t m_nSelected = -1;
 
+    // Before a window is set up its size is 0, so each side is at its least, 16.
     Rect m_rcBacklog{16, 16, 16, 16};
     int32_t m_nLineSpacing = 2;
-    int32_t m_nLayoutY = 0;
+    int32_t m_nDerivedY = 0;
 
 private:
     // The index slot of reachable entry i, -1 when there is none.

@@ -16,6 +16,10 @@ void CMsgText::CloseBar() {
     if (IsActive()) CSysButtonBar::OnClosed();
 }
 
+void CMsgText::ReopenBar() {
+    if (m_bShown && Open()) OnOpening();
+}
+
 void CMsgText::FreeSurfaces() {
     CloseBar();
     CSysButtonBar::Setup(nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr);
@@ -33,35 +37,26 @@ bool CMsgText::Setup(const char* frameName, const char* buttonsName, const char*
     const Rect old = ScreenRect();
     FreeSurfaces();
 
+    // A window that was on screen is gone either way, so its place is repainted.
+    const auto fail = [&] {
+        FreeSurfaces();
+        if (repaint) m_window.Repaint(old);
+        return false;
+    };
     CImageFileSet* set = m_window.ImageSet();
-    if (!set || !frameName) return false;
+    if (!set || !frameName) return fail();
     const ImageMessageFn show = [this](const std::string& text) { m_window.ShowNotice(text); };
     m_pFrame = LoadImageFile(*set, frameName, false, show);
-    if (!m_pFrame) return false;
-    if (buttonsName) {
-        m_pButtons = LoadImageFile(*set, buttonsName, false, show);
-        if (!m_pButtons) {
-            m_pFrame.reset();
-            return false;
-        }
-    }
-    if (indicatorName) {
-        m_pIndicator = LoadImageFile(*set, indicatorName, false, show);
-        if (!m_pIndicator) {
-            m_pFrame.reset();
-            m_pButtons.reset();
-            return false;
-        }
-    }
+    if (!m_pFrame) return fail();
+    if (buttonsName && !(m_pButtons = LoadImageFile(*set, buttonsName, false, show))) return fail();
+    if (indicatorName && !(m_pIndicator = LoadImageFile(*set, indicatorName, false, show))) return fail();
 
     m_ptPos = m_ptHome = Point{};
     m_nWidth = m_pFrame->Width();
     m_nHeight = m_pFrame->Height();
     m_pText = std::make_unique<CSurface>();
-    if (!m_pText->Create32Bit(m_nWidth, m_nHeight, true) || !m_pText->CreateAlphaPlane(m_nWidth, m_nHeight, true)) {
-        FreeSurfaces();
-        return false;
-    }
+    if (!m_pText->Create32Bit(m_nWidth, m_nHeight, true) || !m_pText->CreateAlphaPlane(m_nWidth, m_nHeight, true))
+        return fail();
     m_pText->Clear(0, 0, 0);
     if (repaint) m_window.Repaint(old);
 
@@ -128,7 +123,7 @@ void CMsgText::SetStyleFlag(int which, bool value, bool rebuild) {
                   : which == MSG_STYLE_SHADOW ? &m_bShadow
                                               : nullptr;
     if (!flag) return;
-    if (*flag != uint8_t(value)) *flag = value ? 1 : 0;
+    *flag = value ? 1 : 0;
     if (rebuild) RebuildFont();
 }
 

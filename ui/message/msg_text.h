@@ -10,9 +10,8 @@
 
 #include "graphics/font.h"
 #include "graphics/rect.h"
+#include "graphics/surface.h"
 #include "ui/message/button_bar.h"
-
-class CSurface;
 
 constexpr int MSG_STRING_SLOTS = 256;
 constexpr int32_t MSG_DEFAULT_FONT_SIZE = 16;
@@ -54,8 +53,11 @@ public:
     void Invalidate(const Rect& rect);
     void InvalidateAll() { Invalidate({0, 0, m_nWidth, m_nHeight}); }
 
-    // Closes the bar when it is open, so no bar draws into a surface about to go.
+    // Every bar draws into window 0's frame: before window 0 is set up again
+    // the set closes the other windows' open bars, and reopens them after.
     void CloseBar();
+    // Opens the bar again over the current frames when the window is shown.
+    void ReopenBar();
 
     bool IsSetUp() const { return m_bSetUp != 0; }
     bool IsShown() const { return m_bShown != 0; }

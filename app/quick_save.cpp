@@ -1,0 +1,81 @@
+// Quick save and quick load on F3 and F4 over slots 50 to 59. A quick save is
+// made first and told afterwards, so the player is never told "saved" before
+// the save is on disk.
+#include "app/core/message_box.h"
+#include "app/core/system_messages.h"
+#include "app/main_wnd.h"
+#include "resources/save_file.h"
+#include "resources/save_slot.h"
+#include "scenario/scenario_engine.h"
+#include "sound/movie_player.h"
+#include "ui/layer/sys_menu_manager.h"
+#include "ui/menus/confirm_menu.h"
+
+int CMainWnd::FindQuickSlot(bool save) const { return FindQuickSaveSlot(theSaveFile, save); }
+
+bool CMainWnd::HasQuickSave() const { return FindQuickSlot(false) >= 0; }
+
+bool CMainWnd::IsQuickConfirmWanted() const { return theSaveFile.Header().quickNoConfirm == 0; }
+
+bool CMainWnd::QuickSave() {
+    const int slot = FindQuickSlot(true);
+    if (slot < 0 || !m_pEngine) return false;
+    m_pEngine->SnapshotSounds();
+    return m_pEngine->SaveSlot(slot, -1);
+}
+
+bool CMainWnd::QuickLoad() {
+    const int slot = FindQuickSlot(false);
+    if (slot < 0 || !m_pEngine || !m_pEngine->LoadGame(slot)) return false;
+    NotifyGameLoaded();
+    return true;
+}
+
+bool CMainWnd::QuickKeysAllowed() const {
+    return m_pMovie && !m_pMovie->IsPlaying() && !IsMenuOpen(MENU_CONFIRM);
+}
+
+void CMainWnd::OnQuickSaveKey() {
+    if (!m_bQuickSaveEnabled || !QuickKeysAllowed()) return;
+    PlayMenuSound("TITLE01", true, -1);
+    if (QuickSave() && IsQuickConfirmWanted()) ShowQuickSaveNotice();
+}
+
+void CMainWnd::OnQuickLoadKey() {
+    if (!m_bQuickLoadEnabled || !m_pEngine || !m_pEngine->AllowsQuickSave() || !HasQuickSave() || !QuickKeysAllowed())
+        return;
+    PlayMenuSound("TITLE01", true, -1);
+    if (IsQuickConfirmWanted()) {
+        AskQuickLoad();
+        return;
+    }
+    m_bQuickLoadEnabled = 0;
+    m_bQuickSaveEnabled = 0;
+    QuickLoad();
+}
+
+int CMainWnd::OnQuickLoadAnswer(int answer, void*) {
+    if (answer == 1) {
+        m_bQuickLoadEnabled = 0;
+        m_bQuickSaveEnabled = 0;
+        QuickLoad();
+    } else if (m_pEngine) {
+        // The answering click must not advance the scenario.
+        m_pEngine->HoldInput();
+    }
+    return 1;
+}
+
+// The confirmation menu's notice form closes itself after two seconds; the
+// save is already made. Without its picture the notice is a message box.
+void CMainWnd::ShowQuickSaveNotice() {
+    SetMenuMode(MENU_CONFIRM, CONFIRM_QUICK_SAVE_NOTICE);
+    if (!OpenConfirmMenu(MSG_QUICK_SAVED, nullptr)) ShowMessage(MSG_QUICK_SAVED, MB_OK | MB_ICONINFORMATION);
+}
+
+// The confirmation menu asks; without its pictures a message box does.
+void CMainWnd::AskQuickLoad() {
+    SetMenuMode(MENU_CONFIRM, CONFIRM_QUICK_LOAD);
+    if (OpenConfirmMenu(MSG_QUICK_LOAD_QUESTION, [this](int answer) { OnQuickLoadAnswer(answer, this); })) return;
+    OnQuickLoadAnswer(ShowMessage(MSG_QUICK_LOAD_QUESTION, MB_YESNO | MB_ICONQUESTION) == IDYES ? 1 : 0, this);
+}

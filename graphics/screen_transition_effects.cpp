@@ -1,0 +1,227 @@
+// The transitions that run as effect objects, the region transitions (blinds,
+// block sweep) and the crossfade.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "graphics/effect_colour_fade.h"
+#include "graphics/effect_kernels.h"
+#include "graphics/effect_objects.h"
+#include "graphics/screen.h"
+#include "graphics/stage_window.h"
+#include "platform/clock.h"
+
+namespace {
+
+uint32_t Now() { return platform::NowMs(); }
+
+}  // namespace
+
+bool CScreen::IsAdvanceRequested() { return m_pWindow && m_pWindow->IsAdvanceRequested(); }
+
+void CScreen::ShowFadeImage() {
+    if (!m_pFadeImage || !m_pWindow) return;
+    Point at{m_rcFade.left, m_rcFade.top};
+    Rect all = m_pFadeImage->Bounds();
+    ShowWindow(WindowSurface().Copy(at, *m_pFadeImage, all));
+}
+
+void CScreen::CopyTransBand(const Rect& rel) {
+    const Rect band = IntersectRects(rel, {0, 0, m_nTransWidth, m_nTransHeight});
+    if (band.IsEmpty()) return;
+    Point at{m_ptTransDest.x + band.left, m_ptTransDest.y + band.top};
+    Rect from = OffsetRect(band, m_rcTransSource.left, m_rcTransSource.top);
+    GetDisplaySurface()->Copy(at, *m_pSlots[m_nTransSlot], from);
+    PresentTransRect(OffsetRect(band, m_ptTransDest.x, m_ptTransDest.y));
+}
+
+// The bands of one step, row by row across all of them (narrow column bands copied one
+// at a time would walk the pictures column-wise), into the slot and the window alike.
+void CScreen::CopyTransBands(std::vector<Rect>& bands) {
+    Rect bound{};
+    for (Rect& b : bands) {
+        b = IntersectRects(b, {0, 0, m_nTransWidth, m_nTransHeight});
+        if (b.IsEmpty()) continue;
+        bound = bound.IsEmpty() ? b
+                                : Rect{std::min(bound.left, b.left), std::min(bound.top, b.top),
+                                       std::max(bound.right, b.right), std::max(bound.bottom, b.bottom)};
+    }
+    if (bound.IsEmpty()) return;
+    CSurface* window = m_pWindow ? &WindowSurface() : nullptr;
+    const int64_t dx = int64_t(m_ptTransDest.x) - m_ptView.x, dy = int64_t(m_ptTransDest.y) - m_ptView.y;
+    for (int32_t y = bound.top; y < bound.bottom; ++y) {
+        uint8_t* slotRow = m_pTransDestBits + size_t(y) * m_nTransDestPitch;
+        const int64_t wy = dy + y;
+        uint8_t* windowRow = window && wy >= 0 && wy < SCREEN_HEIGHT ? window->Row(int32_t(wy)) : nullptr;
+        for (const Rect& b : bands) {
+            if (y < b.top || y >= b.bottom) continue;
+            if (m_nTransSourceBytes == 4) {
+                std::memcpy(slotRow + size_t(b.left) * 4, m_pTransSourceBits + size_t(y) * m_nTransSourcePitch + size_t(b.left) * 4,
+                            size_t(b.Width()) * 4);
+            } else {
+                for (int32_t x = b.left; x < b.right; ++x) CopyTransPixel(x, y);
+            }
+            if (!windowRow) continue;
+            const int64_t x0 = std::max<int64_t>(dx + b.left, 0), x1 = std::min<int64_t>(dx + b.right, SCREEN_WIDTH);
+            if (x0 < x1)
+                std::memcpy(windowRow + size_t(x0) * 4, slotRow + size_t(x0 - dx) * 4, size_t(x1 - x0) * 4);
+        }
+    }
+    ShowWindow(OffsetRect(bound, dx, dy));
+}
+
+void CScreen::RunEffect(CEffect& effect) {
+    // The message windows stay composed over the picture while these effects run.
+    m_bTransition = 0;
+    CSurface& shown = *GetDisplaySurface();
+    const CSurface& source = *m_pSlots[m_nTransSlot];
+    auto cut = [&] {
+        Point at{};
+        Rect all = shown.Bounds();
+        shown.Copy(at, source, all);
+    };
+    if (!effect.Setup()) {
+        // The log shows the new picture, so the window must too.
+        cut();
+        return;
+    }
+    uint32_t t0 = Now();
+    while (!effect.IsDone()) {
+        // The time a frame takes to draw counts toward the next one, so the effect keeps its duration.
+        const uint32_t now = Now();
+        if (effect.Update(now - t0)) {
+            effect.Draw();
+            t0 = now;
+            if (effect.IsDone()) break;
+        }
+        if (!WaitUntil(Now() + 1)) {
+            cut();
+            break;
+        }
+    }
+    effect.Release();
+}
+
+void CScreen::RunWipeTransition(int32_t d, int32_t p2, int32_t p3, int32_t p4) {
+    CStripeWipe wipe({this, m_pSlots[m_nTransSlot].get(), GetDisplaySurface(), d, p2, p4, p3});
+    RunEffect(wipe);
+}
+
+void CScreen::RunSplitTransition(int32_t d, int index) {
+    const EffectDesc desc{this, d, m_pSlots[m_nTransSlot].get(), GetDisplaySurface(), GetDisplaySurface()};
+    switch (index) {
+        case 0: { CSlideEffectH e(desc); RunEffect(e); break; }
+        case 1: { CSplitEffectH e(desc); RunEffect(e); break; }
+        case 2: { CSlideEffectV e(desc); RunEffect(e); break; }
+        case 3: { CSplitEffectV e(desc); RunEffect(e); break; }
+        default: break;
+    }
+}
+
+// Every step reveals the next slice of every blind. Steps past the extent draw nothing;
+// their time is waited in one go.
+void CScreen::Blinds(int32_t d, int32_t p1, int32_t p2, bool rows) {
+    const int64_t e = rows ? m_nTransHeight : m_nTransWidth;
+    if (p1 < p2) p2 = 1;
+    const int64_t steps = (int64_t(p1) + p2 - 1) / p2;
+    const int64_t stepTime = d / steps;
+    const uint32_t t0 = Now();
+    const int64_t drawn = std::min(steps, (e + p2 - 1) / p2);
+    bool open = true;
+    std::vector<Rect> bands;
+    for (int64_t k = 0; open && k < drawn; ++k) {
+        bands.clear();
+        for (int64_t o = k * p2; o < e; o += p1) {
+            const int64_t len = o + p2 > e ? e - o : (k + 1) * p2 > p1 ? p1 - k * p2 : p2;
+            const int32_t a = int32_t(o), b = int32_t(std::min(o + len, e));
+            bands.push_back(rows ? Rect{0, a, m_nTransWidth, b} : Rect{a, 0, b, m_nTransHeight});
+        }
+        CopyTransBands(bands);
+        open = WaitUntil(t0 + uint32_t((k + 1) * stepTime));
+    }
+    if (open && drawn < steps) WaitUntil(t0 + uint32_t(steps * stepTime));
+    CopyTransBand({0, 0, m_nTransWidth, m_nTransHeight});
+}
+
+// Each block fills with strips from both of its ends toward its middle; a forward strip
+// moves from the first block to the last while its mirrored partner moves back.
+void CScreen::BlockSweep(int32_t d, int32_t p1, int32_t p2, bool rows) {
+    const int64_t e = rows ? m_nTransHeight : m_nTransWidth;
+    if (p2 > p1) p2 = 1;
+    const int64_t strips = (int64_t(p1) + p2 - 1) / p2;
+    const int64_t blocks = (e + p1 - 1) / p1;
+    const int64_t passes = strips - strips / 2;
+    const int64_t stepTime = d / (blocks * passes);
+    const uint32_t t0 = Now();
+    auto band = [&](int64_t o) {
+        const int32_t a = int32_t(std::clamp<int64_t>(o, 0, e)), b = int32_t(std::clamp<int64_t>(o + p2, 0, e));
+        return rows ? Rect{0, a, m_nTransWidth, b} : Rect{a, 0, b, m_nTransHeight};
+    };
+    bool open = true;
+    std::vector<Rect> pair;
+    for (int64_t pass = 0; open && pass < passes;) {
+        const int64_t a = pass * p2;
+        const int64_t mirrored = blocks * p1 - a - p2;
+        // A pass whose strips all lie outside the extent draws nothing: skip to the first pass
+        // whose mirrored strip comes back into it, keeping the timetable.
+        if (a >= e && mirrored - (blocks - 1) * p1 >= e) {
+            const int64_t next = std::max(pass + 1, (int64_t(p1) - e) / p2 - 2);
+            pass = std::min(next, passes);
+            open = WaitUntil(t0 + uint32_t(pass * blocks * stepTime));
+            continue;
+        }
+        for (int64_t j = 0; j < blocks; ++j) {
+            pair.assign({band(a + j * p1), band(mirrored - j * p1)});
+            CopyTransBands(pair);
+            if (!(open = WaitUntil(t0 + uint32_t((pass * blocks + j + 1) * stepTime)))) break;
+        }
+        ++pass;
+    }
+    CopyTransBand({0, 0, m_nTransWidth, m_nTransHeight});
+}
+
+bool CScreen::Crossfade(int32_t d) {
+    const int32_t w = m_nTransWidth, h = m_nTransHeight;
+    CSurface work, oldPicture, newPicture;
+    if (!work.Create32Bit(w, h, false)) {
+        if (m_pWindow) m_pWindow->ShowError("ワークの作成に失敗しました。\nメモリ不足の可能性があります。");
+        return false;
+    }
+    if (!oldPicture.Create32Bit(w, h, false) || !newPicture.Create32Bit(w, h, false)) {
+        if (m_pWindow) m_pWindow->ShowError("メモリ不足の為、フェードインの実行ができません。");
+        return false;
+    }
+    CSurface& shown = *GetDisplaySurface();
+    Point at{};
+    Rect from = m_rcTransSource;
+    newPicture.Copy(at, *m_pSlots[m_nTransSlot], from);
+    at = {};
+    from = OffsetRect({0, 0, w, h}, m_ptTransDest.x, m_ptTransDest.y);
+    oldPicture.Copy(at, shown, from);
+    at = {};
+    Rect all = oldPicture.Bounds();
+    work.Copy(at, oldPicture, all);
+
+    m_pFadeImage = &work;
+    m_rcFade = OffsetRect({0, 0, w, h}, int64_t(m_ptTransDest.x) - m_ptView.x, int64_t(m_ptTransDest.y) - m_ptView.y);
+    const uint32_t t0 = Now();
+    unsigned prev = 0, parity = 0;
+    for (;;) {
+        if (!WaitUntil(t0 + FadeAlphaAfter(prev, d))) break;
+        const unsigned alpha = FadeAlpha(Now() - t0, d);
+        if (alpha == prev) continue;
+        prev = alpha;
+        for (int32_t y = 0; y < h; ++y)
+            CrossfadeRow(work.Row(y), oldPicture.Row(y), newPicture.Row(y), size_t(w), unsigned(y) + parity, alpha);
+        ShowFadeImage();
+        parity = 1 - parity;
+        if (alpha == 255 || IsAdvanceRequested()) break;
+    }
+    m_pFadeImage = nullptr;
+    m_bTransition = 0;
+    at = m_ptTransDest;
+    from = m_rcTransSource;
+    shown.Copy(at, *m_pSlots[m_nTransSlot], from);
+    if (m_pWindow && !m_pWindow->IsClosing()) m_pWindow->Repaint(&m_rcFade);
+    return true;
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Shows Japanese message boxes in a real window (needs an X server: scripts/test.sh
+# runs this under Xvfb), checks in a screenshot that their text is drawn, and
+# answers each by a key. Without an X display it reports itself skipped (77).
+#   message_box_window.sh PROBE
+set -euo pipefail
+probe=$1
+SKIP=77
+if [ -z "${DISPLAY:-}" ] || ! xwininfo -root >/dev/null 2>&1; then
+  echo "message_box_window: skipped: no X display"
+  exit $SKIP
+fi
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "message_box_window: $*" >&2
+  exit 1
+}
+
+# kind caption keys expected: the box's text must show, and the keys must give the answer.
+check() {
+  local kind=$1 caption=$2 keys=$3 expected=$4
+  "$probe" "$kind" "$caption" $'セーブに失敗しました。\n二行目も折り返さずに表示されます。' >"$work/answer" 2>"$work/probe.log" &
+  pid=$!
+  local id="" tries=0
+  # xdotool cannot match a UTF-8 name; the window tree shows it as it is.
+  while [ -z "$id" ]; do
+    id=$(xwininfo -root -tree | grep -F "\"$caption\":" | awk '{ print $1 }' | head -n 1 || true)
+    tries=$((tries + 1))
+    [ "$tries" -le 600 ] || fail "$caption: no box appeared"
+    [ -n "$id" ] || sleep 0.1
+  done
+  # The first draw follows the map; give it a moment.
+  sleep 0.5
+  import -window "$id" "$work/box.png" || fail "$caption: no screenshot"
+  # Two lines of 16-pixel text from (24, 24): dark pixels must cover a fair part of that band.
+  local ink
+  ink=$(convert "$work/box.png" -crop 300x40+24+24 +repage -colorspace Gray -threshold 50% -negate -format '%[fx:mean]' info:)
+  awk -v ink="$ink" 'BEGIN { exit !(ink > 0.05) }' || fail "$caption: the text is not drawn (ink $ink)"
+  xdotool mousemove --window "$id" 5 5
+  # Keys go where the pointer is (no window manager): to the box.
+  for key in $keys; do xdotool key "$key"; done
+  timeout 30 tail --pid="$pid" -f /dev/null || fail "$caption: the box did not close on $keys"
+  wait "$pid" || fail "$caption: the probe failed: $(cat "$work/probe.log")"
+  pid=""
+  [ "$(cat "$work/answer")" = "$expected" ] || fail "$caption: $keys answered $(cat "$work/answer"), expected $expected"
+  echo "message_box_window: $caption: ink $ink, $keys -> $expected"
+}
+
+check okcancel "確認 一" Return OK
+check okcancel "確認 二" "Right Return" Cancel
+check yesno "確認 三" Escape No
+check ok "確認 四" space OK
