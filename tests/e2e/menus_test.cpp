@@ -129,4 +129,29 @@ TEST_F(MenusTest, TheScenariosQuestionStoresTheAnswerAndGoesOn) {
     }
 }
 
+TEST_F(MenusTest, AQuestionOfAModeWithoutAPictureIsNoAndTheScenarioGoesOn) {
+    MakeGame("set_var_count 10\nset_var 5, 9\nconfirm 5, \"question\", 5\nset_var 6, 1\nwait 100000\n");
+    Start();
+    Passes(10);
+    EXPECT_FALSE(Menus().IsAnyOpen());
+    EXPECT_EQ(Engine().Vars().Get(5), 0);
+    EXPECT_EQ(Engine().Vars().Get(6), 1);
+}
+
+TEST_F(MenusTest, TheQuickSaveNoticeFollowsTheSaveAndGoesAfterTwoSeconds) {
+    MakeGame("set_var_count 10\nenable_quick_save 1\nwait 100000\n");
+    Start();
+    Passes(3);
+    theMainWnd->OnQuickSaveKey();
+    EXPECT_TRUE(theMainWnd->HasQuickSave()) << "the save is made before the notice";
+    ASSERT_TRUE(RunUntilRunning(MENU_CONFIRM)) << m_program.Messages();
+    Key(VK_ESCAPE);
+    Click(tools::ConfirmButtonBox(1));
+    for (int i = 0; i < 100; ++i) m_program.Pass(17);
+    EXPECT_TRUE(Menus().IsOpen(MENU_CONFIRM)) << "the notice takes no input";
+    for (int i = 0; i < 30; ++i) m_program.Pass(17);
+    EXPECT_FALSE(Menus().IsAnyOpen()) << "two seconds after it opened it has gone";
+    EXPECT_EQ(m_program.Messages(), "");
+}
+
 }  // namespace
