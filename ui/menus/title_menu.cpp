@@ -151,8 +151,12 @@ void CTitleMenu::OnF4KeyUp(int) {
 }
 
 void CTitleMenu::OnClosed() {
-    CopyLayer(BLIT_OPAQUE, LAYER_DISPLAY, 0, 0, HIT_MAP_WIDTH, HIT_MAP_HEIGHT, LAYER_STAGE, 0, 0);
-    if (m_bResultChosen) m_window.SetVariable(m_nResultVar, m_nTitleResult);
+    // The game goes on from the title picture only when the title's own
+    // buttons ended it; a loaded game keeps its own picture.
+    if (m_bResultChosen) {
+        CopyLayer(BLIT_OPAQUE, LAYER_DISPLAY, 0, 0, HIT_MAP_WIDTH, HIT_MAP_HEIGHT, LAYER_STAGE, 0, 0);
+        m_window.SetVariable(m_nResultVar, m_nTitleResult);
+    }
     m_bClosed = 1;
     CSysMenu::OnClosed();
 }
