@@ -102,6 +102,8 @@ bool CMainUiWindow::IsSkipping() { return m_wnd.m_pEngine && m_wnd.m_pEngine->Is
 
 uint8_t CMainUiWindow::ReadSkipFlags() { return m_wnd.m_pEngine ? m_wnd.m_pEngine->GetReadSkipFlags() : 0; }
 
+bool CMainUiWindow::IsTextSpeedOn() { return m_wnd.m_pEngine && m_wnd.m_pEngine->IsTextSpeedOn(); }
+
 bool CMainUiWindow::IsQuickSaveEnabled() const { return m_wnd.m_bQuickSaveEnabled != 0; }
 
 bool CMainUiWindow::IsQuickLoadEnabled() const { return m_wnd.m_bQuickLoadEnabled != 0; }
@@ -109,3 +111,9 @@ bool CMainUiWindow::IsQuickLoadEnabled() const { return m_wnd.m_bQuickLoadEnable
 void CMainUiWindow::SetQuickSaveEnabled(bool on) { m_wnd.m_bQuickSaveEnabled = on ? 1 : 0; }
 
 void CMainUiWindow::SetQuickLoadEnabled(bool on) { m_wnd.m_bQuickLoadEnabled = on ? 1 : 0; }
+
+bool CMainUiWindow::HasQuickSave() { return m_wnd.HasQuickSave(); }
+
+void CMainUiWindow::QuickLoad() { m_wnd.QuickLoad(); }
+
+void CMainUiWindow::OnQuickLoadAnswer(int answer) { m_wnd.OnQuickLoadAnswer(answer, &m_wnd); }

@@ -36,10 +36,14 @@ public:
     void SetVariable(int index, int32_t value) override;
     bool IsSkipping() override;
     uint8_t ReadSkipFlags() override;
+    bool IsTextSpeedOn() override;
     bool IsQuickSaveEnabled() const override;
     bool IsQuickLoadEnabled() const override;
     void SetQuickSaveEnabled(bool on) override;
     void SetQuickLoadEnabled(bool on) override;
+    bool HasQuickSave() override;
+    void QuickLoad() override;
+    void OnQuickLoadAnswer(int answer) override;
     int FindNewestSlot() override;
     bool IsSlotUsed(int slot) override;
     bool GetSlotDate(int slot, SlotDate& date) override;

@@ -117,13 +117,10 @@ public:
 
     // Forwarders that later subsystems answer.
     bool IsAnyMenuOpen() const;
-    // The menus: the mode a menu opens in, the confirmation (its answer, 1 yes
-    // or 0 no, reaches the callback when it closes), configuration and title.
-    void SetMenuMode(int index, int mode);
+    // The confirmation in the mode set before (its answer, 1 yes or 0 no,
+    // reaches the callback when it closes), and the title.
     bool OpenConfirmMenu(const char* text, std::function<void(int)> onAnswer);
-    bool OpenConfigMenu();
     bool OpenTitleMenu(int variable);
-    bool IsMenuOpen(int index) const;
     // The menu manager's pictures; null without a manager.
     CSurface* GetMenuBackground() const;
     CSurface* GetThumbnailStrip() const;

@@ -68,18 +68,22 @@ public:
 
     // What the menus ask of the window and the game: the close request and the
     // window's own commands, the screen mode, scenario variables, the skip
-    // state, and whether quick save and quick load are allowed.
-    virtual void PostClose() = 0;
-    virtual void PostCommand(int id) = 0;
-    virtual void SwitchScreenMode(bool full) = 0;
-    virtual void SetVariable(int index, int32_t value) = 0;
-    virtual bool IsSkipping() = 0;
-    virtual uint8_t ReadSkipFlags() = 0;
-    virtual bool IsQuickSaveEnabled() const = 0;
-    virtual bool IsQuickLoadEnabled() const = 0;
-    virtual void SetQuickSaveEnabled(bool on) = 0;
-    virtual void SetQuickLoadEnabled(bool on) = 0;
-    // The quick-save slots answer these; until they exist there is nothing to load.
+    // state, and quick save and quick load. A window without a game (a
+    // benchmark's) answers as one where nothing is allowed.
+    virtual void PostClose() {}
+    virtual void PostCommand(int) {}
+    virtual void SwitchScreenMode(bool) {}
+    virtual void SetVariable(int, int32_t) {}
+    virtual bool IsSkipping() { return false; }
+    virtual uint8_t ReadSkipFlags() { return 0; }
+    // The message windows reveal text at the text-speed setting.
+    virtual bool IsTextSpeedOn() { return false; }
+    virtual bool IsQuickSaveEnabled() const { return false; }
+    virtual bool IsQuickLoadEnabled() const { return false; }
+    virtual void SetQuickSaveEnabled(bool) {}
+    virtual void SetQuickLoadEnabled(bool) {}
+    // Whether a quick-save slot holds a save, the newest one loaded, and the
+    // answer to the quick-load question.
     virtual bool HasQuickSave() { return false; }
     virtual void QuickLoad() {}
     virtual void OnQuickLoadAnswer(int) {}

@@ -22,7 +22,9 @@
 #include "sound/sound_system.h"
 #include "tests/support/headless_program.h"
 #include "tools/scenario/assembler.h"
+#include "tools/menus/menu_images.h"
 #include "tools/testgame/temp_game.h"
+#include "ui/layer/sys_menu_manager.h"
 
 namespace {
 
@@ -53,6 +55,22 @@ protected:
         return started;
     }
     void End() { theApp.ExitInstance(); }
+    // Once the demo's title screen is up, its start button is clicked.
+    void StartFromTheTitle() {
+        const CSysMenu* title = theMainWnd && theMainWnd->m_pMenuMgr ? theMainWnd->m_pMenuMgr->Menu(MENU_TITLE) : nullptr;
+        if (!title || !title->IsActive() || title->State() != MENU_STATE_RUNNING || m_bTitleClicked) return;
+        m_bTitleClicked = true;
+        const tools::MenuBox start = tools::TitleButtonBox(0);
+        for (auto type : {platform::EventType::ButtonDown, platform::EventType::ButtonUp}) {
+            platform::HostEvent e;
+            e.type = type;
+            e.value = 1;
+            e.x = start.cx();
+            e.y = start.cy();
+            m_host.AddEvent(m_host.Elapsed() + (type == platform::EventType::ButtonDown ? 1 : 40), e);
+        }
+    }
+    bool m_bTitleClicked = false;
     // Closes the window once `ms` virtual milliseconds have passed, without the
     // quit question, as the time limit of a headless run does.
     std::function<void()> CloseAfter(uint32_t ms, const std::function<void()>& atClose = {}) {
@@ -76,17 +94,19 @@ TEST_F(GameTest, TheDemoStartsAndGoesOnToItsPrologue) {
     CopyDemo();
     std::string early, later;
     int32_t laterState = 0;
-    auto pass = [&, look = CloseAfter(5000, [&] {
+    auto pass = [&, look = CloseAfter(8000, [&] {
                      later = theMainWnd->m_pEngine->ScenarioName();
                      laterState = theMainWnd->m_pEngine->GetState();
                  })]() mutable {
         if (early.empty() && m_host.Elapsed() >= 500 && theMainWnd->m_pEngine)
             early = theMainWnd->m_pEngine->ScenarioName();
+        StartFromTheTitle();
         look();
     };
     ASSERT_TRUE(Play(pass)) << testing::PrintToString(m_host.MessageLog());
     End();
-    EXPECT_EQ(early, "START.isf") << "the title dissolves in for 1 s, then waits 1.5 s";
+    EXPECT_EQ(early, "START.isf") << "the title dissolves in for 1 s, then waits 1.5 s and shows the title screen";
+    EXPECT_TRUE(m_bTitleClicked) << "the title screen came up";
     EXPECT_EQ(later, "PROLOGUE.isf");
     EXPECT_EQ(laterState, 0x2b) << "the first message waits in its window for the player's click";
     EXPECT_TRUE(m_host.MessageLog().empty()) << testing::PrintToString(m_host.MessageLog());
@@ -182,8 +202,9 @@ TEST_F(GameTest, TheFrameShowsTheDemosPictures) {
         seen.frame.assign(m_host.Frame().begin(), m_host.Frame().end());
         for (uint32_t& p : seen.frame) p &= 0xFFFFFF;
     };
-    auto pass = [&, close = CloseAfter(3000, [&] { look(prologue); })]() mutable {
+    auto pass = [&, close = CloseAfter(8000, [&] { look(prologue); })]() mutable {
         if (title.frame.empty() && m_host.Elapsed() >= 1000) look(title);
+        StartFromTheTitle();
         close();
     };
     ASSERT_TRUE(Play(pass));

@@ -53,6 +53,7 @@ public:
     void SetVariable(int index, int32_t value) override { variables[index] = value; }
     bool IsSkipping() override { return skipping; }
     uint8_t ReadSkipFlags() override { return readSkipFlags; }
+    bool IsTextSpeedOn() override { return textSpeedOn; }
     bool IsQuickSaveEnabled() const override { return quickSave; }
     bool IsQuickLoadEnabled() const override { return quickLoad; }
     void SetQuickSaveEnabled(bool on) override { quickSave = on; }
@@ -89,6 +90,7 @@ public:
     std::map<int, int32_t> variables;
     bool skipping = false;
     uint8_t readSkipFlags = 0;
+    bool textSpeedOn = true;
     bool quickSave = true, quickLoad = true, hasQuickSave = false;
     int quickLoads = 0;
     std::vector<int> quickLoadAnswers;

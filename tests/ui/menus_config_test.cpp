@@ -101,10 +101,10 @@ TEST_F(ConfigFixture, OkAppliesTheSettingsAndPutsThemOnDisk) {
     EXPECT_EQ(theApp.m_nTextSpeed, 0);
     EXPECT_EQ(window.variables, (std::map<int, int32_t>{{43, 1}, {22, 50}}));
     EXPECT_EQ(window.commands, std::vector<int>{32802}) << "the skip of the mode left is ended";
-    CSaveFile reread;
-    theSaveFile.Close();
-    ASSERT_TRUE(reread.Open(path));
-    const SaveFileHeader& d = reread.Header();
+    // On disk while the game goes on, not only at the next save or at exit.
+    const std::vector<uint8_t> file = program.Game().ReadFile("QUELB.SAV");
+    ASSERT_GE(file.size(), size_t(SAVE_HEADER_SIZE));
+    const SaveFileHeader d = ParseSaveFileHeader(file.data());
     EXPECT_EQ(d.skipMode, 1);
     EXPECT_EQ(d.optionA, 1);
     EXPECT_EQ(d.quickNoConfirm, 1);
@@ -113,7 +113,6 @@ TEST_F(ConfigFixture, OkAppliesTheSettingsAndPutsThemOnDisk) {
     EXPECT_EQ(d.voice[0], 0 ^ 2);
     EXPECT_EQ(d.voice[4], 4 ^ 2);
     for (int c : {1, 2, 3, 5, 6, 100, 254}) EXPECT_EQ(d.voice[c], c) << "character " << c;
-    reread.Close();
 }
 
 TEST_F(ConfigFixture, OkActsOnItsReleaseWhereverThePointerIsAndHoldsEverythingElse) {
@@ -135,6 +134,27 @@ TEST_F(ConfigFixture, OkActsOnItsReleaseWhereverThePointerIsAndHoldsEverythingEl
     EXPECT_FALSE(Menu().IsActive() && Menu().State() == MENU_STATE_RUNNING);
     RunToEnd();
     EXPECT_FALSE(manager.IsAnyOpen());
+}
+
+TEST_F(ConfigFixture, OkAndCancelByTheKeys) {
+    const struct {
+        int rights;
+        bool applied;
+    } cases[] = {{1, true}, {2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rights);
+        theSaveFile.Header().effectSpeed = 0;
+        Open();
+        ClickId(C::ID_EFFECT_100);
+        Point(795, 595);
+        // The first Up focuses help; OK lies right of it, Cancel right of OK.
+        Key(VK_UP);
+        for (int i = 0; i < c.rights; ++i) Key(VK_RIGHT);
+        Key(VK_RETURN);
+        RunToEnd();
+        EXPECT_FALSE(manager.IsAnyOpen());
+        EXPECT_EQ(theSaveFile.Header().effectSpeed, c.applied ? 100 : 0);
+    }
 }
 
 TEST_F(ConfigFixture, LevelsActAtOnceAndEveryWayOfCancellingPutsThemBack) {

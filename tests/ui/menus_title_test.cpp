@@ -17,6 +17,15 @@ struct TitleFixture : MenusFixture {
         ASSERT_EQ(Title().State(), MENU_STATE_RUNNING);
     }
     CTitleMenu& Title() { return *static_cast<CTitleMenu*>(manager.Menu(MENU_TITLE)); }
+    // Stage slot 0 where the title's start button lies.
+    uint32_t StagePixel() {
+        const CSurface* slot = screen.GetSlot(0);
+        if (!slot) return 0xFFFFFFFF;
+        uint32_t p;
+        const tools::MenuBox b = TitleButtonBox(0);
+        std::memcpy(&p, slot->Row(b.cy()) + size_t(b.cx()) * 4, 4);
+        return p & 0x00FFFFFFu;
+    }
 };
 
 TEST_F(TitleFixture, TheTwoResultButtonsWriteTheirResultByMouseOrKeys) {
@@ -39,6 +48,7 @@ TEST_F(TitleFixture, TheTwoResultButtonsWriteTheirResultByMouseOrKeys) {
         RunToEnd();
         EXPECT_FALSE(manager.IsAnyOpen());
         EXPECT_EQ(window.variables, (std::map<int, int32_t>{{RESULT_VAR, c.result}}));
+        EXPECT_EQ(StagePixel(), Shown(TitleButtonBox(0))) << "the game goes on from the title picture";
     }
 }
 
@@ -66,12 +76,14 @@ TEST_F(TitleFixture, AQuickLoadEndsTheTitleWithoutWritingTheResult) {
         window.quickLoads = 0;
         window.quickSave = window.quickLoad = true;
         OpenTitle();
+        const uint32_t stageBefore = StagePixel();
         Key(VK_F4);
         for (int i = 0; i < 3; ++i) Pass();
         EXPECT_EQ(window.quickLoads, c.loads);
         EXPECT_EQ(manager.IsOpen(MENU_TITLE), c.stillOpen);
         EXPECT_EQ(window.quickLoad, !c.loads);
         EXPECT_TRUE(window.variables.empty());
+        EXPECT_EQ(StagePixel(), stageBefore) << "the loaded game keeps its picture";
         manager.ResetMenu(MENU_TITLE);
         RunToEnd();
     }

@@ -4,6 +4,8 @@
 #include "app/core/game_app.h"
 #include "app/core/system_messages.h"
 #include "resources/save_file.h"
+#include "graphics/msg_window_set_base.h"
+#include "graphics/screen.h"
 #include "sound/sound_system.h"
 #include "ui/ui_window.h"
 
@@ -49,6 +51,13 @@ NavRow CharacterRow(int k) {
 }  // namespace
 
 CConfigMenu::CConfigMenu(CUiWindow& window) : CSysMenu(window) {}
+
+void CConfigMenu::SetTextSpeed(int slider) {
+    theApp.m_nTextSpeed = uint8_t(128 - slider);
+    CScreen* stage = m_window.Stage();
+    CMsgWindowSetBase* windows = stage ? stage->MsgWindows() : nullptr;
+    if (windows && m_window.IsTextSpeedOn()) windows->SetTextSpeed(0, theApp.m_nTextSpeed / 2);
+}
 
 void CConfigMenu::Reset() {
     m_work = ConfigSettings{};
@@ -142,7 +151,7 @@ void CConfigMenu::ApplySettings() {
     const ConfigSettings& w = m_work;
     const ConfigSettings& o = m_open;
     if (w.screenMode != (theApp.m_bFullScreen ? 1 : 0)) m_window.SwitchScreenMode(w.screenMode != 0);
-    if (w.textSlider != o.textSlider) theApp.m_nTextSpeed = uint8_t(128 - w.textSlider);
+    if (w.textSlider != o.textSlider) SetTextSpeed(w.textSlider);
     if (w.seMuted != o.seMuted) {
         MuteSe(w.seMuted != 0);
         theApp.m_bSoundOn = !w.seMuted;
@@ -190,7 +199,7 @@ void CConfigMenu::RestoreSettings() {
     ConfigSettings& w = m_work;
     const ConfigSettings& o = m_open;
     if (o.screenMode != (theApp.m_bFullScreen ? 1 : 0)) m_window.SwitchScreenMode(o.screenMode != 0);
-    if (w.textSlider != o.textSlider) theApp.m_nTextSpeed = uint8_t(128 - o.textSlider);
+    if (w.textSlider != o.textSlider) SetTextSpeed(o.textSlider);
     if (w.seMuted != o.seMuted) MuteSe(o.seMuted != 0);
     theApp.m_bSoundOn = !o.seMuted;
     MuteBgm(o.bgmMuted != 0);

@@ -95,6 +95,8 @@ private:
     void OnSliderKey(int key);
     void MoveTabFocus(bool backwards);
 
+    // The text-speed setting, and message window 0's speed when it follows it.
+    void SetTextSpeed(int slider);
     void ApplySettings();
     void RestoreSettings();
 

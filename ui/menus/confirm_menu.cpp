@@ -2,6 +2,7 @@
 
 #include "sound/sound_system.h"
 #include "ui/layer/sys_menu_manager.h"
+#include "ui/menus/look_atlas.h"
 #include "ui/ui_window.h"
 
 namespace {
@@ -39,13 +40,12 @@ bool CConfirmMenu::MakeLayers() {
         return BindStageSurface(LAYER_DISPLAY, LAYER_BACKGROUND) &&
                LoadLayerImage(LAYER_DIALOG, DIALOG_IMAGES[m_nVariant]) &&
                CreateLayer(LAYER_UNDER, HIT_MAP_WIDTH, HIT_MAP_HEIGHT) &&
-               CreateLayer(LAYER_COMPOSED, HIT_MAP_WIDTH, HIT_MAP_HEIGHT) && CreateLayer(LAYER_LOOKS, 480, 80);
+               CreateLayer(LAYER_COMPOSED, HIT_MAP_WIDTH, HIT_MAP_HEIGHT);
     }
     if (!BindStageSurface(LAYER_DISPLAY, LAYER_BACKGROUND) ||
         !LoadLayerImage(LAYER_DIALOG, DIALOG_IMAGES[m_nVariant]) || !LoadLayerImage(LAYER_BUTTONS, BUTTONS_IMAGE) ||
         !CreateLayer(LAYER_UNDER, HIT_MAP_WIDTH, HIT_MAP_HEIGHT) ||
-        !CreateLayer(LAYER_COMPOSED, HIT_MAP_WIDTH, HIT_MAP_HEIGHT) || !CreateLayer(LAYER_LOOKS, 480, 80) ||
-        !SetHitMask(HIT_MASK))
+        !CreateLayer(LAYER_COMPOSED, HIT_MAP_WIDTH, HIT_MAP_HEIGHT) || !SetHitMask(HIT_MASK))
         return false;
     SetNavEntry(BUTTON_YES, BUTTON_NO, BUTTON_NO, BUTTON_NO, BUTTON_NO, BUTTON_NO, BUTTON_NO, BUTTON_NO, BUTTON_NO);
     SetNavEntry(BUTTON_NO, BUTTON_YES, BUTTON_YES, BUTTON_YES, BUTTON_YES, BUTTON_YES, BUTTON_YES, BUTTON_YES,
@@ -56,7 +56,8 @@ bool CConfirmMenu::MakeLayers() {
         SetButtonImagesEx(&m_buttons[b], LAYER_DIALOG, LAYER_BUTTONS, first, LAYER_DIALOG, LAYER_BUTTONS, first + 1,
                           LAYER_DIALOG, LAYER_BUTTONS, first + 2, -1, -1, -1);
     }
-    return true;
+    const LayerSize looks = LookAtlasSize(GetLayer(LAYER_BUTTONS), m_buttons, 2);
+    return CreateLayer(LAYER_LOOKS, looks.width, looks.height);
 }
 
 bool CConfirmMenu::OpenConfirm(const char* text, ConfirmCallback callback) {

@@ -3,6 +3,7 @@
 #include "graphics/msg_window_set_base.h"
 #include "graphics/screen.h"
 #include "ui/layer/sys_menu_manager.h"
+#include "ui/menus/look_atlas.h"
 #include "ui/ui_window.h"
 
 namespace {
@@ -11,7 +12,6 @@ enum : int { LAYER_DISPLAY = 0, LAYER_BUTTONS = 2, LAYER_GAME = 7, LAYER_LOOKS =
 enum : int { RES_BUTTONS = 0, RES_MASK = 1 };
 constexpr int BUTTONS = 5;
 constexpr int SLIDING = 4;  // save, load, configuration and backlog slide
-constexpr int WORK_WIDTH = 512, WORK_HEIGHT = 480;
 constexpr int SLIDE_X = 640;
 constexpr uint32_t SLIDE_MS = 150;
 const uint32_t SLIDE_DELAY[SLIDING] = {66, 33, 66, 99};
@@ -29,13 +29,16 @@ bool CGameMenu::Open() {
     CSysMenu::Open();
     bool ok = BindStageSurface(LAYER_DISPLAY, LAYER_BACKGROUND) &&
               LoadLayerImage(LAYER_BUTTONS, ResourceName(RES_BUTTONS).c_str()) &&
-              BindStageSurface(LAYER_GAME, LAYER_SNAPSHOT) && CreateLayer(LAYER_LOOKS, WORK_WIDTH, WORK_HEIGHT) &&
-              SetHitMask(ResourceName(RES_MASK).c_str());
+              BindStageSurface(LAYER_GAME, LAYER_SNAPSHOT) && SetHitMask(ResourceName(RES_MASK).c_str());
     for (int b = 0; ok && b < BUTTONS; ++b) {
         const int next = (b + 1) % BUTTONS, previous = (b + BUTTONS - 1) % BUTTONS;
         SetNavEntry(b, previous, next, previous, next, previous, next, previous, next);
         m_buttons[b] = ButtonImageRec{};
         ok = SetButtonImages(&m_buttons[b], LAYER_DISPLAY, LAYER_BUTTONS, 1 + 4 * b, 2 + 4 * b, 3 + 4 * b, 4 + 4 * b);
+    }
+    if (ok) {
+        const LayerSize looks = LookAtlasSize(GetLayer(LAYER_BUTTONS), m_buttons, BUTTONS);
+        ok = CreateLayer(LAYER_LOOKS, looks.width, looks.height);
     }
     if (!ok) {
         Reset();

@@ -3,6 +3,7 @@
 #include "resources/save_file.h"
 #include "ui/layer/sys_menu_manager.h"
 #include "ui/menus/confirm_menu.h"
+#include "ui/menus/look_atlas.h"
 #include "ui/ui_window.h"
 
 namespace {
@@ -17,7 +18,6 @@ enum : int {
     LAYER_LOOKS = 9,
 };
 constexpr int BUTTONS = 5;
-constexpr int WORK_WIDTH = 784, WORK_HEIGHT = 480;
 constexpr int MENU_CURSOR = 3;
 const char* const TITLE_PICTURE = "tit_h.kkp";
 const char* const BUTTONS_IMAGE = "tit_p.kkp";
@@ -71,8 +71,10 @@ bool CTitleMenu::PlayIntro() {
 
 bool CTitleMenu::ShowButtons() {
     if (!LoadLayerImage(LAYER_TITLE, TITLE_PICTURE) || !LoadLayerImage(LAYER_PARTS, BUTTONS_IMAGE) ||
-        !BindStageSurface(LAYER_STAGE, LAYER_STAGE_SLOT0) || !CreateLayer(LAYER_LOOKS, WORK_WIDTH, WORK_HEIGHT))
+        !BindStageSurface(LAYER_STAGE, LAYER_STAGE_SLOT0))
         return false;
+    const LayerSize looks = LookAtlasSize(GetLayer(LAYER_PARTS), m_buttons, BUTTONS);
+    if (!CreateLayer(LAYER_LOOKS, looks.width, looks.height)) return false;
     for (auto& button : m_buttons)
         if (!ComposeButtonImages(LAYER_LOOKS, &button)) return false;
     return true;
@@ -149,8 +151,12 @@ void CTitleMenu::OnF4KeyUp(int) {
 }
 
 void CTitleMenu::OnClosed() {
-    CopyLayer(BLIT_OPAQUE, LAYER_DISPLAY, 0, 0, HIT_MAP_WIDTH, HIT_MAP_HEIGHT, LAYER_STAGE, 0, 0);
-    if (m_bResultChosen) m_window.SetVariable(m_nResultVar, m_nTitleResult);
+    // The game goes on from the title picture only when the title's own
+    // buttons ended it; a loaded game keeps its own picture.
+    if (m_bResultChosen) {
+        CopyLayer(BLIT_OPAQUE, LAYER_DISPLAY, 0, 0, HIT_MAP_WIDTH, HIT_MAP_HEIGHT, LAYER_STAGE, 0, 0);
+        m_window.SetVariable(m_nResultVar, m_nTitleResult);
+    }
     m_bClosed = 1;
     CSysMenu::OnClosed();
 }

@@ -38,8 +38,9 @@ private:
     CSysMenuManager& m_manager;
     int32_t m_nResultVar = 0;
     int32_t m_nTitleResult = 0;
-    // Only the screen's own result buttons write the result: a load or a quick
-    // load that ends the screen leaves the loaded game's variable alone.
+    // Only the screen's own result buttons write the result and leave the title
+    // picture on the stage: a load or a quick load that ends the screen leaves
+    // the loaded game's variable and picture alone.
     uint8_t m_bResultChosen = 0;
     ButtonImageRec m_buttons[5] = {};
 };
