@@ -127,12 +127,15 @@ public:
 
     // Menu forwarders (app/main_wnd_menus.cpp): each does nothing and answers
     // false without the menu manager.
+    bool OpenConfigMenu();
     bool OpenSaveMenu();
     bool OpenLoadMenu();
     // The sounds of the moment are kept first, so a save from the game menu records them.
     bool OpenGameMenu();
     bool OpenBacklogMenu();
+    bool IsMenuOpen(int index) const;
     bool NotifyGameLoaded();
+    void SetMenuMode(int index, int32_t mode);
     // A used slot's thumbnail into its row of the menus' thumbnail strip
     // (app/main_wnd_thumbnails.cpp); false without a strip or a readable slot.
     // The save and load screens read every used slot's when they open.
