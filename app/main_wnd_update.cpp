@@ -41,6 +41,14 @@ uint32_t CMainWnd::IdleWaitMs(uint32_t now) const {
     if (IsAnimationPlaying() || IsAnyMenuOpen() || m_bPendingWait || (device && device->IsAnyFading())) return 1;
     static_assert(CScenarioEngine::WAIT_FOR_EVENTS == WAIT_FOR_EVENTS);
     uint32_t wait = m_pEngine ? m_pEngine->IdleWaitMs(now) : WAIT_FOR_EVENTS;
+    static_assert(MSG_WAIT_FOR_EVENTS == WAIT_FOR_EVENTS);
+    if (CMsgWindowSetBase* windows = m_pScreen ? m_pScreen->MsgWindows() : nullptr) {
+        const uint32_t forWindows = windows->IdleWaitMs(now);
+        // The message and choice commands wait for the windows alone.
+        const int32_t state = m_pEngine ? m_pEngine->GetState() : CScenarioEngine::ENGINE_START;
+        const bool onWindows = state == 0x2b || state == 0x2c || state == 0xd6 || state == 0x18;
+        wait = onWindows ? forWindows : std::min(wait, forWindows);
+    }
     // A latched button with the cursor outside is let go by the next frame tick.
     int x = 0, y = 0;
     if (theInput && (theInput->IsPressed(VK_LBUTTON) || theInput->IsPressed(VK_RBUTTON)) && !GetCursorClientPos(x, y)) {

@@ -72,6 +72,7 @@ public:
     void AbortAll() override {}
     bool IsAnySliding() override { return false; }
     void ResetHoverAll(Point) override {}
+    uint32_t IdleWaitMs(uint32_t) override { return MSG_WAIT_FOR_EVENTS; }
 
 private:
     static std::string Name(const char* name) { return name ? name : "-"; }
