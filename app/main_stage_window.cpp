@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/core/frame_timer.h"
+#include "app/core/game_app.h"
 #include "app/core/input_state.h"
 #include "app/main_wnd.h"
 #include "app/core/message_box.h"
@@ -11,6 +13,8 @@
 #include "resources/save_file.h"
 #include "scenario/scenario_engine.h"
 #include "scenario/data/var_array.h"
+#include "sound/sound_device.h"
+#include "sound/sound_system.h"
 
 void CMainStageWindow::Repaint(const Rect* rect) { m_wnd.Repaint(rect); }
 
@@ -58,4 +62,26 @@ bool CMainStageWindow::ReadDataFile(const std::string& name, std::vector<uint8_t
 
 int32_t CMainStageWindow::VariableValue(int32_t index) {
     return m_wnd.m_pEngine ? m_wnd.m_pEngine->Vars().Get(index) : 0;
+}
+
+bool CMainStageWindow::ReadImageData(const char* name, std::vector<uint8_t>& out) {
+    return m_wnd.m_pImageSet && name && m_wnd.m_pImageSet->ReadImageData(name, out);
+}
+
+void CMainStageWindow::PlayAnimationSound(int slot, bool loop) {
+    if (m_wnd.m_pEngine) m_wnd.m_pEngine->SetChannelState(slot, loop ? CHANNEL_PLAYING : CHANNEL_TRACKED);
+    CSoundDevice* device = m_wnd.m_pSound ? m_wnd.m_pSound->GetDevice() : nullptr;
+    if (device && theApp.m_bSoundOn) {
+        device->SetVolume(slot, theApp.m_nSeVolume);
+        device->Play(slot, loop, false);
+    }
+    if (m_wnd.m_pEngine) m_wnd.m_pEngine->SetWaitedSe(-1);
+}
+
+uint32_t CMainStageWindow::GameClock() { return theFrameTimer.m_dwNow; }
+
+Point CMainStageWindow::CursorPosition() {
+    int x = 0, y = 0;
+    GetCursorClientPos(x, y);
+    return {x, y};
 }

@@ -25,6 +25,11 @@ public:
     bool ReadDataFile(const std::string& name, std::vector<uint8_t>& out) override;
     std::unique_ptr<CSurface> LoadImageFile(const char* name, bool quiet) override;
     int32_t VariableValue(int32_t index) override;
+    bool ReadImageData(const char* name, std::vector<uint8_t>& out) override;
+    // Kept in the engine's sound bookkeeping, played when sound effects are on.
+    void PlayAnimationSound(int slot, bool loop) override;
+    uint32_t GameClock() override;
+    Point CursorPosition() override;
 
 private:
     CMainWnd& m_wnd;

@@ -105,12 +105,18 @@ void CMainWnd::ReleaseSkipKeys() {
 
 bool CMainWnd::IsAnyMenuOpen() const { return m_pMenuMgr && m_pMenuMgr->IsAnyOpen(); }
 
-bool CMainWnd::IsAnimationPlaying() const { return false; }
+bool CMainWnd::IsAnimationPlaying() const {
+    return m_pScreen && m_pScreen->Kan().IsLoaded() && m_pScreen->Kan().IsPlaying();
+}
 
-bool CMainWnd::StepAnimation(uint32_t) { return false; }
+bool CMainWnd::StepAnimation(uint32_t now) {
+    if (!IsVisible() || IsMinimized() || !m_pScreen) return false;
+    return m_pScreen->UpdateAnimation(now);
+}
 
 void CMainWnd::UpdateFrame(uint32_t now) {
     if (!IsVisible() || IsMinimized()) return;
+    if (m_pScreen) m_pScreen->OnTick(now);
     if (m_pCdAudio) m_pCdAudio->UpdateFade(now);
     UpdateSound(now);
     UpdateMedia(now);

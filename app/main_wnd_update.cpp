@@ -49,6 +49,8 @@ uint32_t CMainWnd::IdleWaitMs(uint32_t now) const {
         const bool onWindows = state == 0x2b || state == 0x2c || state == 0xd6 || state == 0x18;
         wait = onWindows ? forWindows : std::min(wait, forWindows);
     }
+    // A scroll moves on every pass, a shake at its next step.
+    if (const uint32_t tick = m_pScreen ? m_pScreen->TickWaitMs(now) : 0) wait = std::min(wait, tick);
     // A latched button with the cursor outside is let go by the next frame tick.
     int x = 0, y = 0;
     if (theInput && (theInput->IsPressed(VK_LBUTTON) || theInput->IsPressed(VK_RBUTTON)) && !GetCursorClientPos(x, y)) {

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "graphics/draw_op_log.h"
+#include "graphics/kan_player.h"
 #include "graphics/msg_window_set_base.h"
 #include "graphics/rect.h"
+#include "graphics/scroll_view.h"
+#include "graphics/shake.h"
 #include "graphics/surface.h"
 #include "graphics/text_block.h"
 
@@ -55,7 +58,7 @@ enum TransitionType {
     TRANS_STRIPES_B = 27,
 };
 
-class CScreen : private CDrawOpStage {
+class CScreen : private CDrawOpStage, private CKanHost {
 public:
     explicit CScreen(CStageWindow* window);
     virtual ~CScreen();
@@ -163,6 +166,28 @@ public:
     void OnWindowKeyDown(int key);
     void OnWindowKeyUp(int key);
     void ResetWindowsHover(Point point);
+    // Frame animations, scroll views and screen shakes.
+    CKanPlayer& Kan() { return m_Kan; }
+    const CKanPlayer& Kan() const { return m_Kan; }
+    // One step of the animation player; true when a frame was shown.
+    bool UpdateAnimation(uint32_t now) { return m_Kan.Step(now); }
+    // The running scroll's or shake's step, on every pass with the game clock.
+    void OnTick(uint32_t now);
+    // Milliseconds until OnTick has work again (0: none runs).
+    uint32_t TickWaitMs(uint32_t now) const;
+    bool StartScroll(int32_t mode, int32_t slot, const Rect& sourceRect, const Rect& viewRect, Point start, Point end,
+                     int32_t duration);
+    void OnScrollClick();
+    bool BeginScrollDrag(Point point);
+    // buttons: the mouse buttons held, 1 the left one alone.
+    void OnScrollDrag(unsigned buttons, Point point);
+    void ScrollStep(int32_t dx, int32_t dy, bool commit);
+    bool StartQuake(int32_t count, int32_t dx, int32_t dy, int32_t duration);
+    bool IsScrolling() const { return m_bScrolling != 0; }
+    bool IsScrollClicked() const { return m_Scroll.clicked != 0; }
+    bool IsQuaking() const { return m_bQuake != 0; }
+    uint8_t TickMode() const { return m_nTickMode; }
+    const ScrollState& Scroll() const { return m_Scroll; }
 
     bool IsDisplayOn() const { return m_bDisplayOn != 0; }
     uint32_t DisplayedSlot() const { return m_nDisplayedSlot; }
@@ -176,6 +201,22 @@ private:
     bool LoadSlotImage(uint32_t slot, const char* name) override;
     std::unique_ptr<CSurface> ReadImage(const char* name) override;
     void RepaintAll() override;
+
+    // CKanHost, for the animation player.
+    bool ReadKanFile(const char* name, std::vector<uint8_t>& out) override;
+    CSurface* KanTargetSlot() override { return GetDisplaySurface(); }
+    void RepaintKanWindow() override;
+    void RepaintKanSlot(const Rect& slotRect) override { RepaintSlotRect(m_nDisplayedSlot, slotRect); }
+    void PlayKanSound(int slot, bool loop) override;
+    uint32_t KanGameClock() override;
+
+    void ScrollTick(uint32_t now);
+    void QuakeTick(uint32_t now);
+    void EndScroll();
+    // The viewport's corner limited to the source bounds.
+    Point ClampToBounds(Point p) const;
+    // OnPaint while a shake runs: the shifted picture and the black bands.
+    void PaintQuake();
 
     // Slot numbers: the strict form takes 0..127 only, the wrapping form reduces modulo 128.
     static bool StrictSlot(int32_t slot, uint32_t& out);
@@ -258,6 +299,14 @@ private:
     std::unique_ptr<CColourFade> m_pFadeJob;
     uint32_t m_nFadeJobStart = 0;
     bool m_bFadeJobShown = false;
+
+    // Frame animation, scroll view and screen shake.
+    CKanPlayer m_Kan{this};
+    uint8_t m_nTickMode = TICK_NONE;
+    ScrollState m_Scroll;
+    uint8_t m_bScrolling = 0;
+    QuakeState m_Quake;
+    uint8_t m_bQuake = 0;
 
     // Stage text settings.
     uint8_t m_TextColour[3] = {255, 255, 255};

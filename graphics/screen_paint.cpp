@@ -24,6 +24,10 @@ void CScreen::OnPaint(const Rect* updateRect) {
         ShowWindow(theScreenRect);
         return;
     }
+    if (m_bQuake && m_Quake.phase != QUAKE_STILL) {
+        PaintQuake();
+        return;
+    }
     if (updateRect) {
         Present(OffsetRect(*updateRect, m_ptView.x, m_ptView.y), {updateRect->left, updateRect->top});
     } else {
@@ -40,18 +44,47 @@ void CScreen::Present(const Rect& sourceRect, Point destPoint) {
         ShowFadeImage();
         return;
     }
+    const Rect w = IntersectRects({destPoint.x, destPoint.y, ClampToInt32(int64_t(destPoint.x) + from.Width()),
+                                   ClampToInt32(int64_t(destPoint.y) + from.Height())},
+                                  theScreenRect);
+    const CSurface* frame = m_Kan.IsPlaying() ? m_Kan.ShownFrame() : nullptr;
+    const CSurface* scrolled = m_bScrolling ? m_pSlots[m_Scroll.slot].get() : nullptr;
+    if (frame && !w.IsEmpty()) {
+        // The animation's frame takes the shown slot's place, in window coordinates.
+        Point at{w.left, w.top};
+        Rect part = w;
+        m_pWork->Copy(at, *frame, part);
+        if (m_pMsgWindows) m_pMsgWindows->DrawAll(*m_pWork, {w.left, w.top}, w);
+        at = {w.left, w.top};
+        part = w;
+        WindowSurface().Copy(at, *m_pWork, part);
+        ShowWindow(w);
+        return;
+    }
     if (m_bTransition) {
         // Transitions put the shown slot straight into the window.
         ShowWindow(WindowSurface().Copy(destPoint, *shown, from));
         return;
     }
-    const Rect w = m_pWork->Copy(destPoint, *shown, from);
-    if (w.IsEmpty()) return;
-    if (m_pMsgWindows) m_pMsgWindows->DrawAll(*m_pWork, {w.left, w.top}, w);
-    Point at{w.left, w.top};
-    Rect again = w;
+    if (scrolled && !w.IsEmpty()) {
+        // The viewport over the view; the rest of the work surface keeps the last paint.
+        Point at{m_Scroll.view.left, m_Scroll.view.top};
+        Rect viewport = m_Scroll.viewport;
+        m_pWork->Copy(at, *scrolled, viewport);
+        if (m_pMsgWindows) m_pMsgWindows->DrawAll(*m_pWork, {w.left, w.top}, w);
+        at = {w.left, w.top};
+        Rect part = w;
+        WindowSurface().Copy(at, *m_pWork, part);
+        ShowWindow(w);
+        return;
+    }
+    const Rect copied = m_pWork->Copy(destPoint, *shown, from);
+    if (copied.IsEmpty()) return;
+    if (m_pMsgWindows) m_pMsgWindows->DrawAll(*m_pWork, {copied.left, copied.top}, copied);
+    Point at{copied.left, copied.top};
+    Rect again = copied;
     WindowSurface().Copy(at, *m_pWork, again);
-    ShowWindow(w);
+    ShowWindow(copied);
 }
 
 void CScreen::PaintRectTo(const Rect& rect, CSurface& target, Point destPoint) {
@@ -64,6 +97,15 @@ void CScreen::PaintRectTo(const Rect& rect, CSurface& target, Point destPoint) {
     }
     Rect from = OffsetRect(rect, m_ptView.x, m_ptView.y);
     target.Copy(destPoint, *shown, from);
+    const CSurface* scrolled = m_bScrolling ? m_pSlots[m_Scroll.slot].get() : nullptr;
+    const Rect inView = IntersectRects(rect, m_Scroll.view);
+    if (!scrolled || inView.IsEmpty()) return;
+    // The part under the view comes from the viewport.
+    Point at{ClampToInt32(int64_t(destPoint.x) + inView.left - rect.left),
+             ClampToInt32(int64_t(destPoint.y) + inView.top - rect.top)};
+    Rect part = OffsetRect(inView, int64_t(m_Scroll.viewport.left) - m_Scroll.view.left,
+                           int64_t(m_Scroll.viewport.top) - m_Scroll.view.top);
+    target.Copy(at, *scrolled, part);
 }
 
 std::unique_ptr<CSurface> CScreen::Snapshot() {
@@ -76,6 +118,13 @@ std::unique_ptr<CSurface> CScreen::Snapshot() {
         Point at{};
         Rect all = shown->Bounds();
         snap->Copy(at, *shown, all);
+    }
+    // A running scroll shows its viewport where the view lies in the slot.
+    if (const CSurface* scrolled = m_bScrolling ? m_pSlots[m_Scroll.slot].get() : nullptr) {
+        Point at{ClampToInt32(int64_t(m_Scroll.view.left) + m_ptView.x),
+                 ClampToInt32(int64_t(m_Scroll.view.top) + m_ptView.y)};
+        Rect viewport = m_Scroll.viewport;
+        snap->Copy(at, *scrolled, viewport);
     }
     if (m_pMsgWindows) m_pMsgWindows->DrawAll(*snap, {0, 0}, snap->Bounds());
     return snap;

@@ -39,6 +39,14 @@ public:
     virtual bool ReadDataFile(const std::string&, std::vector<uint8_t>&) { return false; }
     // A scenario variable's current value, for numbers in stage text (0 without an engine).
     virtual int32_t VariableValue(int32_t) { return 0; }
+    // The whole entry of the image set (a frame animation); false when it is missing.
+    virtual bool ReadImageData(const char*, std::vector<uint8_t>&) { return false; }
+    // A frame animation's sound effect on slot 0..31, kept in the engine's sound bookkeeping.
+    virtual void PlayAnimationSound(int, bool) {}
+    // The cursor's position in the window's client area.
+    virtual Point CursorPosition() { return {}; }
+    // The game clock: the multimedia time minus the time spent paused.
+    virtual uint32_t GameClock() { return platform::NowMs(); }
     // Every wait inside a transition comes here instead of sleeping: up to ms, ended early by the
     // player's input, with the window kept alive meanwhile. False once the program is to close:
     // the transition then goes to its final picture at once.

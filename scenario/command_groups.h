@@ -34,6 +34,8 @@ struct CCommandGroups {
         stage.RegisterSlotCommands(table);
         stage.RegisterTransitionCommands(table);
         stage.RegisterTextCommands(table);
+        stage.RegisterAnimCommands(table);
+        stage.RegisterScrollCommands(table);
         movie.Register(table);
         cursor.Register(table);
         message.Register(table);

@@ -15,6 +15,10 @@ public:
     void RegisterSlotCommands(CDispatchTable& table);
     void RegisterTransitionCommands(CDispatchTable& table);
     void RegisterTextCommands(CDispatchTable& table);
+    // The frame-animation player (commands_stage_anim.cpp) and the scroll view
+    // and screen shake (commands_stage_scroll.cpp).
+    void RegisterAnimCommands(CDispatchTable& table);
+    void RegisterScrollCommands(CDispatchTable& table);
     // The drawing log of the save slot just loaded; command 0xBC replays it once.
     void HoldDrawLog(std::vector<uint8_t> blob);
     bool HasDrawLog() const { return m_bDrawLogHeld != 0; }
@@ -40,6 +44,13 @@ private:
     bool CmdSetScreenFontSize();
     bool CmdSetScreenFontStyle();
     bool CmdDrawTextStream();
+
+    bool CmdAnimStart();
+    bool CmdAnimShow();
+    bool CmdAnimLoad();
+    bool CmdAnimClose();
+    bool CmdScroll();
+    bool CmdQuake();
 
     // Operands of the slot operation 0x57 and of 0x5E / 0x5F.
     struct SlotOp {

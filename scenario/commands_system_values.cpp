@@ -25,6 +25,13 @@ bool KeyHeld(int vk) {
     return host && host->IsKeyDown(vk);
 }
 
+// The stage's scroll: whether the player clicked during it, or whether one runs.
+bool StageScroll(CEngineWindow* window, bool clicked) {
+    const CScreen* stage = window ? window->Stage() : nullptr;
+    if (!stage) return false;
+    return clicked ? stage->IsScrollClicked() : stage->IsScrolling();
+}
+
 }  // namespace
 
 CSystemValueCommands::CSystemValueCommands(CScenarioEngine& engine) : m_e(engine) {}
@@ -165,9 +172,8 @@ bool CSystemValueCommands::CmdGetSystemState() {
         break;
     }
     case 5: m_e.m_pVars->Set(var, m_e.m_sound.GetVoiceState() == 0 ? 1 : 0); break;
-    // No stage scrolls yet: a scenario polling the scroll goes on.
-    case 8:
-    case 16: m_e.m_pVars->Set(var, 0); break;
+    case 8: m_e.m_pVars->Set(var, StageScroll(m_e.m_pWindow, true) ? 1 : 0); break;
+    case 16: m_e.m_pVars->Set(var, StageScroll(m_e.m_pWindow, false) ? 1 : 0); break;
     case 20: {
         CScreen* stage = m_e.m_pWindow ? m_e.m_pWindow->Stage() : nullptr;
         m_e.m_pVars->Set(var, int32_t(stage ? stage->GetShownCharCount() : 0));

@@ -56,6 +56,14 @@ public:
         return true;
     }
     void ShowError(const std::string& text) override { m_Errors.push_back(text); }
+    bool ReadImageData(const char* name, std::vector<uint8_t>& out) override {
+        const auto it = m_Data.find(name);
+        if (it == m_Data.end()) return false;
+        out = it->second;
+        return true;
+    }
+    void PlayAnimationSound(int slot, bool loop) override { m_Sounds.emplace_back(slot, loop); }
+    Point CursorPosition() override { return m_Cursor; }
 
     int32_t VariableValue(int32_t index) override {
         const auto it = m_Vars.find(index);
@@ -80,6 +88,9 @@ public:
     std::map<int32_t, int32_t> m_Vars;
     std::map<std::string, std::vector<uint8_t>> m_DataFiles;
     std::vector<std::string> m_Errors;
+    std::map<std::string, std::vector<uint8_t>> m_Data;
+    std::vector<std::pair<int, bool>> m_Sounds;
+    Point m_Cursor{};
 };
 
 // A w x h picture whose every pixel tells its place and the picture's seed.

@@ -1,0 +1,93 @@
+// Frame animations and scroll views beside a memcpy of the bytes they write: a
+// full frame of noise (no runs) and of flat areas, a delta frame that changes a
+// quarter of the picture, and one step of a scroll over the whole window.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "bench/graphics/beside_memcpy.h"
+#include "graphics/kan_decode.h"
+#include "graphics/screen.h"
+#include "graphics/stage_window.h"
+#include "tools/anims/kan_writer.h"
+
+namespace {
+
+constexpr size_t PIXELS = size_t(KAN_WIDTH) * KAN_HEIGHT;
+
+std::vector<uint32_t> Picture(bool flat, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<uint32_t> p(PIXELS);
+    for (size_t i = 0; i < PIXELS; ++i) {
+        // Flat: bands of 1 to 40 pixels of one colour, as drawn pictures have.
+        p[i] = flat && i && rng() % 20 ? p[i - 1] : rng() & 0xFFFFFF;
+    }
+    return p;
+}
+
+void BM_KanFullFrame(benchmark::State& state) {
+    const auto data = EncodeKanFull(Picture(state.range(0) == 1, 1));
+    std::vector<uint32_t> out(PIXELS);
+    RunBesideMemcpy(state, PIXELS * 4, [&] {
+        DecodeKanFullFrame(out.data(), data.data(), data.size(), KAN_WIDTH, KAN_HEIGHT);
+    });
+    state.SetLabel(state.range(0) == 1 ? "flat areas" : "noise");
+}
+BENCHMARK(BM_KanFullFrame)->Arg(0)->Arg(1)->UseManualTime();
+
+void BM_KanDeltaFrame(benchmark::State& state) {
+    const auto before = Picture(true, 1);
+    auto after = before;
+    size_t changed = 0;
+    // A 200-pixel column of every row changes: a figure moving over a still background.
+    for (size_t y = 0; y < size_t(KAN_HEIGHT); ++y) {
+        for (size_t x = 300; x < 500; ++x, ++changed) after[y * KAN_WIDTH + x] ^= 0x808080;
+    }
+    const auto data = EncodeKanDelta(before, after);
+    std::vector<uint32_t> out = before;
+    RunBesideMemcpy(state, changed * 4, [&] {
+        DecodeKanDeltaFrame(out.data(), data.data(), data.size(), 0, KAN_WIDTH, KAN_HEIGHT);
+    });
+}
+BENCHMARK(BM_KanDeltaFrame)->UseManualTime();
+
+// Repaints paint at once, as the main window does.
+class PaintingWindow : public CStageWindow {
+public:
+    void Repaint(const Rect* rect) override {
+        if (m_pScreen) m_pScreen->OnPaint(rect);
+    }
+    uint32_t* WindowPixels() override { return m_Pixels.data(); }
+    void ShowWindowRect(const Rect&) override {}
+    bool IsAdvanceRequested() override { return false; }
+    bool IsClosing() override { return false; }
+    bool IsStrictSkipping() override { return false; }
+    int EffectSpeed() override { return 0; }
+    void ResumeEngine() override {}
+    std::unique_ptr<CSurface> LoadImageFile(const char*, bool) override { return nullptr; }
+
+    CScreen* m_pScreen = nullptr;
+
+private:
+    std::vector<uint32_t> m_Pixels = std::vector<uint32_t>(PIXELS);
+};
+
+// One step of a scroll whose view is the whole window: the viewport into the work surface, that into the window.
+void BM_ScrollFrame(benchmark::State& state) {
+    PaintingWindow window;
+    CScreen screen(&window);
+    window.m_pScreen = &screen;
+    screen.Init();
+    screen.CreateSlot(3, 2400, 600);
+    screen.ShowSlot(0, 0, 0);
+    screen.StartScroll(3, 3, {0, 0, 2400, 600}, {0, 0, 800, 600}, {0, 0}, {1600, 0}, 1000);
+    int step = 1;
+    RunBesideMemcpy(state, PIXELS * 4 * 2, [&] {
+        screen.ScrollStep(step, 0, false);
+        if (screen.Scroll().viewport.left <= 0 || screen.Scroll().viewport.left >= 1600) step = -step;
+    });
+}
+BENCHMARK(BM_ScrollFrame)->UseManualTime();
+
+}  // namespace
