@@ -175,7 +175,9 @@ public:
     void HandleWheel(int delta);
     void HandleBacklogKey(int key);
     void OpenBacklogIfAllowed();
-    // Answers the click-area wait: the keys' choice, else the area at the point.
+    // The player confirmed the button bar's return to the title.
+    void ReturnToTitle();
+    // Answers the click-area wait with the area at the point.
     void EndClickAreaWait(Point pt, int code);
     CCursorWindow* CursorWindow();
     // The help command: open the setup file's HELP document with the desktop's viewer.

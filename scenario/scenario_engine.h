@@ -122,6 +122,7 @@ public:
     // Waits.
     void EndWait();
     void InterruptWait();
+    void ClearInterrupt() { m_bInterruptPending = 0; }
     void FlushInput();
     bool IsAdvanceRequested();
     void SetAutoDeadline();
