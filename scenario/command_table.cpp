@@ -72,7 +72,7 @@ constexpr CommandInfo COMMANDS[] = {
     {0x49, "save_global_range", "vvvb", CommandGroup::Flow},
     {0x4a, "load_global_range", "vvvb", CommandGroup::Flow},
     {0x4b, "get_system_state", "wb", CommandGroup::Flow},
-    {0x4c, "system_control", "wb", CommandGroup::Stage, DECODE_ONLY},
+    {0x4c, "system_control", "wb", CommandGroup::Stage},
     {0x50, "create_slot", "vvv", CommandGroup::Stage},
     {0x51, "show_slot", "vvv", CommandGroup::Stage},
     {0x52, "hide_display", "", CommandGroup::Stage},
