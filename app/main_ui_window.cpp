@@ -7,6 +7,7 @@
 #include "app/main_wnd.h"
 #include "resources/save_file.h"
 #include "scenario/scenario_engine.h"
+#include "ui/message/msg_window_set.h"
 
 #include <algorithm>
 
@@ -29,7 +30,9 @@ CSurface* CMainUiWindow::MenuBackground() { return m_wnd.GetMenuBackground(); }
 CSurface* CMainUiWindow::ThumbnailStrip() { return m_wnd.GetThumbnailStrip(); }
 
 // The message windows do not exist yet, so there is no frame to draw into.
-CSurface* CMainUiWindow::WindowFrameSurface() { return nullptr; }
+CSurface* CMainUiWindow::WindowFrameSurface() {
+    return m_wnd.m_pMsgWindowSet ? m_wnd.m_pMsgWindowSet->GetFrameSurface(0) : nullptr;
+}
 
 int CMainUiWindow::EffectSpeed() {
     if (!theSaveFile.IsOpen()) return 0;
