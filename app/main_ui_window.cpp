@@ -46,7 +46,6 @@ bool CMainUiWindow::WaitInEffect(uint32_t ms) {
     return m_wnd.WaitInBlockingLoop(ms);
 }
 
-// Save slots are not read yet: every slot answers as unused.
 bool CMainUiWindow::GetSlotInfo(int slot, char* block) {
     return m_wnd.m_pEngine && m_wnd.m_pEngine->GetSlotInfo(slot, block);
 }

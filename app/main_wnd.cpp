@@ -12,6 +12,7 @@
 #include "app/main_engine_window.h"
 #include "app/main_sound_host.h"
 #include "app/main_stage_window.h"
+#include "app/main_msg_host.h"
 #include "app/main_ui_window.h"
 #include "graphics/screen.h"
 #include "platform/clock.h"
@@ -101,6 +102,7 @@ bool CMainWnd::OnCreate() {
     if (!CreateEngine()) return false;
     CreateCursors();
     CreateMenus();
+    CreateMsgWindows();
     theFrameTimer.Reset();
     return true;
 }

@@ -22,6 +22,8 @@ class CMainStageWindow;
 class CMainSoundHost;
 class CMainEngineWindow;
 class CMainUiWindow;
+class CMainMsgHost;
+class CMsgWindowSet;
 class CSysMenuManager;
 class CCursorWindow;
 class CMainCursorWindow;
@@ -180,7 +182,7 @@ public:
     void OpenBacklogIfAllowed();
     // The player confirmed the button bar's return to the title.
     void ReturnToTitle();
-    // Answers the click-area wait: the keys' choice, else the area at the point.
+    // Answers the click-area wait with the area at the point.
     void EndClickAreaWait(Point pt, int code);
     CCursorWindow* CursorWindow();
     // The help command: open the setup file's HELP document with the desktop's viewer.
@@ -237,6 +239,8 @@ public:
     std::unique_ptr<CScenarioEngine> m_pEngine;
     std::unique_ptr<CSysMenuManager> m_pMenuMgr;
     std::unique_ptr<CCursorManager> m_pCursorMgr;
+    // The stage owns the message windows; this is the same set, for the backlog and the windows' host.
+    CMsgWindowSet* m_pMsgWindowSet = nullptr;
     // The scenario's click areas, the keys' choice between them and the choice map.
     CClickAreas m_clickAreas;
 
@@ -254,6 +258,7 @@ private:
     bool CreateEngine();
     void CreateCursors();
     void CreateMenus();
+    void CreateMsgWindows();
     void CreateSelectWnd();
     void PlaceWindow();
     void LoadIcon();
@@ -283,6 +288,7 @@ private:
     std::unique_ptr<CMainSoundHost> m_pSoundHost;
     std::unique_ptr<CMainEngineWindow> m_pEngineWindow;
     std::unique_ptr<CMainUiWindow> m_pUiWindow;
+    std::unique_ptr<CMainMsgHost> m_pMsgHost;
     std::unique_ptr<CMainCursorWindow> m_pCursorWindow;
     std::vector<uint32_t> m_workPixels;
     uint8_t m_bWindowGone = 0;

@@ -8,6 +8,7 @@
 #include "app/core/virtual_keys.h"
 #include "app/cursor_manager.h"
 #include "app/main_engine_window.h"
+#include "app/main_msg_host.h"
 #include "app/main_sound_host.h"
 #include "app/main_stage_window.h"
 #include "app/main_ui_window.h"
@@ -24,6 +25,7 @@
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
 #include "ui/layer/sys_menu_manager.h"
+#include "ui/message/msg_window_set.h"
 
 namespace {
 
@@ -81,6 +83,15 @@ void CMainWnd::CreateMenus() {
     m_pMenuMgr = std::make_unique<CSysMenuManager>(*m_pUiWindow);
     // What could not be made stays missing; requests for it open nothing.
     m_pMenuMgr->Create();
+}
+
+void CMainWnd::CreateMsgWindows() {
+    // The windows reach the main window through the interface layers' view of it.
+    m_pMsgHost = std::make_unique<CMainMsgHost>(*this);
+    auto set = std::make_unique<CMsgWindowSet>(*m_pUiWindow, *m_pMsgHost);
+    m_pMsgWindowSet = set.get();
+    m_pScreen->AttachMsgWindows(std::move(set));
+    if (!m_pScreen->MsgWindows()) m_pMsgWindowSet = nullptr;
 }
 
 void CMainWnd::CreateSelectWnd() {}

@@ -27,7 +27,10 @@ void CMainWnd::OnFrameTick(uint32_t, uint32_t) {
 
 // Menus run only while the application is active; their moves follow the game clock.
 void CMainWnd::UpdateMenus(uint32_t now) {
-    if (m_bActive && m_pMenuMgr) m_pMenuMgr->Update(now);
+    if (!m_bActive) return;
+    if (m_pMenuMgr) m_pMenuMgr->Update(now);
+    // The message windows' reveal and waits, and their button bars.
+    if (m_pScreen) m_pScreen->TickWindows();
 }
 
 uint32_t CMainWnd::IdleWaitMs(uint32_t now) const {

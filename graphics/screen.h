@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "graphics/draw_op_log.h"
-#include "graphics/kan_player.h"
 #include "graphics/msg_window_set_base.h"
+#include "graphics/kan_player.h"
 #include "graphics/rect.h"
 #include "graphics/scroll_view.h"
 #include "graphics/shake.h"
@@ -166,7 +166,6 @@ public:
     void OnWindowKeyDown(int key);
     void OnWindowKeyUp(int key);
     void ResetWindowsHover(Point point);
-
     // Frame animations, scroll views and screen shakes.
     CKanPlayer& Kan() { return m_Kan; }
     const CKanPlayer& Kan() const { return m_Kan; }

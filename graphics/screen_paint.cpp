@@ -70,6 +70,7 @@ void CScreen::Present(const Rect& sourceRect, Point destPoint) {
         Point at{m_Scroll.view.left, m_Scroll.view.top};
         Rect viewport = m_Scroll.viewport;
         m_pWork->Copy(at, *scrolled, viewport);
+        if (m_pMsgWindows) m_pMsgWindows->DrawAll(*m_pWork, {w.left, w.top}, w);
         at = {w.left, w.top};
         Rect part = w;
         WindowSurface().Copy(at, *m_pWork, part);

@@ -147,6 +147,8 @@ public:
     CFlagArray& MessageFlags() { return *m_pMessageFlags; }
     CBitTable& Marks() { return *m_pMarks; }
     CReadMarkSet& ReadMarks() { return *m_pReadMarks; }
+    bool HasReadMarks() const { return m_pReadMarks != nullptr; }
+    bool QuickSaveInWaits() const { return m_bQuickSaveInWaits != 0; }
     const std::string& ScenarioName() const { return m_strName; }
     uint32_t ProgramOffset() const { return m_nPc; }
     size_t SubroutineDepth() const { return m_subStack.size(); }
@@ -199,6 +201,8 @@ private:
     bool CmdUnknown();
 
     void ShowCursor(int id);
+    // The message windows as the waits see them: 2 while the player has hidden them.
+    int WindowsShowState() const;
 
     CDispatchTable m_dispatch;
     std::unique_ptr<CCommandGroups> m_pGroups;

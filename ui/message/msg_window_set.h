@@ -90,4 +90,5 @@ private:
     CMsgWindowHost& m_host;
     std::array<std::unique_ptr<CMsgWindow>, MSG_WINDOW_COUNT> m_pWindows;
     uint8_t m_nCurrent = 0;
+    std::array<uint8_t, MSG_WINDOW_COUNT> m_bBacklogRectSet{};
 };
