@@ -9,6 +9,7 @@
 #include "scenario/commands_menu.h"
 #include "scenario/commands_message.h"
 #include "scenario/commands_movie.h"
+#include "scenario/commands_popup.h"
 #include "scenario/commands_save.h"
 #include "scenario/commands_system.h"
 #include "scenario/commands_sound.h"
@@ -19,8 +20,8 @@
 struct CCommandGroups {
     explicit CCommandGroups(CScenarioEngine& engine)
         : flow(engine), calc(engine), global(engine), systemValues(engine), waits(engine), external(engine),
-          sound(engine), stage(engine), movie(engine), cursor(engine), message(engine), menu(engine), save(engine),
-          system(engine) {}
+          sound(engine), stage(engine), movie(engine), cursor(engine), message(engine), menu(engine), popup(engine),
+          save(engine), system(engine) {}
 
     void Register(CDispatchTable& table) {
         flow.Register(table);
@@ -41,6 +42,7 @@ struct CCommandGroups {
         cursor.Register(table);
         message.Register(table);
         menu.Register(table);
+        popup.Register(table);
         save.Register(table);
         system.Register(table);
     }
@@ -57,6 +59,7 @@ struct CCommandGroups {
     CCursorCommands cursor;
     CMessageCommands message;
     CMenuCommands menu;
+    CPopupCommands popup;
     CSaveCommands save;
     CSystemCommands system;
 };

@@ -175,6 +175,7 @@ private:
     friend class CStageCommands;
     friend class CMovieCommands;
     friend class CMessageCommands;
+    friend class CPopupCommands;
     friend class CSaveCommands;
     friend class CSystemCommands;
 
