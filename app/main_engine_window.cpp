@@ -86,20 +86,6 @@ bool CMainEngineWindow::IsBacklogAllowed() const { return m_wnd.m_bBacklogAllowe
 
 void CMainEngineWindow::SetBacklogAllowed(bool on) { m_wnd.m_bBacklogAllowed = on ? 1 : 0; }
 
-bool CMainEngineWindow::ReopenFileSet(int kind, const std::string& name) {
-    struct Place { CFileSet* set; const std::string& folder; int cache; };
-    const Place places[] = {
-        {m_wnd.m_pImageSet.get(), theApp.m_strDataDir, 10}, {m_wnd.m_pSeSet.get(), theApp.m_strDataDir, 3},
-        {m_wnd.m_pMidiSet.get(), theApp.m_strMusicDir, 0},  {m_wnd.m_pVoiceSet.get(), theApp.m_strVoiceDir, 0},
-        {m_wnd.m_pMusicSet.get(), theApp.m_strMusicDir, 0}, {m_wnd.m_pDataSet.get(), theApp.m_strDataDir, 3},
-    };
-    if (kind < 1) return false;
-    const Place& p = places[std::min(kind, 6) - 1];
-    const std::string folder = ResolveGameFolder(p.folder);
-    // The set object stays, so whoever holds it keeps a valid one.
-    return p.set && !folder.empty() && p.set->Open(folder, name, p.cache, 0) && p.set->PartCount() > 0;
-}
-
 bool CMainEngineWindow::IsConfirmMenuOpen() const { return m_wnd.IsMenuOpen(MENU_CONFIRM); }
 
 bool CMainEngineWindow::OpenConfirmMenu(int mode, std::function<void(int)> onAnswer) {
@@ -114,3 +100,18 @@ bool CMainEngineWindow::OpenSaveMenu() { return m_wnd.OpenSaveMenu(); }
 bool CMainEngineWindow::OpenLoadMenu() { return m_wnd.OpenLoadMenu(); }
 
 bool CMainEngineWindow::OpenTitleMenu(int variable) { return m_wnd.OpenTitleMenu(variable); }
+bool CMainEngineWindow::ReopenFileSet(int kind, const std::string& name) {
+    struct Place { CFileSet* set; const std::string& folder; int cache; };
+    const Place places[] = {
+        {m_wnd.m_pImageSet.get(), theApp.m_strDataDir, 10}, {m_wnd.m_pSeSet.get(), theApp.m_strDataDir, 3},
+        {m_wnd.m_pMidiSet.get(), theApp.m_strMusicDir, 0},  {m_wnd.m_pVoiceSet.get(), theApp.m_strVoiceDir, 0},
+        {m_wnd.m_pMusicSet.get(), theApp.m_strMusicDir, 0}, {m_wnd.m_pDataSet.get(), theApp.m_strDataDir, 3},
+    };
+    if (kind < 1) return false;
+    const Place& p = places[std::min(kind, 6) - 1];
+    const std::string folder = ResolveGameFolder(p.folder);
+    // The set object stays, so whoever holds it keeps a valid one.
+    return p.set && !folder.empty() && p.set->Open(folder, name, p.cache, 0) && p.set->PartCount() > 0;
+}
+
+CSelectWnd* CMainEngineWindow::SelectWnd() { return m_wnd.m_pSelectWnd.get(); }

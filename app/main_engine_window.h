@@ -36,17 +36,18 @@ public:
     void SetQuickLoadEnabled(bool on) override;
     bool IsBacklogAllowed() const override;
     void SetBacklogAllowed(bool on) override;
-    std::string ThumbImage() const override;
-    void SetThumbImage(const std::string& name) override;
-    void SetMenuMode(int index, int32_t mode) override;
-    void SetMenuResourceName(int index, int slot, const std::string& name) override;
-    bool ReopenFileSet(int kind, const std::string& name) override;
     bool IsConfirmMenuOpen() const override;
     bool OpenConfirmMenu(int mode, std::function<void(int)> onAnswer) override;
     bool OpenConfigMenu() override;
     bool OpenSaveMenu() override;
     bool OpenLoadMenu() override;
     bool OpenTitleMenu(int variable) override;
+    std::string ThumbImage() const override;
+    void SetThumbImage(const std::string& name) override;
+    void SetMenuMode(int index, int32_t mode) override;
+    void SetMenuResourceName(int index, int slot, const std::string& name) override;
+    bool ReopenFileSet(int kind, const std::string& name) override;
+    CSelectWnd* SelectWnd() override;
 
 private:
     CMainWnd& m_wnd;

@@ -8,6 +8,7 @@
 #include "resources/save_file.h"
 #include "resources/save_slot.h"
 #include "scenario/scenario_engine.h"
+#include "ui/message/msg_window_set.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,7 +32,9 @@ CSurface* CMainUiWindow::MenuBackground() { return m_wnd.GetMenuBackground(); }
 CSurface* CMainUiWindow::ThumbnailStrip() { return m_wnd.GetThumbnailStrip(); }
 
 // The message windows do not exist yet, so there is no frame to draw into.
-CSurface* CMainUiWindow::WindowFrameSurface() { return nullptr; }
+CSurface* CMainUiWindow::WindowFrameSurface() {
+    return m_wnd.m_pMsgWindowSet ? m_wnd.m_pMsgWindowSet->GetFrameSurface(0) : nullptr;
+}
 
 int CMainUiWindow::EffectSpeed() {
     if (!theSaveFile.IsOpen()) return 0;

@@ -22,6 +22,7 @@ class CMainStageWindow;
 class CMainSoundHost;
 class CMainEngineWindow;
 class CMainUiWindow;
+class CSelectWnd;
 class CMainMsgHost;
 class CMsgWindowSet;
 class CSysMenuManager;
@@ -247,6 +248,8 @@ public:
     CMsgWindowSet* m_pMsgWindowSet = nullptr;
     // The scenario's click areas, the keys' choice between them and the choice map.
     CClickAreas m_clickAreas;
+    // The choice popup the scenario's popup commands set up (made after the window, destroyed with it).
+    std::unique_ptr<CSelectWnd> m_pSelectWnd;
 
 private:
     friend class CMainCursorWindow;

@@ -11,6 +11,7 @@
 class CSurface;
 
 constexpr int MSG_WINDOW_COUNT = 8;
+constexpr uint32_t MSG_WAIT_FOR_EVENTS = UINT32_MAX;
 
 // What a window shows, for the player's hide and show.
 enum : int { MSG_SHOW_NONE = 0, MSG_SHOW_VISIBLE = 1, MSG_SHOW_HIDDEN = 2 };
@@ -84,4 +85,7 @@ public:
     virtual void AbortAll() = 0;
     virtual bool IsAnySliding() = 0;
     virtual void ResetHoverAll(Point point) = 0;
+    // Milliseconds until a window has something to do by itself (the next character, a slide's
+    // step, the bar's indicator), at least 1; MSG_WAIT_FOR_EVENTS when only input can bring work.
+    virtual uint32_t IdleWaitMs(uint32_t now) = 0;
 };

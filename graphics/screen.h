@@ -166,7 +166,6 @@ public:
     void OnWindowKeyDown(int key);
     void OnWindowKeyUp(int key);
     void ResetWindowsHover(Point point);
-
     // Frame animations, scroll views and screen shakes.
     CKanPlayer& Kan() { return m_Kan; }
     const CKanPlayer& Kan() const { return m_Kan; }

@@ -54,6 +54,7 @@ void CScreen::Present(const Rect& sourceRect, Point destPoint) {
         Point at{w.left, w.top};
         Rect part = w;
         m_pWork->Copy(at, *frame, part);
+        if (m_pMsgWindows) m_pMsgWindows->DrawAll(*m_pWork, {w.left, w.top}, w);
         at = {w.left, w.top};
         part = w;
         WindowSurface().Copy(at, *m_pWork, part);

@@ -9,6 +9,7 @@
 #include "scenario/commands_menu.h"
 #include "scenario/commands_message.h"
 #include "scenario/commands_movie.h"
+#include "scenario/commands_popup.h"
 #include "scenario/commands_save.h"
 #include "scenario/commands_system.h"
 #include "scenario/commands_sound.h"
@@ -19,8 +20,8 @@
 struct CCommandGroups {
     explicit CCommandGroups(CScenarioEngine& engine)
         : flow(engine), calc(engine), global(engine), systemValues(engine), waits(engine), external(engine),
-          sound(engine), stage(engine), movie(engine), save(engine), system(engine),
-          menu(engine), cursor(engine), message(engine) {}
+          sound(engine), stage(engine), movie(engine), cursor(engine), message(engine), menu(engine), popup(engine),
+          save(engine), system(engine) {}
 
     void Register(CDispatchTable& table) {
         flow.Register(table);
@@ -38,11 +39,12 @@ struct CCommandGroups {
         stage.RegisterAnimCommands(table);
         stage.RegisterScrollCommands(table);
         movie.Register(table);
-        save.Register(table);
-        system.Register(table);
-        menu.Register(table);
         cursor.Register(table);
         message.Register(table);
+        menu.Register(table);
+        popup.Register(table);
+        save.Register(table);
+        system.Register(table);
     }
 
     CFlowCommands flow;
@@ -54,9 +56,10 @@ struct CCommandGroups {
     CSoundCommands sound;
     CStageCommands stage;
     CMovieCommands movie;
-    CSaveCommands save;
-    CSystemCommands system;
-    CMenuCommands menu;
     CCursorCommands cursor;
     CMessageCommands message;
+    CMenuCommands menu;
+    CPopupCommands popup;
+    CSaveCommands save;
+    CSystemCommands system;
 };

@@ -14,6 +14,7 @@ class CFileSet;
 class CMixer;
 class CMoviePlayer;
 class CScreen;
+class CSelectWnd;
 class CSoundSystem;
 
 class CEngineWindow {
@@ -67,6 +68,17 @@ public:
     virtual bool IsBacklogAllowed() const = 0;
     virtual void SetBacklogAllowed(bool on) = 0;
 
+    // The system menus. A question of the confirmation menu's mode reports its
+    // answer (1 yes, 0 no) when it closes; false when it could not be opened,
+    // and then no answer comes.
+    virtual bool IsConfirmMenuOpen() const { return false; }
+    virtual bool OpenConfirmMenu(int /*mode*/, std::function<void(int)> /*onAnswer*/) { return false; }
+    virtual bool OpenConfigMenu() { return false; }
+    virtual bool OpenSaveMenu() { return false; }
+    virtual bool OpenLoadMenu() { return false; }
+    // The title screen writes the player's choice into the variable.
+    virtual bool OpenTitleMenu(int /*variable*/) { return false; }
+
     // Saves and loads: the image a save's thumbnail shows instead of the
     // stage (empty for none), the windows a loaded game closes, the menus'
     // modes and names the save-data command sets.
@@ -79,16 +91,8 @@ public:
     // 3 MIDI, 4 voices, 5 wave music, 6 and up data) anew on a base name from
     // the scenario; false when it has no part.
     virtual bool ReopenFileSet(int, const std::string&) { return false; }
-    // The system menus. A question of the confirmation menu's mode reports its
-    // answer (1 yes, 0 no) when it closes; false when it could not be opened,
-    // and then no answer comes.
-    virtual bool IsConfirmMenuOpen() const { return false; }
-    virtual bool OpenConfirmMenu(int /*mode*/, std::function<void(int)> /*onAnswer*/) { return false; }
-    virtual bool OpenConfigMenu() { return false; }
-    virtual bool OpenSaveMenu() { return false; }
-    virtual bool OpenLoadMenu() { return false; }
-    // The title screen writes the player's choice into the variable.
-    virtual bool OpenTitleMenu(int /*variable*/) { return false; }
+    // The choice popup; null before the window has made it.
+    virtual CSelectWnd* SelectWnd() { return nullptr; }
 };
 
 enum : int { FILE_SET_MUSIC = 5 };

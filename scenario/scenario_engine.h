@@ -174,9 +174,10 @@ private:
     friend class CSoundCommands;
     friend class CStageCommands;
     friend class CMovieCommands;
+    friend class CMessageCommands;
+    friend class CPopupCommands;
     friend class CSaveCommands;
     friend class CSystemCommands;
-    friend class CMessageCommands;
 
     struct ScenarioReturn {
         std::string name;

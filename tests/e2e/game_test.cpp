@@ -22,9 +22,8 @@
 #include "sound/sound_system.h"
 #include "tests/support/headless_program.h"
 #include "tools/scenario/assembler.h"
-#include "tools/menus/menu_images.h"
+#include "tests/e2e/demo_title.h"
 #include "tools/testgame/temp_game.h"
-#include "ui/layer/sys_menu_manager.h"
 
 namespace {
 
@@ -55,21 +54,7 @@ protected:
         return started;
     }
     void End() { theApp.ExitInstance(); }
-    // Once the demo's title screen is up, its start button is clicked.
-    void StartFromTheTitle() {
-        const CSysMenu* title = theMainWnd && theMainWnd->m_pMenuMgr ? theMainWnd->m_pMenuMgr->Menu(MENU_TITLE) : nullptr;
-        if (!title || !title->IsActive() || title->State() != MENU_STATE_RUNNING || m_bTitleClicked) return;
-        m_bTitleClicked = true;
-        const tools::MenuBox start = tools::TitleButtonBox(0);
-        for (auto type : {platform::EventType::ButtonDown, platform::EventType::ButtonUp}) {
-            platform::HostEvent e;
-            e.type = type;
-            e.value = 1;
-            e.x = start.cx();
-            e.y = start.cy();
-            m_host.AddEvent(m_host.Elapsed() + (type == platform::EventType::ButtonDown ? 1 : 40), e);
-        }
-    }
+    void StartFromTheTitle() { ::StartFromTheTitle(m_host, m_bTitleClicked); }
     bool m_bTitleClicked = false;
     // Closes the window once `ms` virtual milliseconds have passed, without the
     // quit question, as the time limit of a headless run does.
@@ -78,10 +63,7 @@ protected:
             if (posted || m_host.Elapsed() < ms) return;
             posted = true;
             if (atClose) atClose();
-            platform::HostEvent close;
-            close.type = platform::EventType::Close;
-            close.value = platform::CLOSE_AT_ONCE;
-            m_host.PostEvent(close);
+            CloseAtOnce(m_host);
         };
     }
 
@@ -202,9 +184,17 @@ TEST_F(GameTest, TheFrameShowsTheDemosPictures) {
         seen.frame.assign(m_host.Frame().begin(), m_host.Frame().end());
         for (uint32_t& p : seen.frame) p &= 0xFFFFFF;
     };
-    auto pass = [&, close = CloseAfter(8000, [&] { look(prologue); })]() mutable {
+    // The prologue is looked at half a second into it, as the title picture was.
+    uint32_t prologueAt = 0;
+    auto pass = [&, close = CloseAfter(20000)]() mutable {
         if (title.frame.empty() && m_host.Elapsed() >= 1000) look(title);
         StartFromTheTitle();
+        if (!prologueAt && theMainWnd->m_pEngine && theMainWnd->m_pEngine->ScenarioName() == "PROLOGUE.isf")
+            prologueAt = m_host.Elapsed();
+        if (prologueAt && prologue.frame.empty() && m_host.Elapsed() >= prologueAt + 500) {
+            look(prologue);
+            CloseAtOnce(m_host);
+        }
         close();
     };
     ASSERT_TRUE(Play(pass));

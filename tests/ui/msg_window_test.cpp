@@ -86,6 +86,22 @@ TEST(MsgWindow, RevealsOneCharacterPerDelayCountedFromTheStep) {
     }
 }
 
+TEST(MsgWindow, AnIdleLoopSleepsUntilTheNextCharacterOrForInput) {
+    WindowFixture f;
+    f.win.OpenMessage();
+    f.win.SetTextSpeed(20);
+    EXPECT_EQ(f.win.IdleWaitMs(theFrameTimer.m_dwNow), MSG_WAIT_FOR_EVENTS) << "nothing to print";
+    f.Start("ab{wait}c");
+    EXPECT_EQ(f.win.IdleWaitMs(theFrameTimer.m_dwNow), 1u) << "the first character is due";
+    f.win.Tick();
+    EXPECT_EQ(f.win.IdleWaitMs(theFrameTimer.m_dwNow + 5), 15u);
+    for (int i = 0; i < 4 && f.win.PrintState() != PRINT_WAIT; ++i) f.Pass();
+    ASSERT_EQ(f.win.PrintState(), PRINT_WAIT);
+    EXPECT_EQ(f.win.IdleWaitMs(theFrameTimer.m_dwNow), MSG_WAIT_FOR_EVENTS) << "only a click ends the wait";
+    f.wh.skippingStrict = true;
+    EXPECT_EQ(f.win.IdleWaitMs(theFrameTimer.m_dwNow), 1u) << "skipping ends it on the next pass";
+}
+
 TEST(MsgWindow, ClickWaitsEndOnAReleaseOrWhileSkipping) {
     for (const bool skipping : {false, true}) {
         SCOPED_TRACE(skipping);

@@ -7,6 +7,7 @@
 #include "app/core/virtual_keys.h"
 #include "graphics/surface.h"
 #include "resources/save_file.h"
+#include "graphics/msg_window_set_base.h"
 #include "ui/message/msg_window_host.h"
 #include "ui/ui_window.h"
 
@@ -136,6 +137,19 @@ void CMsgWindow::Tick() {
     default: break;
     }
     if (IsShownAndVisible() && !m_rcDirty.IsEmpty()) Invalidate(m_rcDirty);
+}
+
+uint32_t CMsgWindow::IdleWaitMs(uint32_t now) const {
+    const auto until = [now](uint32_t at) { return uint32_t(std::max<int32_t>(int32_t(at - now), 1)); };
+    if (m_bSlide || m_nPrintState == PRINT_LINES) return 1;
+    if (m_nPrintState == PRINT_TEXT) return m_nRevealLeft > 0 ? until(m_dwLastTime + uint32_t(m_nRevealLeft)) : 1;
+    if ((m_nPrintState == PRINT_WAIT || m_nPrintState == PRINT_LINES_WAIT) && (IsSkipping() || !m_bShown)) return 1;
+    if (!IsActive() || !IsShownAndVisible()) return MSG_WAIT_FOR_EVENTS;
+    // The bar: its opening and closing steps, and the indicator while the engine waits or skips.
+    if (m_nState != MENU_STATE_RUNNING) return 1;
+    if ((m_host.EngineState() == ENGINE_STATE_WAIT_INPUT || m_host.IsSkipping()) && !m_host.IsAutoMode())
+        return until(m_dwIndicatorNext);
+    return m_bIndicatorIdle ? MSG_WAIT_FOR_EVENTS : 1;
 }
 
 void CMsgWindow::AddDirty(const Rect& rect) {

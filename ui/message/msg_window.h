@@ -41,6 +41,8 @@ public:
     void SetLineText(const uint8_t* text, size_t length, int line);
     void StartLineMessage(const uint8_t* frame, size_t length);
     void Tick();
+    // Milliseconds until the window's next step of its own, at least 1; MSG_WAIT_FOR_EVENTS for none.
+    uint32_t IdleWaitMs(uint32_t now) const;
 
     void MouseDown(unsigned flags, Point screen);
     void MouseUp(unsigned flags, Point screen);

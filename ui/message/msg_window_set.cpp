@@ -1,5 +1,7 @@
 #include "ui/message/msg_window_set.h"
 
+#include <algorithm>
+
 #include "ui/message/msg_window.h"
 #include "ui/message/msg_window_host.h"
 
@@ -254,6 +256,13 @@ bool CMsgWindowSet::IsAnySliding() {
     for (auto& w : m_pWindows)
         if (w && w->IsSliding()) return true;
     return false;
+}
+
+uint32_t CMsgWindowSet::IdleWaitMs(uint32_t now) {
+    uint32_t wait = MSG_WAIT_FOR_EVENTS;
+    for (auto& w : m_pWindows)
+        if (w) wait = std::min(wait, w->IdleWaitMs(now));
+    return wait;
 }
 
 void CMsgWindowSet::ResetHoverAll(Point point) {

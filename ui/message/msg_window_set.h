@@ -80,6 +80,7 @@ public:
     void AbortAll() override;
     bool IsAnySliding() override;
     void ResetHoverAll(Point point) override;
+    uint32_t IdleWaitMs(uint32_t now) override;
 
     // Null for a number outside 0..7 or a window that could not be made.
     CMsgWindow* Window(int w);
