@@ -20,9 +20,11 @@
 #include "scenario/scenario_engine.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
+#include "ui/layer/sys_menu_manager.h"
 #include "graphics/screen.h"
 #include "tools/images/kkp_writer.h"
 #include "tools/images/png_writer.h"
+#include "tools/menus/menu_images.h"
 #include "tools/scenario/assembler.h"
 #include "tools/testgame/temp_game.h"
 
@@ -162,11 +164,25 @@ void BM_WaitingForAClick(benchmark::State& state) {
     if (!game.ok) return state.SkipWithError("no main window");
     for (auto _ : state) {
         bool measuring = false, closed = false, music = false;
+        int titlePress = 0;
         double cpu0 = 0, windowCpu0 = 0, windowCpu = 0;
         long passes = 0;
         auto t0 = std::chrono::steady_clock::now();
         RunMainLoop(host, [&] {
             const auto now = std::chrono::steady_clock::now();
+            if (!measuring && titlePress < 2) {
+                // The demo opens on its title screen: its start button is pressed, then let go.
+                const CSysMenu* title = theMainWnd->m_pMenuMgr ? theMainWnd->m_pMenuMgr->Menu(MENU_TITLE) : nullptr;
+                if (title && title->IsActive() && title->State() == MENU_STATE_RUNNING) {
+                    const tools::MenuBox start = tools::TitleButtonBox(0);
+                    platform::HostEvent e;
+                    e.type = titlePress++ == 0 ? platform::EventType::ButtonDown : platform::EventType::ButtonUp;
+                    e.value = 1;
+                    e.x = start.cx();
+                    e.y = start.cy();
+                    host.PostEvent(e);
+                }
+            }
             if (!measuring) {
                 // The title and the first wipe come first; the count starts at the first click wait.
                 if (theMainWnd->m_pEngine->GetState() != CScenarioEngine::WAIT_INPUT &&
@@ -183,7 +199,11 @@ void BM_WaitingForAClick(benchmark::State& state) {
                 const CSoundDevice* device = theMainWnd->m_pSound ? theMainWnd->m_pSound->GetDevice() : nullptr;
                 music = device && device->IsPlaying(SLOT_BGM);
                 windowCpu = CpuSeconds(RUSAGE_THREAD) - windowCpu0;
-                theMainWnd->PostClose();
+                // As a time limit closes: without the quit question.
+                platform::HostEvent close;
+                close.type = platform::EventType::Close;
+                close.value = platform::CLOSE_AT_ONCE;
+                host.PostEvent(close);
             }
         });
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
