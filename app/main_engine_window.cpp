@@ -2,6 +2,7 @@
 
 #include "app/cursor_manager.h"
 #include "app/main_wnd.h"
+#include "ui/layer/sys_menu_manager.h"
 #include "app/core/game_app.h"
 #include "resources/image_file_set.h"
 
@@ -48,6 +49,8 @@ void CMainEngineWindow::EndTemporaryCursor() {
     if (m_wnd.m_pCursorMgr) m_wnd.m_pCursorMgr->EndTemporary();
 }
 
+CCursorWindow* CMainEngineWindow::CursorWindow() { return m_wnd.CursorWindow(); }
+
 void CMainEngineWindow::ShowCursorNow(int id) {
     if (m_wnd.m_pCursorMgr) m_wnd.m_pCursorMgr->ShowNow(id);
 }
@@ -83,6 +86,16 @@ bool CMainEngineWindow::IsBacklogAllowed() const { return m_wnd.m_bBacklogAllowe
 
 void CMainEngineWindow::SetBacklogAllowed(bool on) { m_wnd.m_bBacklogAllowed = on ? 1 : 0; }
 
+bool CMainEngineWindow::IsConfirmMenuOpen() const { return m_wnd.IsMenuOpen(MENU_CONFIRM); }
+
+bool CMainEngineWindow::OpenConfirmMenu(int mode, std::function<void(int)> onAnswer) {
+    m_wnd.SetMenuMode(MENU_CONFIRM, mode);
+    return m_wnd.OpenConfirmMenu("", std::move(onAnswer));
+}
+
+bool CMainEngineWindow::OpenConfigMenu() { return m_wnd.OpenConfigMenu(); }
+
+bool CMainEngineWindow::OpenTitleMenu(int variable) { return m_wnd.OpenTitleMenu(variable); }
 bool CMainEngineWindow::ReopenFileSet(int kind, const std::string& name) {
     struct Place { CFileSet* set; const std::string& folder; int cache; };
     const Place places[] = {
@@ -96,3 +109,5 @@ bool CMainEngineWindow::ReopenFileSet(int kind, const std::string& name) {
     // The set object stays, so whoever holds it keeps a valid one.
     return p.set && !folder.empty() && p.set->Open(folder, name, p.cache, 0) && p.set->PartCount() > 0;
 }
+
+CSelectWnd* CMainEngineWindow::SelectWnd() { return m_wnd.m_pSelectWnd.get(); }

@@ -27,6 +27,7 @@ public:
     void SetTemporaryCursor(int id) override;
     void EndTemporaryCursor() override;
     void ShowCursorNow(int id) override;
+    CCursorWindow* CursorWindow() override;
     CFileSet* SeSet() override;
     CFileSet* VoiceSet() override;
     CFileSet* MusicSet() override;
@@ -35,11 +36,16 @@ public:
     void SetQuickLoadEnabled(bool on) override;
     bool IsBacklogAllowed() const override;
     void SetBacklogAllowed(bool on) override;
+    bool IsConfirmMenuOpen() const override;
+    bool OpenConfirmMenu(int mode, std::function<void(int)> onAnswer) override;
+    bool OpenConfigMenu() override;
+    bool OpenTitleMenu(int variable) override;
     std::string ThumbImage() const override;
     void SetThumbImage(const std::string& name) override;
     void SetMenuMode(int index, int32_t mode) override;
     void SetMenuResourceName(int index, int slot, const std::string& name) override;
     bool ReopenFileSet(int kind, const std::string& name) override;
+    CSelectWnd* SelectWnd() override;
 
 private:
     CMainWnd& m_wnd;

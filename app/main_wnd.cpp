@@ -8,9 +8,11 @@
 #include "app/core/message_box.h"
 #include "app/core/system_messages.h"
 #include "app/cursor_manager.h"
+#include "app/main_cursor_window.h"
 #include "app/main_engine_window.h"
 #include "app/main_sound_host.h"
 #include "app/main_stage_window.h"
+#include "app/main_msg_host.h"
 #include "app/main_ui_window.h"
 #include "graphics/screen.h"
 #include "platform/clock.h"
@@ -22,6 +24,7 @@
 #include "resources/image_file_set.h"
 #include "resources/save_file.h"
 #include "ui/layer/sys_menu_manager.h"
+#include "ui/popup/select_wnd.h"
 #include "scenario/scenario_engine.h"
 #include "sound/cd_audio.h"
 #include "sound/mixer.h"
@@ -100,6 +103,7 @@ bool CMainWnd::OnCreate() {
     if (!CreateEngine()) return false;
     CreateCursors();
     CreateMenus();
+    CreateMsgWindows();
     theFrameTimer.Reset();
     return true;
 }
@@ -147,6 +151,8 @@ void CMainWnd::CreateCursors() {
     m_pCursorMgr = std::make_unique<CCursorManager>();
     m_pCursorMgr->SetDataSet(m_pDataSet.get());
     m_pCursorMgr->SetNormal(-2);
+    m_pCursorWindow = std::make_unique<CMainCursorWindow>(*this);
+    m_clickAreas.Bind(m_pEngine.get(), m_pScreen.get());
 }
 
 std::string CMainWnd::GetSaveFilePath() const { return theApp.m_strSaveDir + "QUELB.SAV"; }
@@ -203,19 +209,3 @@ void CMainWnd::PostCommand(int id) {
     Host()->PostEvent(e);
 }
 
-void CMainWnd::OnClose() {
-    // Until the confirmation menu exists, a close request closes at once.
-    m_bClosing = 1;
-    DestroyWindow();
-}
-
-int CMainWnd::OnQuitAnswer(int answer, void*) {
-    if (answer == IDYES) {
-        m_bClosing = 1;
-        PostClose();
-    } else if (m_pEngine) {
-        // The click that answered must not also advance the scenario.
-        m_pEngine->HoldInput();
-    }
-    return 1;
-}

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/click_areas.h"
 #include "graphics/rect.h"
 
 class CCursorManager;
@@ -20,7 +22,12 @@ class CMainStageWindow;
 class CMainSoundHost;
 class CMainEngineWindow;
 class CMainUiWindow;
+class CSelectWnd;
+class CMainMsgHost;
+class CMsgWindowSet;
 class CSysMenuManager;
+class CCursorWindow;
+class CMainCursorWindow;
 namespace platform {
 struct HostEvent;
 }
@@ -111,6 +118,10 @@ public:
 
     // Forwarders that later subsystems answer.
     bool IsAnyMenuOpen() const;
+    // The confirmation in the mode set before (its answer, 1 yes or 0 no,
+    // reaches the callback when it closes), and the title.
+    bool OpenConfirmMenu(const char* text, std::function<void(int)> onAnswer);
+    bool OpenTitleMenu(int variable);
     // The menu manager's pictures; null without a manager.
     CSurface* GetMenuBackground() const;
     CSurface* GetThumbnailStrip() const;
@@ -158,6 +169,23 @@ public:
     void OnRButtonUp(unsigned flags, Point pt);
     void OnMouseMove(unsigned flags, Point pt);
     void OnMouseWheel(unsigned flags, int delta, Point pt);
+    void OnMButtonDown(unsigned flags, Point pt);
+    void OnMButtonUp(unsigned flags, Point pt);
+    // What the keys and clicks do beyond the latches: the message windows, skip,
+    // waited media, the backlog and the game menu.
+    void ToggleMessageWindows();
+    // 1 Ctrl pressed, -1 Ctrl released, 0 the skip command.
+    void HandleSkipInput(int mode);
+    void ToggleReadSkip();
+    void InterruptMedia();
+    void HandleWheel(int delta);
+    void HandleBacklogKey(int key);
+    void OpenBacklogIfAllowed();
+    // The player confirmed the button bar's return to the title.
+    void ReturnToTitle();
+    // Answers the click-area wait with the area at the point.
+    void EndClickAreaWait(Point pt, int code);
+    CCursorWindow* CursorWindow();
     // The help command: open the setup file's HELP document with the desktop's viewer.
     void OpenHelp();
 
@@ -181,7 +209,6 @@ public:
     uint8_t m_bQuickSaveEnabled = 0;
     uint8_t m_bSyntheticClick = 0;
     uint8_t m_bCancelKey = 0;
-    uint8_t m_bKeyNavigating = 0;
     Point m_ptLastMouse{-1, -1};
     uint8_t m_bJustActivated = 0;
     uint8_t m_bWorkerBusy = 0;
@@ -213,8 +240,15 @@ public:
     std::unique_ptr<CScenarioEngine> m_pEngine;
     std::unique_ptr<CSysMenuManager> m_pMenuMgr;
     std::unique_ptr<CCursorManager> m_pCursorMgr;
+    // The stage owns the message windows; this is the same set, for the backlog and the windows' host.
+    CMsgWindowSet* m_pMsgWindowSet = nullptr;
+    // The scenario's click areas, the keys' choice between them and the choice map.
+    CClickAreas m_clickAreas;
+    // The choice popup the scenario's popup commands set up (made after the window, destroyed with it).
+    std::unique_ptr<CSelectWnd> m_pSelectWnd;
 
 private:
+    friend class CMainCursorWindow;
     // Window creation, step by step in the order the objects depend on each other.
     bool OnCreate();
     bool CreateMediaObjects();
@@ -227,6 +261,7 @@ private:
     bool CreateEngine();
     void CreateCursors();
     void CreateMenus();
+    void CreateMsgWindows();
     void CreateSelectWnd();
     void PlaceWindow();
     void LoadIcon();
@@ -256,6 +291,8 @@ private:
     std::unique_ptr<CMainSoundHost> m_pSoundHost;
     std::unique_ptr<CMainEngineWindow> m_pEngineWindow;
     std::unique_ptr<CMainUiWindow> m_pUiWindow;
+    std::unique_ptr<CMainMsgHost> m_pMsgHost;
+    std::unique_ptr<CMainCursorWindow> m_pCursorWindow;
     std::vector<uint32_t> m_workPixels;
     uint8_t m_bWindowGone = 0;
     uint8_t m_bLastPassIdle = 1;

@@ -8,6 +8,7 @@
 #include "app/core/virtual_keys.h"
 #include "app/cursor_manager.h"
 #include "app/main_engine_window.h"
+#include "app/main_msg_host.h"
 #include "app/main_sound_host.h"
 #include "app/main_stage_window.h"
 #include "app/main_ui_window.h"
@@ -24,6 +25,8 @@
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
 #include "ui/layer/sys_menu_manager.h"
+#include "ui/message/msg_window_set.h"
+#include "ui/popup/select_wnd.h"
 
 namespace {
 
@@ -79,9 +82,22 @@ bool CMainWnd::CreateEngine() {
 void CMainWnd::CreateMenus() {
     m_pUiWindow = std::make_unique<CMainUiWindow>(*this);
     m_pMenuMgr = std::make_unique<CSysMenuManager>(*m_pUiWindow);
+    // What could not be made stays missing; requests for it open nothing.
+    m_pMenuMgr->Create();
 }
 
-void CMainWnd::CreateSelectWnd() {}
+void CMainWnd::CreateMsgWindows() {
+    // The windows reach the main window through the interface layers' view of it.
+    m_pMsgHost = std::make_unique<CMainMsgHost>(*this);
+    auto set = std::make_unique<CMsgWindowSet>(*m_pUiWindow, *m_pMsgHost);
+    m_pMsgWindowSet = set.get();
+    m_pScreen->AttachMsgWindows(std::move(set));
+    if (!m_pScreen->MsgWindows()) m_pMsgWindowSet = nullptr;
+}
+
+void CMainWnd::CreateSelectWnd() {
+    if (m_pUiWindow) m_pSelectWnd = std::make_unique<CSelectWnd>(*m_pUiWindow);
+}
 
 void CMainWnd::ReleaseSkipKeys() {
     if (!m_pEngine) return;

@@ -27,7 +27,10 @@ void CMainWnd::OnFrameTick(uint32_t, uint32_t) {
 
 // Menus run only while the application is active; their moves follow the game clock.
 void CMainWnd::UpdateMenus(uint32_t now) {
-    if (m_bActive && m_pMenuMgr) m_pMenuMgr->Update(now);
+    if (!m_bActive) return;
+    if (m_pMenuMgr) m_pMenuMgr->Update(now);
+    // The message windows' reveal and waits, and their button bars.
+    if (m_pScreen) m_pScreen->TickWindows();
 }
 
 uint32_t CMainWnd::IdleWaitMs(uint32_t now) const {
@@ -38,6 +41,14 @@ uint32_t CMainWnd::IdleWaitMs(uint32_t now) const {
     if (IsAnimationPlaying() || IsAnyMenuOpen() || m_bPendingWait || (device && device->IsAnyFading())) return 1;
     static_assert(CScenarioEngine::WAIT_FOR_EVENTS == WAIT_FOR_EVENTS);
     uint32_t wait = m_pEngine ? m_pEngine->IdleWaitMs(now) : WAIT_FOR_EVENTS;
+    static_assert(MSG_WAIT_FOR_EVENTS == WAIT_FOR_EVENTS);
+    if (CMsgWindowSetBase* windows = m_pScreen ? m_pScreen->MsgWindows() : nullptr) {
+        const uint32_t forWindows = windows->IdleWaitMs(now);
+        // The message and choice commands wait for the windows alone.
+        const int32_t state = m_pEngine ? m_pEngine->GetState() : CScenarioEngine::ENGINE_START;
+        const bool onWindows = state == 0x2b || state == 0x2c || state == 0xd6 || state == 0x18;
+        wait = onWindows ? forWindows : std::min(wait, forWindows);
+    }
     // A scroll moves on every pass, a shake at its next step.
     if (const uint32_t tick = m_pScreen ? m_pScreen->TickWaitMs(now) : 0) wait = std::min(wait, tick);
     // A latched button with the cursor outside is let go by the next frame tick.

@@ -11,6 +11,7 @@
 
 #include "graphics/draw_op_log.h"
 #include "graphics/kan_player.h"
+#include "graphics/msg_window_set_base.h"
 #include "graphics/rect.h"
 #include "graphics/scroll_view.h"
 #include "graphics/shake.h"
@@ -141,6 +142,30 @@ public:
     const TextBlockLayout& TextLayout() const { return m_TextLayout; }
     ColorRef TextColour() const { return MakeRgb(m_TextColour[0], m_TextColour[1], m_TextColour[2]); }
 
+    // The message windows. The stage takes the set, makes its windows, and keeps it
+    // for good; without a set (or when its windows cannot be made) it goes on without them.
+    void AttachMsgWindows(std::unique_ptr<CMsgWindowSetBase> set);
+    CMsgWindowSetBase* MsgWindows() { return m_pMsgWindows.get(); }
+    // Forwarders that do more than pass a call on; without a set they do nothing and answer 0.
+    // The text is cut to the 255 bytes a window's string slot holds.
+    void SetStringSlot(int w, int slot, const uint8_t* text, size_t length);
+    void SlideHideAllWindows(bool hide);
+    void CloseAllMessageWindows();
+    void CloseAllSelectWindows();
+    // 1 when a window is shown, else 2 when one is hidden by the player, else 0.
+    int GetWindowsShowState();
+    void TickWindows();
+    bool IsAnyWindowWaitingClick();
+    bool IsAnyWindowSliding();
+    void AbortAllMessages();
+    uint32_t GetShownCharCount();
+    void SetShownCharCount(uint32_t count);
+    void OnWindowsLButtonDown(unsigned flags, Point point);
+    void OnWindowsLButtonUp(unsigned flags, Point point);
+    void OnWindowsMouseMove(unsigned flags, Point point);
+    void OnWindowKeyDown(int key);
+    void OnWindowKeyUp(int key);
+    void ResetWindowsHover(Point point);
     // Frame animations, scroll views and screen shakes.
     CKanPlayer& Kan() { return m_Kan; }
     const CKanPlayer& Kan() const { return m_Kan; }
@@ -289,4 +314,7 @@ private:
     uint8_t m_bFontBold = 1;
     uint8_t m_bFontItalic = 0;
     TextBlockLayout m_TextLayout;
+
+    // Last, so it goes first: the windows draw on the stage's surfaces to the end.
+    std::unique_ptr<CMsgWindowSetBase> m_pMsgWindows;
 };

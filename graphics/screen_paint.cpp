@@ -54,6 +54,7 @@ void CScreen::Present(const Rect& sourceRect, Point destPoint) {
         Point at{w.left, w.top};
         Rect part = w;
         m_pWork->Copy(at, *frame, part);
+        if (m_pMsgWindows) m_pMsgWindows->DrawAll(*m_pWork, {w.left, w.top}, w);
         at = {w.left, w.top};
         part = w;
         WindowSurface().Copy(at, *m_pWork, part);
@@ -70,6 +71,7 @@ void CScreen::Present(const Rect& sourceRect, Point destPoint) {
         Point at{m_Scroll.view.left, m_Scroll.view.top};
         Rect viewport = m_Scroll.viewport;
         m_pWork->Copy(at, *scrolled, viewport);
+        if (m_pMsgWindows) m_pMsgWindows->DrawAll(*m_pWork, {w.left, w.top}, w);
         at = {w.left, w.top};
         Rect part = w;
         WindowSurface().Copy(at, *m_pWork, part);
@@ -78,6 +80,7 @@ void CScreen::Present(const Rect& sourceRect, Point destPoint) {
     }
     const Rect copied = m_pWork->Copy(destPoint, *shown, from);
     if (copied.IsEmpty()) return;
+    if (m_pMsgWindows) m_pMsgWindows->DrawAll(*m_pWork, {copied.left, copied.top}, copied);
     Point at{copied.left, copied.top};
     Rect again = copied;
     WindowSurface().Copy(at, *m_pWork, again);
@@ -123,6 +126,7 @@ std::unique_ptr<CSurface> CScreen::Snapshot() {
         Rect viewport = m_Scroll.viewport;
         snap->Copy(at, *scrolled, viewport);
     }
+    if (m_pMsgWindows) m_pMsgWindows->DrawAll(*snap, {0, 0}, snap->Bounds());
     return snap;
 }
 

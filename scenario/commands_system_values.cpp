@@ -151,7 +151,7 @@ bool CSystemValueCommands::TestSystemValue(int index, int value) const {
     case 10: return value != 0;
     case 11: return (theApp.m_bFullScreen != 0) == (value != 0);
     case 12: return m_e.IsAutoMode() == (value == 0);
-    case 13: return false;
+    case 13: return m_e.WindowsShowState() == (value == 0 ? MSG_SHOW_HIDDEN : MSG_SHOW_VISIBLE);
     case 14: return m_e.GetReadSkipFlags() == value;
     case 15: return m_e.m_pWindow && m_e.m_pWindow->IsBacklogAllowed() == (value != 0);
     case 17: return theApp.CheckVoiceFolder() == (value != 0);
@@ -174,8 +174,11 @@ bool CSystemValueCommands::CmdGetSystemState() {
     case 5: m_e.m_pVars->Set(var, m_e.m_sound.GetVoiceState() == 0 ? 1 : 0); break;
     case 8: m_e.m_pVars->Set(var, StageScroll(m_e.m_pWindow, true) ? 1 : 0); break;
     case 16: m_e.m_pVars->Set(var, StageScroll(m_e.m_pWindow, false) ? 1 : 0); break;
-    // No message window counts its characters yet: a scenario polling them goes on.
-    case 20: m_e.m_pVars->Set(var, 0); break;
+    case 20: {
+        CScreen* stage = m_e.m_pWindow ? m_e.m_pWindow->Stage() : nullptr;
+        m_e.m_pVars->Set(var, int32_t(stage ? stage->GetShownCharCount() : 0));
+        break;
+    }
     case 9: m_e.m_pVars->Set(var, m_e.m_pWindow && m_e.m_pWindow->IsAnimationPlaying() ? 1 : 0); break;
     case 10: m_e.m_pVars->Set(var, (KeyHeld(VK_CONTROL) ? 1 : 0) + (KeyHeld(VK_SHIFT) ? 2 : 0)); break;
     case 11: m_e.m_pVars->Set(var, theSaveFile.Header().effectSpeed); break;

@@ -9,6 +9,7 @@
 #include "resources/file_set.h"
 #include "resources/save_file.h"
 #include "scenario/engine_window.h"
+#include "graphics/screen.h"
 #include "scenario/scenario_engine.h"
 #include "sound/cd_audio.h"
 #include "sound/mixer.h"
@@ -232,6 +233,10 @@ void CScenarioEngine::UpdateSoundChannels() {
     if (!device) return;
     const CSoundBookkeeping::PassResult r = m_sound.UpdateChannels(*device);
     if (r.resume) Resume();
-    // No message window waits for a click yet, so an ended sound only ends the temporary cursor.
-    if (r.ended && m_pWindow) m_pWindow->EndTemporaryCursor();
+    // A window still waiting for its click shows the wait cursor again.
+    if (r.ended && m_pWindow) {
+        CScreen* stage = m_pWindow->Stage();
+        if (stage && stage->IsAnyWindowWaitingClick()) m_pWindow->SetTemporaryCursor(0);
+        else m_pWindow->EndTemporaryCursor();
+    }
 }

@@ -2,6 +2,7 @@
 #include "app/core/game_app.h"
 #include "app/core/input_state.h"
 #include "app/core/virtual_keys.h"
+#include "graphics/screen.h"
 #include "platform/host.h"
 #include "resources/save_file.h"
 #include "scenario/data/bit_table.h"
@@ -21,6 +22,11 @@ bool AltHeld() {
 }
 
 }  // namespace
+
+int CScenarioEngine::WindowsShowState() const {
+    CScreen* stage = m_pWindow ? m_pWindow->Stage() : nullptr;
+    return stage ? stage->GetWindowsShowState() : MSG_SHOW_NONE;
+}
 
 void CScenarioEngine::ShowCursor(int id) {
     if (m_pWindow) m_pWindow->SetNormalCursor(id);
@@ -74,8 +80,9 @@ bool CScenarioEngine::IsAdvanceRequested() {
 }
 
 void CScenarioEngine::SetAutoDeadline() {
-    // The shown character count comes from message window 0 once the stage reports it.
-    const uint32_t chars = 20;
+    // The more window 0 shows, the longer the player is given to read it.
+    CScreen* stage = m_pWindow ? m_pWindow->Stage() : nullptr;
+    const uint32_t chars = std::max<uint32_t>(stage ? stage->GetShownCharCount() : 0, 20);
     const uint32_t speed = theSaveFile.Header().autoAdvance;
     const uint32_t delay = speed == 0 ? 0 : (chars / 2) * speed * 20 / 2;
     m_dwAutoStart = theFrameTimer.m_dwNow;
@@ -88,6 +95,10 @@ bool CScenarioEngine::AutoDeadlineReached(uint32_t now) const {
 }
 
 bool CScenarioEngine::PollInputWait() {
+    if (WindowsShowState() == MSG_SHOW_HIDDEN) {
+        FlushInput();
+        return false;
+    }
     if (IsSkipActive()) {
         ShowCursor(m_waitCursors[2]);
         EndWait();
@@ -118,6 +129,10 @@ bool CScenarioEngine::PollInputWait() {
 }
 
 bool CScenarioEngine::PollAutoWait(uint32_t now) {
+    if (WindowsShowState() == MSG_SHOW_HIDDEN) {
+        FlushInput();
+        return false;
+    }
     if (!m_bAutoMode && !(theApp.m_bVoiceOn == 1 && theApp.TextOn() == 0)) {
         ShowCursor(m_waitCursors[0]);
         m_nState = WAIT_INPUT;
@@ -176,6 +191,10 @@ uint32_t CScenarioEngine::IdleWaitMs(uint32_t now) const {
 }
 
 bool CScenarioEngine::PollClickWait() {
+    if (WindowsShowState() == MSG_SHOW_HIDDEN) {
+        FlushInput();
+        return false;
+    }
     if (!IsAdvanceRequested()) return false;
     EndWait();
     return true;

@@ -5,13 +5,16 @@
 // it plays from, and the window flags its waits and system values set. The
 // main window implements it, so scenario code never reaches into the application.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CCdAudio;
+class CCursorWindow;
 class CFileSet;
 class CMixer;
 class CMoviePlayer;
 class CScreen;
+class CSelectWnd;
 class CSoundSystem;
 
 class CEngineWindow {
@@ -50,6 +53,8 @@ public:
     virtual void EndTemporaryCursor() = 0;
     // Shows that cursor at once, as a movie start does.
     virtual void ShowCursorNow(int) {}
+    // The cursor, click-area and choice commands' side of the window; null without one.
+    virtual CCursorWindow* CursorWindow() { return nullptr; }
 
     // The sets the sound commands play from; null while they do not exist.
     virtual CFileSet* SeSet() = 0;
@@ -63,6 +68,15 @@ public:
     virtual bool IsBacklogAllowed() const = 0;
     virtual void SetBacklogAllowed(bool on) = 0;
 
+    // The system menus. A question of the confirmation menu's mode reports its
+    // answer (1 yes, 0 no) when it closes; false when it could not be opened,
+    // and then no answer comes.
+    virtual bool IsConfirmMenuOpen() const { return false; }
+    virtual bool OpenConfirmMenu(int /*mode*/, std::function<void(int)> /*onAnswer*/) { return false; }
+    virtual bool OpenConfigMenu() { return false; }
+    // The title screen writes the player's choice into the variable.
+    virtual bool OpenTitleMenu(int /*variable*/) { return false; }
+
     // Saves and loads: the image a save's thumbnail shows instead of the
     // stage (empty for none), the windows a loaded game closes, the menus'
     // modes and names the save-data command sets.
@@ -75,6 +89,8 @@ public:
     // 3 MIDI, 4 voices, 5 wave music, 6 and up data) anew on a base name from
     // the scenario; false when it has no part.
     virtual bool ReopenFileSet(int, const std::string&) { return false; }
+    // The choice popup; null before the window has made it.
+    virtual CSelectWnd* SelectWnd() { return nullptr; }
 };
 
 enum : int { FILE_SET_MUSIC = 5 };

@@ -108,6 +108,7 @@ public:
     void SetSkipMode(bool on);
     void StopSkipByClick();
     void SetCtrlSkip(bool on);
+    bool IsCtrlSkip() const { return m_bCtrlSkip != 0; }
     void SetShiftSkip(bool on);
     bool IsReadSkipping(bool strict) const;
     void SetReadSkip(bool on);
@@ -121,6 +122,7 @@ public:
     // Waits.
     void EndWait();
     void InterruptWait();
+    void ClearInterrupt() { m_bInterruptPending = 0; }
     void FlushInput();
     bool IsAdvanceRequested();
     void SetAutoDeadline();
@@ -145,6 +147,8 @@ public:
     CFlagArray& MessageFlags() { return *m_pMessageFlags; }
     CBitTable& Marks() { return *m_pMarks; }
     CReadMarkSet& ReadMarks() { return *m_pReadMarks; }
+    bool HasReadMarks() const { return m_pReadMarks != nullptr; }
+    bool QuickSaveInWaits() const { return m_bQuickSaveInWaits != 0; }
     const std::string& ScenarioName() const { return m_strName; }
     uint32_t ProgramOffset() const { return m_nPc; }
     size_t SubroutineDepth() const { return m_subStack.size(); }
@@ -170,6 +174,8 @@ private:
     friend class CSoundCommands;
     friend class CStageCommands;
     friend class CMovieCommands;
+    friend class CMessageCommands;
+    friend class CPopupCommands;
     friend class CSaveCommands;
     friend class CSystemCommands;
 
@@ -196,6 +202,8 @@ private:
     bool CmdUnknown();
 
     void ShowCursor(int id);
+    // The message windows as the waits see them: 2 while the player has hidden them.
+    int WindowsShowState() const;
 
     CDispatchTable m_dispatch;
     std::unique_ptr<CCommandGroups> m_pGroups;

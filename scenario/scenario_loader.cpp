@@ -3,7 +3,9 @@
 #include "app/core/system_messages.h"
 #include "resources/file_names.h"
 #include "resources/file_set.h"
+#include "graphics/screen.h"
 #include "scenario/data/read_mark_set.h"
+#include "scenario/engine_window.h"
 #include "scenario/scenario_cipher.h"
 
 bool CScenarioEngine::LoadFailed(const std::string& name) {
@@ -38,6 +40,8 @@ bool CScenarioEngine::LoadScenario(std::string_view requested) {
     m_nPc = 0;
     m_bPcReplaced = 1;
     m_reader = OperandReader({});
+    // The windows print from the old code, which is gone now.
+    if (CScreen* stage = m_pWindow ? m_pWindow->Stage() : nullptr) stage->AbortAllMessages();
     if (m_pReadMarks) SelectReadMarks();
     return true;
 }

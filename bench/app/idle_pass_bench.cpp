@@ -20,6 +20,9 @@
 #include "scenario/scenario_engine.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
+#include "graphics/screen.h"
+#include "tools/images/kkp_writer.h"
+#include "tools/images/png_writer.h"
 #include "tools/scenario/assembler.h"
 #include "tools/testgame/temp_game.h"
 
@@ -38,10 +41,11 @@ constexpr const char* COUNTING_START = "set_var_count 4\nloop:\ninc_var 1\ngoto 
 // A main window over a temporary game on the given host, with the given start
 // scenario, or over a copy of the demo.
 struct Game {
-    explicit Game(platform::Host& host, const char* start = WAITING_START) {
+    explicit Game(platform::Host& host, const char* start = WAITING_START,
+                  const std::vector<tools::PackFile>& images = {}) {
         setenv("XDG_RUNTIME_DIR", folder.Dir().c_str(), 1);
         if (start) {
-            folder.AddFolderPart("KKD", {});
+            folder.AddFolderPart("KKD", images);
             std::vector<std::string> errors;
             if (auto file = tools::AssembleScenarioFile(start, &errors)) folder.AddFile("ISF/START.isf", *file);
         } else {
@@ -112,6 +116,24 @@ void BM_IdlePassRunningTheEngine(benchmark::State& state) {
 }
 BENCHMARK(BM_IdlePassRunningTheEngine);
 
+// One idle pass, a millisecond apart, while message window 0 reveals a long
+// message one character every other 17 ms step; the message starts again when it ends.
+void BM_IdlePassRevealing(benchmark::State& state) {
+    std::string start = "show_slot 0, 0, 0\nsetup_msg_window 0, 0, \"WAKU.kkp\"\nmove_msg_window 0, 20, 420, 0, 0, 0\n"
+                        "set_text_speed 0, 1\nopen_msg_window 0\nloop:\nnumbered_message 0, 0, \"{page}";
+    for (int i = 0; i < 100; ++i) start += "漢";
+    start += "\"\ngoto loop\n";
+    platform::HeadlessHost host;
+    Game game(host, start.c_str(), {{"WAKU.kkp", WriteKkp(WritePng(SolidPng(760, 160, 20, 30, 60, 220)))}});
+    if (!game.ok) return state.SkipWithError("no main window");
+    for (auto _ : state) {
+        host.Clock().Advance(1);
+        benchmark::DoNotOptimize(theApp.OnIdle(0));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_IdlePassRevealing);
+
 // Baseline: what a pass costs at least, reading the clock and the key state.
 void BM_ClockAndKeysBaseline(benchmark::State& state) {
     platform::HeadlessHost host;
@@ -147,7 +169,9 @@ void BM_WaitingForAClick(benchmark::State& state) {
             const auto now = std::chrono::steady_clock::now();
             if (!measuring) {
                 // The title and the first wipe come first; the count starts at the first click wait.
-                if (theMainWnd->m_pEngine->GetState() != CScenarioEngine::WAIT_INPUT) return;
+                if (theMainWnd->m_pEngine->GetState() != CScenarioEngine::WAIT_INPUT &&
+                    !theMainWnd->m_pScreen->IsAnyWindowWaitingClick())
+                    return;
                 measuring = true;
                 cpu0 = CpuSeconds();
                 windowCpu0 = CpuSeconds(RUSAGE_THREAD);

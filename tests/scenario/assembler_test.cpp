@@ -131,16 +131,16 @@ TEST(Assembler, ValueOperands) {
 }
 
 TEST(Assembler, LengthFormsAtTheBoundary) {
-    // numbered_message: 4 + 1 operand bytes, then the stream: 0xFF, n x (0x7F c), 0.
+    // numbered_message: 4 + 1 operand bytes, then the stream: 0xFF, n x (0x7F c), 0, and the ending 0.
     auto lengthFor = [](size_t chars) {
         const auto code = Code("numbered_message 0, 0, \"" + std::string(chars, 'a') + "\"");
         auto h = ReadInstructionHeader(code, 0);
         EXPECT_TRUE(h);
         return h ? std::make_pair(h->length, h->headerSize) : std::make_pair(0u, 0u);
     };
-    // 2 + 5 + 2 + 2n: n = 59 gives 127 (2-byte form); n = 60 gives 129 (3-byte form, never 128 in 2 bytes).
-    EXPECT_EQ(lengthFor(59), std::make_pair(127u, 2u));
-    EXPECT_EQ(lengthFor(60), std::make_pair(130u, 3u));
+    // 2 + 5 + 3 + 2n: n = 58 gives 126 (2-byte form); n = 59 gives 129 (3-byte form, never 128 in 2 bytes).
+    EXPECT_EQ(lengthFor(58), std::make_pair(126u, 2u));
+    EXPECT_EQ(lengthFor(59), std::make_pair(129u, 3u));
     const auto big = Code("numbered_message 0, 0, \"" + std::string(16370, 'a') + "\"");
     auto h = ReadInstructionHeader(big, 0);
     ASSERT_TRUE(h);

@@ -329,7 +329,18 @@ TEST(Engine, DemoStartRunsToItsEnd) {
     }
     auto& e = h.Start();
     e.SetSkipMode(true);
-    for (int i = 0; i < 400 && !e.HasError(); ++i) h.Pass();
+    // Skipping carries the story to its choice, which waits for the player: the answer is
+    // stored as the window would store it.
+    bool answered = false;
+    for (int i = 0; i < 400 && !e.HasError(); ++i) {
+        h.Pass();
+        if (!answered && e.GetState() == 0x18) {
+            answered = true;
+            e.Vars().Set(10, 1);
+            e.Resume();
+        }
+    }
+    EXPECT_TRUE(answered) << "the story reaches its choice";
     EXPECT_FALSE(e.HasError()) << h.Messages();
     EXPECT_EQ(e.ScenarioName(), "PROLOGUE.isf");
     EXPECT_TRUE(e.Flags().Get(1) || e.Flags().Get(2));

@@ -74,6 +74,8 @@ TEST_F(VoiceCommandsTest, TheMessageWindowsVoiceOperations) {
     EXPECT_FALSE(Engine().LoadVoice("NONE")) << "a voice that is not found";
     ASSERT_TRUE(Engine().LoadVoice("V0002"));
     Deliver(platform::EventType::KeyDown, VK_CONTROL);
+    // The key held, but not the Ctrl skip the window starts with it: only the key is in question here.
+    Engine().SetCtrlSkip(false);
     EXPECT_TRUE(Engine().PlayLoadedVoice(false));
     EXPECT_EQ(Engine().GetVoiceState(), VOICE_WAITED) << "Ctrl is not asked and the engine's state is not touched";
     EXPECT_EQ(Engine().GetState(), CScenarioEngine::WAIT_TIMER);

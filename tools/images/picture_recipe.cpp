@@ -37,7 +37,7 @@ std::optional<PictureRecipe> ParsePictureRecipe(const std::string& line) {
     PngImage& image = recipe.image;
     image.width = width;
     image.height = height;
-    image.colourType = kind == "sprite" ? 6 : 2;
+    image.colourType = kind == "sprite" || kind == "panel" ? 6 : 2;
     image.rgba.resize(size_t(width) * size_t(height) * 4);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -54,6 +54,11 @@ std::optional<PictureRecipe> ParsePictureRecipe(const std::string& line) {
                 const double edge = (1.0 - std::sqrt(dx * dx + dy * dy)) * std::min(width, height) / 2.0;
                 alpha = edge <= 0 ? 0 : edge >= 6 ? 255 : int(edge / 6 * 255);
                 c = Mix(a, b, 0.6 * ty);
+            } else if (kind == "panel") {
+                // A see-through panel with an opaque 3-pixel border in the second colour.
+                const bool border = x < 3 || y < 3 || x >= width - 3 || y >= height - 3;
+                c = border ? b : Mix(a, b, ty / 4);
+                alpha = border ? 255 : 200;
             } else if (kind != "gradient") {
                 throw std::invalid_argument("unknown kind: " + kind);
             }

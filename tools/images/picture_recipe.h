@@ -2,7 +2,8 @@
 // Pictures drawn from a line of a recipe file, for the demo game:
 //   NAME WIDTH HEIGHT KIND RRGGBB [RRGGBB]
 // KIND is gradient (top to bottom), stripes (diagonal bands), title (gradient with a
-// bright band) or sprite (a soft-edged figure on transparency).
+// bright band), sprite (a soft-edged figure on transparency) or panel (see-through
+// with an opaque border).
 #include <optional>
 #include <string>
 

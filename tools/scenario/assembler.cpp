@@ -299,7 +299,8 @@ private:
             std::string error;
             auto stream = EncodeMessage(Literal(arg), &error);
             if (!stream) Fail(error);
-            in.Bytes(*stream);
+            // A message ends with a zero byte after its last code, as the engine expects.
+            in.Bytes(*stream + std::string(1, '\0'));
             break;
         }
         default: Fail("bad shape");

@@ -83,7 +83,10 @@ public:
             return text ? *text : BytesText(op.text);
         }
         case 'm': {
-            auto m = DecodeMessage(op.text);
+            // The text form leaves out the message's ending zero; the assembler writes it back.
+            auto m = op.text.empty() || op.text.back() != '\0'
+                         ? std::nullopt
+                         : DecodeMessage(std::string_view(op.text).substr(0, op.text.size() - 1));
             return m ? Quote(*m, false) : BytesText(op.text);
         }
         default: return std::nullopt;

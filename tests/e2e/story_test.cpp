@@ -1,0 +1,232 @@
+// The demo's story played headless: the first message revealed up to its click
+// wait, the choice chosen with the arrow keys and Enter, Ctrl skipping the
+// messages, and auto mode waiting for a voice to end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "app/core/game_app.h"
+#include "app/main_loop.h"
+#include "app/main_wnd.h"
+#include "graphics/screen.h"
+#include "platform/headless_host.h"
+#include "platform/input_script.h"
+#include "scenario/data/flag_array.h"
+#include "scenario/data/var_array.h"
+#include "scenario/scenario_engine.h"
+#include "sound/sound_device.h"
+#include "sound/sound_slots.h"
+#include "sound/sound_system.h"
+#include "tests/e2e/demo_title.h"
+#include "tests/support/headless_program.h"
+#include "tools/testgame/temp_game.h"
+#include "ui/message/msg_window.h"
+#include "ui/message/msg_window_set.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the demo puts window 0 and its text: the frame at (20, 420), the text area from (150, 16).
+constexpr int TEXT_LEFT = 170, LINE1_TOP = 438, LINE2_TOP = 468, LINE_HEIGHT = 24;
+constexpr int OP_MESSAGE = 0x2b, OP_SELECT = 0x18;
+// Text is blended onto the picture, so a channel may come out one below its value.
+bool IsWhite(uint32_t p) { return (p >> 16 & 0xFF) >= 0xF0 && (p >> 8 & 0xFF) >= 0xF0 && (p & 0xFF) >= 0xF0; }
+bool IsYellow(uint32_t p) { return (p >> 16 & 0xFF) >= 0xF0 && (p >> 8 & 0xFF) >= 0xF0 && (p & 0xFF) < 0x40; }
+
+class StoryTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(TM_DEMO_DIR, m_game.Dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) fs::remove(m_game.Path(stray));
+    }
+    bool Play(const std::function<void()>& beforePass) {
+        theApp.m_strGameDir = m_game.Dir();
+        const bool started = theApp.InitInstance();
+        if (started) RunMainLoop(m_host, [&] {
+            // The story begins once the title screen's start button is pressed.
+            StartFromTheTitle(m_host, m_bTitleClicked);
+            beforePass();
+        });
+        theApp.ExitInstance();
+        return started;
+    }
+    // Input in the script's own form, `ms` from now.
+    void Input(uint32_t ms, const std::string& line) {
+        const platform::InputScript script = platform::ParseInputScript(std::to_string(Now() + ms) + " " + line);
+        ASSERT_TRUE(script.error.empty()) << script.error;
+        for (const platform::TimedEvent& e : script.events) m_host.AddEvent(e.atMs, e.event);
+    }
+    uint32_t Now() const { return m_host.Elapsed(); }
+    static CScenarioEngine& Engine() { return *theMainWnd->m_pEngine; }
+    static CMsgWindow& Window0() { return *theMainWnd->m_pMsgWindowSet->Window(0); }
+    bool InPrologue() const {
+        return theMainWnd && theMainWnd->m_pEngine && Engine().ScenarioName() == "PROLOGUE.isf";
+    }
+    // Pixels of one colour inside a rectangle of the shown frame.
+    int Count(const Rect& r, bool (*colour)(uint32_t)) const {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += colour(m_host.Frame()[size_t(y) * 800 + size_t(x)]) ? 1 : 0;
+        return n;
+    }
+    void Close() {
+        if (!m_closing) CloseAtOnce(m_host);
+        m_closing = true;
+    }
+
+    HeadlessProgram m_program;
+    platform::HeadlessHost& m_host = m_program.Host();
+    tools::TempGame& m_game = m_program.Game();
+    bool m_closing = false;
+    bool m_bTitleClicked = false;
+};
+
+TEST_F(StoryTest, TheFirstMessageRevealsToItsWaitAndTheChoiceGoesByKeys) {
+    int step = 0;
+    uint32_t shownAtWait = 0, shownAtEnd = 0;
+    int line1AtWait = 0, line2AtWait = -1, line2AtEnd = 0;
+    int item0White = 0, item0Yellow = -1, item1Yellow = 0;
+    int32_t chosen = -5;
+    bool walked = true, stayed = false;
+    const Rect line1{TEXT_LEFT, LINE1_TOP, 740, LINE1_TOP + LINE_HEIGHT};
+    const Rect line2{TEXT_LEFT, LINE2_TOP, 740, LINE2_TOP + LINE_HEIGHT};
+    const auto item = [](int i) { return Rect{170, 446 + 40 * i, 570, 476 + 40 * i}; };
+    const auto pass = [&] {
+        if (Now() > 30000) Close();
+        if (!InPrologue() || m_closing) return;
+        const int32_t state = Engine().GetState();
+        switch (step) {
+        case 0:  // the first line, then its click wait
+            if (state != OP_MESSAGE || Window0().PrintState() != PRINT_WAIT) return;
+            shownAtWait = Window0().ShownChars();
+            line1AtWait = Count(line1, IsWhite);
+            line2AtWait = Count(line2, IsWhite);
+            Input(50, "click 400 500");
+            ++step;
+            return;
+        case 1:  // the whole first message, and the engine waiting for the player
+            if (state != CScenarioEngine::WAIT_INPUT) return;
+            shownAtEnd = Window0().ShownChars();
+            line2AtEnd = Count(line2, IsWhite);
+            Input(50, "click 400 500");
+            ++step;
+            return;
+        case 2:  // the second message; the pointer then rests on the first item
+            if (state != CScenarioEngine::WAIT_INPUT || Engine().CurrentMessageId() != 1) return;
+            Input(50, "click 400 460");
+            ++step;
+            return;
+        case 3:
+            if (state != OP_SELECT) return;
+            Input(100, "key DOWN");
+            ++step;
+            return;
+        case 4:
+            if (!Window0().Item(1).bHighlighted) return;
+            item0White = Count(item(0), IsWhite);
+            item0Yellow = Count(item(0), IsYellow);
+            item1Yellow = Count(item(1), IsYellow);
+            Input(50, "key RETURN");
+            ++step;
+            return;
+        default:  // the branch's message, after the flag of the branch
+            if (state != CScenarioEngine::WAIT_INPUT) return;
+            chosen = Engine().Vars().Get(10);
+            walked = Engine().Flags().Get(1);
+            stayed = Engine().Flags().Get(2);
+            Close();
+        }
+    };
+    ASSERT_TRUE(Play(pass)) << testing::PrintToString(m_host.MessageLog());
+    ASSERT_EQ(step, 5) << "the story stopped before the choice was made";
+    // Twelve full-width characters before the wait, fourteen more after it.
+    EXPECT_EQ(shownAtWait, 24u);
+    EXPECT_EQ(shownAtEnd, 24u + 28u);
+    EXPECT_GT(line1AtWait, 100) << "the first line is drawn in white";
+    EXPECT_EQ(line2AtWait, 0) << "nothing of the second line before the click";
+    EXPECT_GT(line2AtEnd, 100);
+    EXPECT_GT(item0White, 100) << "the first item in its normal colour";
+    EXPECT_EQ(item0Yellow, 0);
+    EXPECT_GT(item1Yellow, 100) << "the second item highlighted after Down";
+    EXPECT_EQ(chosen, 1) << "Enter chose the highlighted item";
+    EXPECT_FALSE(walked);
+    EXPECT_TRUE(stayed);
+}
+
+TEST_F(StoryTest, AClickOnAnItemChoosesIt) {
+    uint32_t lastClick = 0;
+    bool choosing = false;
+    int32_t chosen = -5;
+    const auto pass = [&] {
+        if (Now() > 30000) Close();
+        if (!InPrologue() || m_closing) return;
+        const int32_t state = Engine().GetState();
+        if (state == OP_SELECT && !choosing) {
+            choosing = true;
+            Input(100, "click 300 460");  // the first item, at (170, 446)-(570, 476)
+        } else if (choosing && state != OP_SELECT) {
+            chosen = Engine().Vars().Get(10);
+            Close();
+        } else if (!choosing && Now() > lastClick + 300 &&
+                   (state == CScenarioEngine::WAIT_INPUT || Window0().PrintState() == PRINT_WAIT)) {
+            lastClick = Now();
+            Input(40, "click 400 500");
+        }
+    };
+    ASSERT_TRUE(Play(pass)) << testing::PrintToString(m_host.MessageLog());
+    EXPECT_EQ(chosen, 0);
+}
+
+TEST_F(StoryTest, CtrlSkipsTheMessagesUpToTheChoice) {
+    uint32_t start = 0, reached = 0;
+    const auto pass = [&] {
+        if (Now() > 30000) Close();
+        if (!InPrologue() || m_closing) return;
+        if (start == 0) {
+            start = Now();
+            Input(1, "keydown CONTROL");
+        }
+        if (Engine().GetState() == OP_SELECT) {
+            reached = Now();
+            Close();
+        }
+    };
+    ASSERT_TRUE(Play(pass)) << testing::PrintToString(m_host.MessageLog());
+    ASSERT_NE(reached, 0u) << "Ctrl did not carry the story to the choice";
+    // Without Ctrl the two messages take several seconds and three clicks; the wipe alone is 800 ms.
+    EXPECT_LT(reached - start, 1500u);
+}
+
+TEST_F(StoryTest, AutoModeWaitsForTheVoiceToEnd) {
+    bool autoOn = false, sawVoiceWait = false;
+    uint32_t voiceEnd = 0, reached = 0;
+    const auto pass = [&] {
+        if (Now() > 30000) Close();
+        if (!InPrologue() || m_closing) return;
+        if (!autoOn) {
+            autoOn = true;
+            Engine().SetAutoMode(true);
+        }
+        // Auto mode does not end the window's own click wait.
+        if (Window0().PrintState() == PRINT_WAIT && Engine().CurrentMessageId() == 0) {
+            Input(20, "click 400 500");
+            return;
+        }
+        CSoundDevice* device = theMainWnd->m_pSound->GetDevice();
+        const int32_t state = Engine().GetState();
+        if (state == CScenarioEngine::WAIT_AUTO_VOICE) sawVoiceWait = true;
+        if (sawVoiceWait && voiceEnd == 0 && !device->IsPlaying(SLOT_VOICE)) voiceEnd = Now();
+        if (state == OP_SELECT) {
+            reached = Now();
+            Close();
+        }
+    };
+    ASSERT_TRUE(Play(pass)) << testing::PrintToString(m_host.MessageLog());
+    EXPECT_TRUE(sawVoiceWait) << "the voiced line waits for its voice";
+    ASSERT_NE(reached, 0u);
+    EXPECT_GE(reached, voiceEnd);
+}
+
+}  // namespace
