@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/null_stage_window.h"
 #include "app/core/virtual_keys.h"
 #include "graphics/screen.h"
 #include "graphics/stage_window.h"
@@ -26,22 +27,6 @@ namespace {
 
 constexpr size_t FRAME_BYTES = 800 * 600 * 4;
 constexpr int SLOTS = 60;
-
-class NullStageWindow : public CStageWindow {
-public:
-    void Repaint(const Rect*) override {}
-    uint32_t* WindowPixels() override { return m_Pixels.data(); }
-    void ShowWindowRect(const Rect&) override {}
-    bool IsAdvanceRequested() override { return false; }
-    bool IsClosing() override { return false; }
-    bool IsStrictSkipping() override { return false; }
-    int EffectSpeed() override { return 100; }
-    void ResumeEngine() override {}
-    std::unique_ptr<CSurface> LoadImageFile(const char*, bool) override { return nullptr; }
-
-private:
-    std::vector<uint32_t> m_Pixels = std::vector<uint32_t>(800 * 600);
-};
 
 // Every slot used, each with its own thumbnail pixels, date and two full info lines.
 class SlotsWindow : public CUiWindow {
