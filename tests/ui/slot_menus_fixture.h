@@ -95,20 +95,8 @@ inline const std::vector<tools::PackFile>& SlotMenuPictures() {
     return files;
 }
 
-struct SlotMenusFixture : testing::Test {
-    SlotMenusFixture() : screen(&stageWindow) {
-        stageWindow.m_pScreen = &screen;
-        EXPECT_TRUE(screen.Init());
-        window.stage = &screen;
-        program.Game().AddFolderPart("KKD", SlotMenuPictures());
-        EXPECT_TRUE(imageSet.Open(program.Game().Path("KKD"), 0, 0));
-        window.imageSet = &imageSet;
-        window.effectSpeed = 100;
-        window.manager = &manager;
-        EXPECT_TRUE(manager.Create());
-        theInput = new CInputState;
-        Point(795, 595);
-    }
+struct SlotMenusFixture : MenuDriverFixture<SlotWindow> {
+    SlotMenusFixture() : MenuDriverFixture(SlotMenuPictures()) {}
 
     CSlotPanelMenu& Save() { return *static_cast<CSlotPanelMenu*>(manager.Menu(MENU_SAVE)); }
     CSlotPanelMenu& Load() { return *static_cast<CSlotPanelMenu*>(manager.Menu(MENU_LOAD)); }
@@ -118,56 +106,7 @@ struct SlotMenusFixture : testing::Test {
         Pass();
         ASSERT_EQ(Screen(index).State(), MENU_STATE_RUNNING);
     }
-
-    bool Pass(uint32_t ms = 17) {
-        now += ms;
-        return manager.Update(now);
-    }
-    void RunToEnd(int n = 50) {
-        for (int i = 0; i < n && manager.StackDepth() > 0; ++i) Pass();
-    }
-    void Point(int x, int y) {
-        program.Host().WarpCursor(x, y);
-        manager.OnMouseMove(0, ::Point{x, y});
-        Pass();
-    }
-    void Click(int x, int y) {
-        Point(x, y);
-        theInput->Press(VK_LBUTTON);
-        manager.OnLButtonDown(0, {x, y});
-        Pass();
-        manager.OnLButtonUp(0, {x, y});
-        theInput->Release(VK_LBUTTON);
-        theInput->SetPressed(VK_LBUTTON, false);
-        Pass();
-    }
-    void Click(const tools::MenuBox& b) { Click(b.cx(), b.cy()); }
     void ClickId(int id) { Click(tools::SlotButtonBox(id)); }
-    void RightClick() {
-        theInput->Press(VK_RBUTTON);
-        manager.OnRButtonDown(0, {795, 595});
-        Pass();
-        theInput->SetPressed(VK_RBUTTON, false);
-        Pass();
-    }
-    void Key(int key) {
-        manager.OnKeyDown(key);
-        Pass();
-        manager.OnKeyUp(key);
-        Pass();
-    }
-    void Wheel(int delta) {
-        manager.OnMouseWheel(0, delta, {795, 595});
-        Pass();
-    }
-    uint32_t Shown(int x, int y) const {
-        const CSurface* s = manager.Background();
-        if (!s) return 0xFFFFFFFF;
-        uint32_t p;
-        std::memcpy(&p, s->Row(y) + size_t(x) * 4, 4);
-        return p & 0x00FFFFFFu;
-    }
-    uint32_t Shown(const tools::MenuBox& b) const { return Shown(b.cx(), b.cy()); }
     // The middle of the thumbnail in a slot panel shown at a position.
     uint32_t ShownThumb(int position) const {
         const auto b = tools::SlotButtonBox(position);
@@ -177,12 +116,4 @@ struct SlotMenusFixture : testing::Test {
         const auto b = tools::SlotButtonBox(position);
         return Shown(b.x + 152 + 20, b.y + 8 + 8);
     }
-
-    HeadlessProgram program;
-    FakeStageWindow stageWindow;
-    CScreen screen;
-    CImageFileSet imageSet;
-    SlotWindow window;
-    CSysMenuManager manager{window};
-    uint32_t now = 1000;
 };
