@@ -1,4 +1,5 @@
 #include "tools/menus/slot_menu_images.h"
+#include "tools/menus/menu_canvas.h"
 
 #include <algorithm>
 #include <map>
@@ -13,30 +14,7 @@ namespace {
 
 constexpr int W = 800, H = 600;
 
-struct Picture {
-    Picture(int w, int h, uint32_t rgb = 0, uint8_t alpha = 0) {
-        image.width = w;
-        image.height = h;
-        image.rgba.resize(size_t(w) * h * 4);
-        Fill({0, 0, w, h}, rgb, alpha);
-    }
-    void Fill(const MenuBox& b, uint32_t rgb, uint8_t alpha = 255) {
-        for (int y = std::max(b.y, 0); y < std::min(b.y + b.h, image.height); ++y)
-            for (int x = std::max(b.x, 0); x < std::min(b.x + b.w, image.width); ++x) {
-                uint8_t* p = &image.rgba[(size_t(y) * image.width + x) * 4];
-                p[0] = uint8_t(rgb >> 16);
-                p[1] = uint8_t(rgb >> 8);
-                p[2] = uint8_t(rgb);
-                p[3] = alpha;
-            }
-    }
-    PngImage image;
-};
 
-SurfaceCell Cell(const MenuBox& dest, int srcX, int srcY) {
-    return SurfaceCell{int16_t(dest.x), int16_t(dest.y), int16_t(srcX), int16_t(srcY), int16_t(dest.w),
-                       int16_t(dest.h)};
-}
 
 // A parts sheet: one cell a row, each placed on the screen at its box. A
 // part may be a solid panel or only a border (the inside transparent).
@@ -51,15 +29,15 @@ public:
             width = std::max(width, part.box.w);
             height += part.box.h;
         }
-        Picture sheet(width, std::max(height, 1));
+        MenuCanvas sheet(width, std::max(height, 1));
         std::vector<SurfaceCell> cells(size_t(m_parts.rbegin()->first + 1), SurfaceCell{});
-        cells[0] = Cell({0, 0, width, height}, 0, 0);
+        cells[0] = MenuCell({0, 0, width, height}, 0, 0);
         int y = 0;
         for (const auto& [cell, part] : m_parts) {
             const MenuBox at{0, y, part.box.w, part.box.h};
             sheet.Fill(at, part.rgb);
             if (part.border) sheet.Fill({at.x + 3, at.y + 3, at.w - 6, at.h - 6}, 0, 0);
-            cells[size_t(cell)] = Cell(part.box, 0, y);
+            cells[size_t(cell)] = MenuCell(part.box, 0, y);
             y += part.box.h;
         }
         return WriteKkp(WritePng(sheet.image), cells);
@@ -74,18 +52,7 @@ private:
     std::map<int, Part> m_parts;
 };
 
-std::vector<uint8_t> ScreenPicture(const Picture& picture, const std::vector<MenuBox>& cellBoxes) {
-    std::vector<SurfaceCell> cells{Cell({0, 0, W, H}, 0, 0)};
-    for (const MenuBox& b : cellBoxes) cells.push_back(Cell(b, b.x, b.y));
-    return WriteKkp(WritePng(picture.image), cells);
-}
 
-std::vector<uint8_t> Mask(const std::vector<std::pair<MenuBox, int>>& boxes) {
-    std::vector<uint8_t> pixels(size_t(W) * H, 255);
-    for (const auto& [b, id] : boxes)
-        for (int y = b.y; y < b.y + b.h; ++y) std::fill_n(pixels.begin() + ptrdiff_t(y) * W + b.x, b.w, uint8_t(id));
-    return WriteKkd(W, H, GreyPalette(), LzssGreedy(pixels));
-}
 
 }  // namespace
 
@@ -110,14 +77,14 @@ uint32_t SlotLookColour(int id, int look) {
 
 std::vector<PackFile> SlotMenuImageFiles() {
     std::vector<PackFile> files;
-    files.push_back({"save_b.kkp", ScreenPicture(Picture(W, H, SAVE_BACKGROUND_COLOUR, 255), {})});
-    files.push_back({"LOAD_b.kkp", ScreenPicture(Picture(W, H, LOAD_BACKGROUND_COLOUR, 255), {})});
+    files.push_back({"save_b.kkp", MenuScreenPicture(MenuCanvas(W, H, SAVE_BACKGROUND_COLOUR, 255), {})});
+    files.push_back({"LOAD_b.kkp", MenuScreenPicture(MenuCanvas(W, H, LOAD_BACKGROUND_COLOUR, 255), {})});
     const std::pair<const char*, uint32_t> dialogs[] = {
         {"save_k.kkp", SLOT_DIALOG_COLOUR}, {"LOAD_k.kkp", SLOT_DIALOG_COLOUR}, {"uwa_k.kkp", SLOT_OVERWRITE_COLOUR}};
     for (const auto& [name, rgb] : dialogs) {
-        Picture dialog(W, H);
+        MenuCanvas dialog(W, H);
         dialog.Fill(SlotDialogBox(), rgb);
-        files.push_back({name, ScreenPicture(dialog, {SlotDialogBox()})});
+        files.push_back({name, MenuScreenPicture(dialog, {SlotDialogBox()})});
     }
     Parts parts;
     auto looks = [&](int firstCell, int id) {
@@ -133,8 +100,8 @@ std::vector<PackFile> SlotMenuImageFiles() {
     files.push_back({"sl_p.kkp", parts.Write()});
     std::vector<std::pair<MenuBox, int>> list;
     for (int id = 0; id <= 16; ++id) list.push_back({SlotButtonBox(id), id});
-    files.push_back({"sl_mask.KKD", Mask(list)});
-    files.push_back({"slk_mask.KKD", Mask({{SlotButtonBox(17), 0}, {SlotButtonBox(18), 1}})});
+    files.push_back({"sl_mask.KKD", MenuMask(list)});
+    files.push_back({"slk_mask.KKD", MenuMask({{SlotButtonBox(17), 0}, {SlotButtonBox(18), 1}})});
     return files;
 }
 
@@ -158,10 +125,10 @@ uint32_t BacklogIconColour(int character, int look) {
 
 std::vector<PackFile> BacklogImageFiles() {
     std::vector<PackFile> files;
-    Picture back(W, H, 0x000000, 255);
+    MenuCanvas back(W, H, 0x000000, 255);
     const MenuBox panel{0, 0, W, H};
     back.Fill(panel, BACKLOG_PANEL_COLOUR);
-    files.push_back({"blog_b.kkp", ScreenPicture(back, {panel})});
+    files.push_back({"blog_b.kkp", MenuScreenPicture(back, {panel})});
     Parts parts;
     for (int look = 0; look < 3; ++look) {
         parts.Add(1 + look, {728, 33, 40, BACKLOG_THUMB_H}, BacklogLookColour(6, look));
@@ -172,7 +139,7 @@ std::vector<PackFile> BacklogImageFiles() {
     files.push_back({"blog_p.kkp", parts.Write()});
     std::vector<std::pair<MenuBox, int>> mask;
     for (int id = 0; id < 8; ++id) mask.push_back({BacklogButtonBox(id), id});
-    files.push_back({"bl_s.KKD", Mask(mask)});
+    files.push_back({"bl_s.KKD", MenuMask(mask)});
     return files;
 }
 
