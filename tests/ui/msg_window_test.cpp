@@ -13,6 +13,8 @@
 #include "tools/scenario/message_text.h"
 #include "ui/message/msg_window_set.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -187,6 +189,69 @@ TEST(MsgWindow, AWindowThatIsNotShownNeverWaits) {
     }
     EXPECT_EQ(f.wh.resumed, 1);
     EXPECT_EQ(f.win.PrintState(), PRINT_IDLE);
+}
+
+TEST(MsgWindow, AHiddenWindowWhosePenStandsAtTheRightEdgeBeginsOneNewLine) {
+    struct EdgeCase {
+        const char* before;
+        int32_t right;
+        Point pen;  // after the run
+    };
+    // The variable's two full-width digits bring the pen to x 32; the frame is 60 high.
+    const EdgeCase cases[] = {
+        {"", 32, {0, 22}},      // at the edge: one new line, the run itself does not move the pen
+        {"", 40, {32, 0}},      // short of it: no layout at all
+        {"{nl}", 32, {0, 0}},   // that new line fills the page, which turns at once
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " right " << c.right);
+        WindowFixture f;
+        f.win.SetTextArea({0, 0, c.right, 100});
+        f.win.SetTextSpeed(0);
+        f.wh.vars[1] = 12;
+        f.Start(std::string(c.before) + "{var $1,0,0}abcdef");
+        for (int i = 0; i < 10 && f.wh.resumed == 0; ++i) f.Pass();
+        ASSERT_EQ(f.wh.resumed, 1);
+        EXPECT_EQ(f.win.Pen().x, c.pen.x);
+        EXPECT_EQ(f.win.Pen().y, c.pen.y);
+    }
+}
+
+TEST(MsgWindow, InLanguageOneARunsCharactersLandAtTheMeasuredWidths) {
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        WindowFixture f;
+        TextGlobals globals(language);
+        f.win.OpenMessage();
+        f.win.SetTextSpeed(0);
+        const std::string text = "Wil.W";
+        f.Start(text);
+        f.win.Tick();
+        ASSERT_EQ(f.wh.resumed, 1);
+        const CSurface& got = *f.win.TextSurface();
+        const CFont& font = f.win.Font();
+        CSurface want;
+        ASSERT_TRUE(want.Create32Bit(got.Width(), got.Height(), true));
+        ASSERT_TRUE(want.CreateAlphaPlane(got.Width(), got.Height(), true));
+        want.Clear(0, 0, 0);
+        const Point start{16, 16};
+        int32_t pen = start.x;
+        const int32_t size = f.win.FontSize();
+        if (language == 1) {
+            for (const char ch : text) {
+                want.DrawTextAA(pen, start.y + 2, 0xFFFFFF, 0, font, size, std::string(1, ch).c_str(), f.win.HasShadow());
+                pen += font.MeasureChar(uint8_t(ch));
+            }
+        } else {
+            // The other languages draw the run in one go; the layout gives each character the font size.
+            want.DrawTextAA(pen, start.y + 2, 0xFFFFFF, 0, font, size, text.c_str(), f.win.HasShadow());
+            pen += int32_t(text.size()) * size;
+        }
+        EXPECT_EQ(f.win.Pen().x, pen);
+        const size_t pixels = size_t(got.Width()) * size_t(got.Height());
+        EXPECT_TRUE(std::equal(got.Bits(), got.Bits() + pixels * 4, want.Bits()));
+        EXPECT_TRUE(std::equal(got.AlphaPlane(), got.AlphaPlane() + pixels, want.AlphaPlane()));
+    }
 }
 
 TEST(MsgWindow, SlotInfoKeepsWholeCharactersOfTheFirst79Bytes) {

@@ -112,6 +112,7 @@ private:
     void PlayVoice(std::string_view name);
     bool PageFull() const;
     int32_t DrawRun(const std::string& text, int32_t x, int32_t y, int32_t endX, bool log);
+    int32_t DrawCharacters(const std::string& text, int32_t x, int32_t y);
     void AppendSlotInfo(const std::string& run);
     uint8_t VoiceCharacter() const;
     void AddDirty(const Rect& rect);

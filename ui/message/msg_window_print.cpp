@@ -184,6 +184,8 @@ void CMsgWindow::FlushText() {
     if (!text.empty()) {
         DrawRun(text, m_ptPen.x, m_ptPen.y + 2, m_ptPen.x, true);
         AppendSlotInfo(text);
+        // The pen does not move here, so a line that is already full ends now.
+        if (m_ptPen.x >= m_rcText.right) NewLine();
     }
     m_nRunState = RUN_CODES;
 }
@@ -368,12 +370,27 @@ int32_t CMsgWindow::DrawRun(const std::string& text, int32_t x, int32_t y, int32
         i += size_t(n);
     }
     if (log && theApp.m_bBacklogOn) AppendBacklog(text);
-    const int32_t width = DrawText(x, y, text.c_str());
+    const int32_t width = DrawCharacters(text, x, y);
     if (m_bWholeAreaDirty) {
         AddDirty({m_rcTextArea.left, m_rcTextArea.top, m_rcTextArea.right + 5, m_rcTextArea.bottom});
         m_bWholeAreaDirty = 0;
     } else {
         AddDirty({x, y, std::max(endX, x + width) + m_nFontSize, y + m_nFontSize + 5});
+    }
+    return width;
+}
+
+// In language 1 each glyph goes where the layout's measured widths put it,
+// not where the surface's own advances would.
+int32_t CMsgWindow::DrawCharacters(const std::string& text, int32_t x, int32_t y) {
+    if (theLanguage != 1) return DrawText(x, y, text.c_str());
+    int32_t width = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = size_t(SjisCharBytes(text, i));
+        const std::string ch = text.substr(i, n);
+        DrawText(x + width, y, ch.c_str());
+        width += CharWidth(reinterpret_cast<const uint8_t*>(ch.data()), int(ch.size()));
+        i += n;
     }
     return width;
 }
