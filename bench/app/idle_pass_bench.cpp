@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "app/core/frame_timer.h"
 #include "app/core/game_app.h"
@@ -195,5 +196,52 @@ void BM_WaitingForAClick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WaitingForAClick)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A real window revealing text for ten seconds: message window 0 prints a
+// 100-character message at the configured speed, again and again. The share of one core the program uses, the window's thread alone, and
+// its wakes a second. Needs an X display, like the case above.
+void BM_RevealingInAWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) return state.SkipWithError("no X display");
+    std::string start = "show_slot 0, 0, 0\nsetup_msg_window 0, 0, \"WAKU.kkp\"\nmove_msg_window 0, 20, 420, 0, 0, 0\n"
+                        "set_text_speed 0, 1\nopen_msg_window 0\nloop:\nnumbered_message 0, 0, \"{page}";
+    for (int i = 0; i < 100; ++i) start += "漢";
+    start += "\"\ngoto loop\n";
+    platform::SdlHost host;
+    if (!host.Init()) return state.SkipWithError("SDL video unavailable");
+    Game game(host, start.c_str(), {{"WAKU.kkp", WriteKkp(WritePng(SolidPng(760, 160, 20, 30, 60, 220)))}});
+    if (!game.ok) return state.SkipWithError("no main window");
+    for (auto _ : state) {
+        bool measuring = false, closed = false;
+        double cpu0 = 0, windowCpu0 = 0, windowCpu = 0;
+        long passes = 0;
+        uint64_t frames0 = 0;
+        auto t0 = std::chrono::steady_clock::now();
+        RunMainLoop(host, [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (!measuring) {
+                // The count starts once the window shows and the first characters come.
+                if (theMainWnd->m_pScreen->GetWindowsShowState() != MSG_SHOW_VISIBLE) return;
+                measuring = true;
+                cpu0 = CpuSeconds();
+                windowCpu0 = CpuSeconds(RUSAGE_THREAD);
+                frames0 = host.FramesShown();
+                t0 = now;
+            }
+            ++passes;
+            if (!closed && now - t0 > std::chrono::seconds(10)) {
+                closed = true;
+                windowCpu = CpuSeconds(RUSAGE_THREAD) - windowCpu0;
+                theMainWnd->PostClose();
+            }
+        });
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!measuring) return state.SkipWithError("the message window never showed");
+        state.counters["core_share_percent"] = 100.0 * (CpuSeconds() - cpu0) / wall;
+        state.counters["window_thread_percent"] = 100.0 * windowCpu / wall;
+        state.counters["wakes_per_second"] = double(passes) / wall;
+        state.counters["frames_per_second"] = double(host.FramesShown() - frames0) / wall;
+    }
+}
+BENCHMARK(BM_RevealingInAWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -45,8 +45,9 @@ printf 'COMPANY=Tessaramune Smoke\r\nKEY=Demo\r\n' >> "$work/game/QUELB.SUF"
 "$program" --install "$work/game" >/dev/null
 
 # What the window should show: the headless frame once the demo rests on its
-# first message (the title dissolves in for 1 s and stays 1.5 s, then the
-# prologue's picture wipes in for 0.8 s).
+# first message, shown in full up to its click wait (the title dissolves in for
+# 1 s and stays 1.5 s, the prologue's picture wipes in for 0.8 s, then the text
+# comes at the configured speed).
 "$program" --headless --run-for 6000 --screenshot "$work/headless.png" "$work/game" 2>"$work/headless.log" ||
   { cat "$work/headless.log" >&2; fail "the headless run failed"; }
 brightest=$(convert "$work/headless.png" -format '%[fx:maxima]' info:)
