@@ -71,10 +71,8 @@ public:
     void SetDefaultChoice(int index);
     int GetDefaultChoice() const { return m_nDefaultChoice; }
     int GetCurrentChoice() const { return m_nCurrentChoice; }
-    void SetCurrentChoice(int area) { m_nCurrentChoice = int8_t(area); }
     // The choice the arrow keys made while they drive it, else -1.
     int KeyChoice() const { return m_bKeyNavigating && m_nCurrentChoice >= 0 ? m_nCurrentChoice : -1; }
-    bool IsKeyNavigating() const { return m_bKeyNavigating != 0; }
     // The mouse takes the choice back: the area under it.
     void FollowMouse(Point pt);
     // An arrow key: moves the current choice by the links or, without them, to

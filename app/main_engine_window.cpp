@@ -98,3 +98,5 @@ bool CMainEngineWindow::ReopenFileSet(int kind, const std::string& name) {
     // The set object stays, so whoever holds it keeps a valid one.
     return p.set && !folder.empty() && p.set->Open(folder, name, p.cache, 0) && p.set->PartCount() > 0;
 }
+
+CSelectWnd* CMainEngineWindow::SelectWnd() { return m_wnd.m_pSelectWnd.get(); }

@@ -41,6 +41,7 @@ public:
     void SetMenuMode(int index, int32_t mode) override;
     void SetMenuResourceName(int index, int slot, const std::string& name) override;
     bool ReopenFileSet(int kind, const std::string& name) override;
+    CSelectWnd* SelectWnd() override;
 
 private:
     CMainWnd& m_wnd;

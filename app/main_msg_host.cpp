@@ -70,12 +70,10 @@ void CMainMsgHost::OpenGameMenu() {
     if (m_wnd.m_pMenuMgr) m_wnd.m_pMenuMgr->OpenGameMenu();
 }
 
-// The confirmation menu is not made yet: nothing opens, and the bar asks nothing.
+// The confirmation menu is not made yet: no question opens.
 bool CMainMsgHost::OpenConfirmMenu(int, const char*, std::function<void(bool)>) { return false; }
 
-void CMainMsgHost::ReturnToTitle() {
-    if (m_wnd.m_pEngine) m_wnd.m_pEngine->Restart("TITLE");
-}
+void CMainMsgHost::ReturnToTitle() { m_wnd.ReturnToTitle(); }
 
 void CMainMsgHost::OpenConfigMenu() {
     if (m_wnd.m_pMenuMgr) m_wnd.m_pMenuMgr->OpenConfig();

@@ -24,6 +24,7 @@
 #include "resources/image_file_set.h"
 #include "resources/save_file.h"
 #include "ui/layer/sys_menu_manager.h"
+#include "ui/popup/select_wnd.h"
 #include "scenario/scenario_engine.h"
 #include "sound/cd_audio.h"
 #include "sound/mixer.h"

@@ -21,6 +21,7 @@ class CMainStageWindow;
 class CMainSoundHost;
 class CMainEngineWindow;
 class CMainUiWindow;
+class CSelectWnd;
 class CMainMsgHost;
 class CMsgWindowSet;
 class CSysMenuManager;
@@ -175,7 +176,9 @@ public:
     void HandleWheel(int delta);
     void HandleBacklogKey(int key);
     void OpenBacklogIfAllowed();
-    // Answers the click-area wait: the keys' choice, else the area at the point.
+    // The player confirmed the button bar's return to the title.
+    void ReturnToTitle();
+    // Answers the click-area wait with the area at the point.
     void EndClickAreaWait(Point pt, int code);
     CCursorWindow* CursorWindow();
     // The help command: open the setup file's HELP document with the desktop's viewer.
@@ -236,6 +239,8 @@ public:
     CMsgWindowSet* m_pMsgWindowSet = nullptr;
     // The scenario's click areas, the keys' choice between them and the choice map.
     CClickAreas m_clickAreas;
+    // The choice popup the scenario's popup commands set up (made after the window, destroyed with it).
+    std::unique_ptr<CSelectWnd> m_pSelectWnd;
 
 private:
     friend class CMainCursorWindow;

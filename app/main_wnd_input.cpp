@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "platform/process.h"
 #include "scenario/scenario_engine.h"
+#include "sound/movie_player.h"
 #include "sound/sound_bookkeeping.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
@@ -151,7 +152,11 @@ void CMainWnd::OnKeyDown(int key, int, unsigned) {
         }
         case VK_RETURN:
             if (m_pScreen && WindowsShowState(m_pScreen) != MSG_SHOW_HIDDEN) m_pScreen->OnWindowKeyDown(key);
-            if (m_clickAreas.IsWaiting()) EndClickAreaWait({0, 0}, 1);
+            if (m_clickAreas.IsWaiting()) {
+                // Enter answers the choice the keys made; without one, the corner's area.
+                const int chosen = m_clickAreas.KeyChoice();
+                m_clickAreas.EndWait(chosen >= 0 ? chosen : m_clickAreas.HitTest({0, 0}), 1);
+            }
             break;
         default: break;
     }
@@ -161,6 +166,12 @@ void CMainWnd::OnKeyUp(int key, int, unsigned) {
     if (theInput) theInput->Release(key);
     if (IsAnyMenuOpen()) {
         m_pMenuMgr->OnKeyUp(key);
+        return;
+    }
+    // Quick save and quick load act on the release.
+    if (key == VK_F3 || key == VK_F4) {
+        if (key == VK_F3) OnQuickSaveKey();
+        else OnQuickLoadKey();
         return;
     }
     if (m_pScreen && WindowsShowState(m_pScreen) != MSG_SHOW_HIDDEN) m_pScreen->OnWindowKeyUp(key);
@@ -191,12 +202,13 @@ void CMainWnd::OnLButtonDown(unsigned flags, Point pt) {
         m_pMenuMgr->OnLButtonDown(flags, pt);
         return;
     }
-    if (m_pScreen && m_pScreen->IsScrolling()) m_pScreen->BeginScrollDrag(pt);
     // While the player has hidden the message windows a click only brings them back, on its release.
     if (WindowsShowState(m_pScreen) == MSG_SHOW_HIDDEN) return;
     if (m_clickAreas.IsWaiting() && (m_clickAreas.KeyChoice() >= 0 || m_bSyntheticClick || IsInside(pt)))
         EndClickAreaWait(pt, 1);
-    if (m_pScreen) m_pScreen->OnWindowsLButtonDown(flags, pt);
+    if (!m_pScreen) return;
+    m_pScreen->OnWindowsLButtonDown(flags, pt);
+    if (m_pScreen->IsScrolling()) m_pScreen->BeginScrollDrag(pt);
 }
 
 void CMainWnd::OnLButtonUp(unsigned flags, Point pt) {
@@ -223,21 +235,20 @@ void CMainWnd::OnRButtonDown(unsigned flags, Point pt) {
         if (m_bActive) m_pMenuMgr->OnRButtonDown(flags, pt);
         return;
     }
-    if (m_pScreen && m_pScreen->IsScrolling()) m_pScreen->OnScrollClick();
     if (IsInside(pt) && theApp.m_bRightClickHidesText) {
         PostCommand(ID_TOGGLE_WINDOWS);
     } else if (WindowsShowState(m_pScreen) == MSG_SHOW_HIDDEN) {
         PostCommand(ID_TOGGLE_WINDOWS);
+        if (m_pScreen && m_pScreen->IsScrolling()) m_pScreen->OnScrollClick();
         return;
     } else if (m_bRightClickMenu) {
         if (m_pScreen && m_pScreen->IsAnyWindowSliding()) {
             PostCommand(ID_TOGGLE_WINDOWS);
-        } else if (m_pMenuMgr) {
-            // A save from the game menu records the sounds of this moment.
-            if (m_pEngine) m_pEngine->SnapshotSounds();
-            m_pMenuMgr->OpenGameMenu();
+        } else {
+            OpenGameMenu();
         }
     }
+    if (m_pScreen && m_pScreen->IsScrolling()) m_pScreen->OnScrollClick();
     if (m_clickAreas.GetMode() == CClickAreas::MODE_WAIT_CANCEL) EndClickAreaWait(pt, -1);
 }
 
@@ -264,13 +275,13 @@ void CMainWnd::OnMouseMove(unsigned flags, Point) {
         if (m_bActive) m_pMenuMgr->OnMouseMove(flags, cursor);
         return;
     }
-    if (m_pScreen && m_pScreen->IsScrolling()) m_pScreen->OnScrollDrag(IsPrimaryButtonDownNow() ? 1u : 0u, cursor);
     if (m_bActive && m_pScreen) m_pScreen->OnWindowsMouseMove(flags, cursor);
     if (m_clickAreas.IsWaiting()) m_clickAreas.TrackCursor(cursor);
     if (cursor != m_ptLastMouse) {
         m_clickAreas.FollowMouse(cursor);
         m_ptLastMouse = cursor;
     }
+    if (m_pScreen && m_pScreen->IsScrolling()) m_pScreen->OnScrollDrag(IsPrimaryButtonDownNow() ? 1u : 0u, cursor);
 }
 
 void CMainWnd::OnMouseWheel(unsigned flags, int delta, Point pt) {
@@ -278,11 +289,7 @@ void CMainWnd::OnMouseWheel(unsigned flags, int delta, Point pt) {
     else HandleWheel(delta);
 }
 
-void CMainWnd::EndClickAreaWait(Point pt, int code) {
-    // While the keys drive the choice, the choice they made is the answer.
-    const int chosen = m_clickAreas.KeyChoice();
-    m_clickAreas.EndWait(chosen >= 0 ? chosen : m_clickAreas.HitTest(pt), code);
-}
+void CMainWnd::EndClickAreaWait(Point pt, int code) { m_clickAreas.EndWait(m_clickAreas.HitTest(pt), code); }
 
 void CMainWnd::ToggleMessageWindows() {
     // A menu on top keeps the windows as they are under it.
@@ -366,5 +373,23 @@ void CMainWnd::HandleBacklogKey(int key) {
 
 void CMainWnd::OpenBacklogIfAllowed() {
     CMsgWindowSetBase* windows = m_pScreen ? m_pScreen->MsgWindows() : nullptr;
-    if (m_bBacklogAllowed && windows && windows->HasBacklog() && !m_bClosing && m_pMenuMgr) m_pMenuMgr->OpenBacklog();
+    if (m_bBacklogAllowed && windows && windows->HasBacklog() && !m_bClosing) OpenBacklogMenu();
+}
+
+void CMainWnd::ReturnToTitle() {
+    if (m_pEngine) m_pEngine->ClearInterrupt();
+    if (m_pScreen) m_pScreen->Kan().Stop();
+    if (CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr)
+        for (int slot = 0; slot < SE_SLOT_COUNT; ++slot) device->Stop(slot, false);
+    if (m_pCursorMgr) m_pCursorMgr->EndTemporary();
+    if (m_pMovie && m_pMovie->IsPlaying()) {
+        EndMovie();
+        if (platform::Host* host = platform::GetHost()) host->Raise();
+    }
+    m_clickAreas.CancelWait();
+    if (m_pScreen) {
+        m_pScreen->CloseAllMessageWindows();
+        m_pScreen->CloseAllSelectWindows();
+    }
+    if (m_pEngine) m_pEngine->Restart("TITLE");
 }

@@ -26,6 +26,7 @@
 #include "sound/sound_system.h"
 #include "ui/layer/sys_menu_manager.h"
 #include "ui/message/msg_window_set.h"
+#include "ui/popup/select_wnd.h"
 
 namespace {
 
@@ -92,7 +93,9 @@ void CMainWnd::CreateMsgWindows() {
     if (!m_pScreen->MsgWindows()) m_pMsgWindowSet = nullptr;
 }
 
-void CMainWnd::CreateSelectWnd() {}
+void CMainWnd::CreateSelectWnd() {
+    if (m_pUiWindow) m_pSelectWnd = std::make_unique<CSelectWnd>(*m_pUiWindow);
+}
 
 void CMainWnd::ReleaseSkipKeys() {
     if (!m_pEngine) return;

@@ -8,6 +8,7 @@
 #include "scenario/commands_global.h"
 #include "scenario/commands_message.h"
 #include "scenario/commands_movie.h"
+#include "scenario/commands_popup.h"
 #include "scenario/commands_save.h"
 #include "scenario/commands_system.h"
 #include "scenario/commands_sound.h"
@@ -18,8 +19,8 @@
 struct CCommandGroups {
     explicit CCommandGroups(CScenarioEngine& engine)
         : flow(engine), calc(engine), global(engine), systemValues(engine), waits(engine), external(engine),
-          sound(engine), stage(engine), movie(engine), cursor(engine), message(engine), save(engine),
-          system(engine) {}
+          sound(engine), stage(engine), movie(engine), cursor(engine), message(engine), popup(engine),
+          save(engine), system(engine) {}
 
     void Register(CDispatchTable& table) {
         flow.Register(table);
@@ -39,6 +40,7 @@ struct CCommandGroups {
         movie.Register(table);
         cursor.Register(table);
         message.Register(table);
+        popup.Register(table);
         save.Register(table);
         system.Register(table);
     }
@@ -54,6 +56,7 @@ struct CCommandGroups {
     CMovieCommands movie;
     CCursorCommands cursor;
     CMessageCommands message;
+    CPopupCommands popup;
     CSaveCommands save;
     CSystemCommands system;
 };

@@ -68,7 +68,8 @@ bool CCursorCommands::CmdDefineClickArea() {
     const uint8_t kind = m_e.FetchByte();
     const uint16_t number = m_e.FetchWord();
     const uint8_t red = m_e.FetchByte(), green = m_e.FetchByte(), blue = m_e.FetchByte();
-    if (CCursorWindow* w = Window()) w->DefineClickArea(index, left, top, right, bottom, kind, number, red, green, blue);
+    if (CCursorWindow* w = Window())
+        w->DefineClickArea(index, left, top, right, bottom, kind, number, red, green, blue);
     return Done();
 }
 

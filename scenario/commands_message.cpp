@@ -6,6 +6,7 @@
 #include "app/core/game_app.h"
 #include "graphics/screen.h"
 #include "resources/save_file.h"
+#include "scenario/data/var_array.h"
 #include "scenario/dispatch_table.h"
 #include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
@@ -71,6 +72,7 @@ void CMessageCommands::Register(CDispatchTable& table) {
     table.Bind<&CMessageCommands::CmdSetDefaultCharacter>(0xda, *this);
     table.Bind<&CMessageCommands::CmdSetStyleFlags>(0xf8, *this);
     table.Bind<&CMessageCommands::CmdSetColour>(0xf9, *this);
+    table.Bind<&CMessageCommands::CmdSystemControl>(0x4c, *this);
 }
 
 CScreen* CMessageCommands::Stage() { return m_e.m_pWindow ? m_e.m_pWindow->Stage() : nullptr; }
@@ -355,6 +357,15 @@ bool CMessageCommands::CmdSetStyleFlags() {
         set->SetStyleFlag(w, 1, bits & 2, true);
         set->SetStyleFlag(w, 2, bits & 4, true);
     }
+    return Done();
+}
+
+// Code 20 sets window 0's shown-character count, which paces auto mode; other codes do nothing.
+bool CMessageCommands::CmdSystemControl() {
+    const uint16_t variable = m_e.FetchWord();
+    const uint8_t code = m_e.FetchByte();
+    CScreen* stage = Stage();
+    if (code == 20 && stage) stage->SetShownCharCount(uint32_t(m_e.Vars().Get(variable)));
     return Done();
 }
 

@@ -48,6 +48,7 @@ private:
     bool CmdSetDefaultCharacter();
     bool CmdSetStyleFlags();
     bool CmdSetColour();
+    bool CmdSystemControl();
 
     CScreen* Stage();
     CMsgWindowSetBase* Windows();

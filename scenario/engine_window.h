@@ -13,6 +13,7 @@ class CFileSet;
 class CMixer;
 class CMoviePlayer;
 class CScreen;
+class CSelectWnd;
 class CSoundSystem;
 
 class CEngineWindow {
@@ -78,6 +79,8 @@ public:
     // 3 MIDI, 4 voices, 5 wave music, 6 and up data) anew on a base name from
     // the scenario; false when it has no part.
     virtual bool ReopenFileSet(int, const std::string&) { return false; }
+    // The choice popup; null before the window has made it.
+    virtual CSelectWnd* SelectWnd() { return nullptr; }
 };
 
 enum : int { FILE_SET_MUSIC = 5 };

@@ -122,6 +122,7 @@ public:
     // Waits.
     void EndWait();
     void InterruptWait();
+    void ClearInterrupt() { m_bInterruptPending = 0; }
     void FlushInput();
     bool IsAdvanceRequested();
     void SetAutoDeadline();
@@ -174,6 +175,7 @@ private:
     friend class CStageCommands;
     friend class CMovieCommands;
     friend class CMessageCommands;
+    friend class CPopupCommands;
     friend class CSaveCommands;
     friend class CSystemCommands;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/core/game_app.h"
@@ -48,6 +49,16 @@ TEST_F(InputRoutes, TheWaitHighlightsTheAreaUnderTheCursor) {
     EXPECT_EQ(ShownPixel(350, 125), BLACK);
 }
 
+TEST_F(InputRoutes, TheHighlightFollowsTheViewOffset) {
+    Start("create_slot 3, 1000, 800\nshow_slot 3, 100, 50\n" + TwoAreas(2), IN_0);
+    ASSERT_EQ(Engine().GetState(), OP_RUN_CLICK_AREAS) << m_program.Messages();
+    EXPECT_EQ(ShownPixel(250, 175), RED) << "the area's corner on the slot is its window corner plus the view";
+    EXPECT_EQ(ShownPixel(299, 199), RED);
+    EXPECT_EQ(ShownPixel(150, 125), BLACK);
+    Click(IN_0);
+    EXPECT_EQ(ShownPixel(250, 175), BLACK);
+}
+
 TEST_F(InputRoutes, AWaitEndsOnAClickEnterOrACancellingRightClick) {
     struct Case {
         const char* why;
@@ -65,6 +76,12 @@ TEST_F(InputRoutes, AWaitEndsOnAClickEnterOrACancellingRightClick) {
              t.Key(VK_RETURN);
          },
          true, 1, 1},
+        {"but a click answers the area it is on", 2,
+         [](InputRoutes& t) {
+             t.Key(VK_RIGHT);
+             t.Click(IN_0);
+         },
+         true, 0, 1},
         {"Enter without one answers the area at the corner", 2, [](InputRoutes& t) { t.Key(VK_RETURN); }, true, -1,
          1},
         {"a right click cancels in the cancelling mode", 3, [](InputRoutes& t) { t.Click(IN_1, 2); }, true, 1, -1},
@@ -218,6 +235,21 @@ TEST_F(MenuRoutes, WithAMenuOpenEveryKeyAndButtonGoesToItAlone) {
     EXPECT_EQ(theMainWnd->m_bCancelKey, 0);
     EXPECT_FALSE(Engine().IsSkipping(false));
     EXPECT_EQ(Engine().GetReadSkipFlags(), 0);
+}
+
+TEST_F(MenuRoutes, F3QuickSavesOnItsReleaseAndNotUnderAMenu) {
+    StartWaiting();
+    theMainWnd->m_bQuickSaveEnabled = 1;
+    Deliver(EventType::KeyDown, VK_F3);
+    EXPECT_FALSE(CScenarioEngine::IsSlotUsed(50)) << "not on the press";
+    Deliver(EventType::KeyUp, VK_F3);
+    EXPECT_TRUE(CScenarioEngine::IsSlotUsed(50)) << m_program.Messages();
+    ASSERT_TRUE(theMainWnd->OpenGameMenu());
+    m_log.clear();
+    Deliver(EventType::KeyDown, VK_F3);
+    Deliver(EventType::KeyUp, VK_F3);
+    EXPECT_EQ(m_log, "down114 up114 ");
+    EXPECT_FALSE(CScenarioEngine::IsSlotUsed(51));
 }
 
 TEST_F(MenuRoutes, WithoutAMenuTheGameTakesThem) {
@@ -419,6 +451,19 @@ TEST_F(WindowRoutes, TheBacklogOpensOnTheWheelPageUpAndHomeWhenThereIsOne) {
         EXPECT_EQ(theMainWnd->m_pMenuMgr->IsOpen(MENU_BACKLOG), c.opens);
         m_program.EndMainWindow();
     }
+}
+
+TEST_F(WindowRoutes, ReturningToTheTitleEndsTheWaitClosesTheWindowsAndRunsTitle) {
+    AddScenario("TITLE", "set_var 85, 1\nwait 100000000\n");
+    StartWithWindows(MSG_SHOW_VISIBLE);
+    theMainWnd->ReturnToTitle();
+    Run(5);
+    EXPECT_FALSE(Areas().IsWaiting());
+    EXPECT_EQ(Engine().ScenarioName(), "TITLE.isf");
+    EXPECT_EQ(Var(85), 1);
+    const auto& calls = m_windows.calls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "close 7"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "close_select 7"), calls.end());
 }
 
 }  // namespace

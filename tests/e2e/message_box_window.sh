@@ -37,14 +37,14 @@ check() {
   done
   # The first draw follows the map; give it a moment.
   sleep 0.5
-  import -window "$id" "$work/box.png" || fail "$caption: no screenshot"
+  timeout 30 import -window "$id" "$work/box.png" || fail "$caption: no screenshot"
   # Two lines of 16-pixel text from (24, 24): dark pixels must cover a fair part of that band.
   local ink
   ink=$(convert "$work/box.png" -crop 300x40+24+24 +repage -colorspace Gray -threshold 50% -negate -format '%[fx:mean]' info:)
   awk -v ink="$ink" 'BEGIN { exit !(ink > 0.05) }' || fail "$caption: the text is not drawn (ink $ink)"
-  xdotool mousemove --window "$id" 5 5
+  timeout 10 xdotool mousemove --window "$id" 5 5
   # Keys go where the pointer is (no window manager): to the box.
-  for key in $keys; do xdotool key "$key"; done
+  for key in $keys; do timeout 10 xdotool key "$key"; done
   timeout 30 tail --pid="$pid" -f /dev/null || fail "$caption: the box did not close on $keys"
   wait "$pid" || fail "$caption: the probe failed: $(cat "$work/probe.log")"
   pid=""

@@ -70,6 +70,8 @@ TEST(MessageCommands, ReachTheWindowsWithTheirOperands) {
         {"backlog settings", "clear_backlog\nset_backlog_spacing 0, 4, 9", {"clear_backlog", "spacing 4 9"}, GOES_ON},
         {"a line text goes on, line 0 starts the lines and waits", "line_text 0, 2, \"xy\"\nline_text 0, 0, \"z\"",
          {"line 0 7 2", "lines 0 5"}, 0xd6},
+        {"code 20 of the system control sets the shown characters",
+         "set_var_count 8\nset_var 3, 45\nsystem_control 3, 20\nsystem_control 3, 19", {"shown 45"}, GOES_ON},
         {"window numbers are passed as they come", "open_select 200, 1, 0", {"open_select 200 1 0"}, GOES_ON},
     };
     for (const CommandCase& c : cases) {

@@ -55,7 +55,7 @@ public:
     CSurface* GetFrameSurface(int) override { return nullptr; }
     void SetBacklogRect(int w, const Rect& r) override { Log("backlog_rect", w, r.left, r.top, r.right, r.bottom); }
     uint32_t GetShownCharCount() override { return 0; }
-    void SetShownCharCount(uint32_t) override {}
+    void SetShownCharCount(uint32_t count) override { Log("shown", count); }
     void AddVoicePrefix(int character, const char* prefix) override { Log("prefix", character, std::string(prefix)); }
     void SetDefaultCharacter(int character) override { Log("default_character", character); }
     bool HasBacklog() override { return false; }

@@ -14,6 +14,9 @@ struct SelectItem {
     uint8_t bHighlighted = 0;
     std::string text;
     Rect rect;
+    // The choice popup's own: the item's row in its button sheet and its place.
+    uint8_t nRow = 0;
+    int32_t x = 0, y = 0;
 };
 
 struct TextLabel {

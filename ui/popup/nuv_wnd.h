@@ -24,8 +24,6 @@ public:
     void Resize(int32_t width, int32_t height);
     // False when an image cannot be read or a surface made; nothing then remains of it.
     bool Create(bool skinned, const std::string& name);
-    // The popup has no window: switching the screen mode leaves nothing to draw again.
-    void Redraw() {}
 
     PictureKind Kind() const { return m_nKind; }
     int32_t Width() const { return m_nWidth; }
