@@ -28,6 +28,7 @@ int Run(platform::Host& host, platform::HeadlessHost* headless, const CommandLin
         // The time limit is a close request like any other, so it also ends a transition that runs past it.
         platform::HostEvent close;
         close.type = platform::EventType::Close;
+        close.value = platform::CLOSE_AT_ONCE;
         headless->AddEvent(*c.runForMs, close);
     }
     const bool started = theApp.InitInstance();

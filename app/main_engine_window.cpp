@@ -2,6 +2,7 @@
 
 #include "app/cursor_manager.h"
 #include "app/main_wnd.h"
+#include "ui/layer/sys_menu_manager.h"
 #include "app/core/game_app.h"
 #include "resources/image_file_set.h"
 
@@ -85,6 +86,16 @@ bool CMainEngineWindow::IsBacklogAllowed() const { return m_wnd.m_bBacklogAllowe
 
 void CMainEngineWindow::SetBacklogAllowed(bool on) { m_wnd.m_bBacklogAllowed = on ? 1 : 0; }
 
+bool CMainEngineWindow::IsConfirmMenuOpen() const { return m_wnd.IsMenuOpen(MENU_CONFIRM); }
+
+bool CMainEngineWindow::OpenConfirmMenu(int mode, std::function<void(int)> onAnswer) {
+    m_wnd.SetMenuMode(MENU_CONFIRM, mode);
+    return m_wnd.OpenConfirmMenu("", std::move(onAnswer));
+}
+
+bool CMainEngineWindow::OpenConfigMenu() { return m_wnd.OpenConfigMenu(); }
+
+bool CMainEngineWindow::OpenTitleMenu(int variable) { return m_wnd.OpenTitleMenu(variable); }
 bool CMainEngineWindow::ReopenFileSet(int kind, const std::string& name) {
     struct Place { CFileSet* set; const std::string& folder; int cache; };
     const Place places[] = {

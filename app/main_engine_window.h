@@ -36,6 +36,10 @@ public:
     void SetQuickLoadEnabled(bool on) override;
     bool IsBacklogAllowed() const override;
     void SetBacklogAllowed(bool on) override;
+    bool IsConfirmMenuOpen() const override;
+    bool OpenConfirmMenu(int mode, std::function<void(int)> onAnswer) override;
+    bool OpenConfigMenu() override;
+    bool OpenTitleMenu(int variable) override;
     std::string ThumbImage() const override;
     void SetThumbImage(const std::string& name) override;
     void SetMenuMode(int index, int32_t mode) override;

@@ -7,6 +7,7 @@
 #include "app/main_wnd.h"
 #include "resources/save_file.h"
 #include "scenario/scenario_engine.h"
+#include "ui/message/msg_window_set.h"
 
 #include <algorithm>
 
@@ -29,7 +30,9 @@ CSurface* CMainUiWindow::MenuBackground() { return m_wnd.GetMenuBackground(); }
 CSurface* CMainUiWindow::ThumbnailStrip() { return m_wnd.GetThumbnailStrip(); }
 
 // The message windows do not exist yet, so there is no frame to draw into.
-CSurface* CMainUiWindow::WindowFrameSurface() { return nullptr; }
+CSurface* CMainUiWindow::WindowFrameSurface() {
+    return m_wnd.m_pMsgWindowSet ? m_wnd.m_pMsgWindowSet->GetFrameSurface(0) : nullptr;
+}
 
 int CMainUiWindow::EffectSpeed() {
     if (!theSaveFile.IsOpen()) return 0;
@@ -67,3 +70,33 @@ void CMainUiWindow::FlushEngineInput() {
 }
 
 void CMainUiWindow::PostMouseMove(Point point) { m_wnd.OnMouseMove(0, point); }
+
+void CMainUiWindow::PostClose() { m_wnd.PostClose(); }
+
+void CMainUiWindow::PostCommand(int id) { m_wnd.PostCommand(id); }
+
+void CMainUiWindow::SwitchScreenMode(bool full) { m_wnd.SwitchScreenMode(full, false); }
+
+void CMainUiWindow::SetVariable(int index, int32_t value) {
+    if (m_wnd.m_pEngine) m_wnd.m_pEngine->SetVariable(index, value);
+}
+
+bool CMainUiWindow::IsSkipping() { return m_wnd.m_pEngine && m_wnd.m_pEngine->IsSkipping(true); }
+
+uint8_t CMainUiWindow::ReadSkipFlags() { return m_wnd.m_pEngine ? m_wnd.m_pEngine->GetReadSkipFlags() : 0; }
+
+bool CMainUiWindow::IsTextSpeedOn() { return m_wnd.m_pEngine && m_wnd.m_pEngine->IsTextSpeedOn(); }
+
+bool CMainUiWindow::IsQuickSaveEnabled() const { return m_wnd.m_bQuickSaveEnabled != 0; }
+
+bool CMainUiWindow::IsQuickLoadEnabled() const { return m_wnd.m_bQuickLoadEnabled != 0; }
+
+void CMainUiWindow::SetQuickSaveEnabled(bool on) { m_wnd.m_bQuickSaveEnabled = on ? 1 : 0; }
+
+void CMainUiWindow::SetQuickLoadEnabled(bool on) { m_wnd.m_bQuickLoadEnabled = on ? 1 : 0; }
+
+bool CMainUiWindow::HasQuickSave() { return m_wnd.HasQuickSave(); }
+
+void CMainUiWindow::QuickLoad() { m_wnd.QuickLoad(); }
+
+void CMainUiWindow::OnQuickLoadAnswer(int answer) { m_wnd.OnQuickLoadAnswer(answer, &m_wnd); }

@@ -30,6 +30,20 @@ public:
     void SetRightClickMenu(bool on) override;
     void FlushEngineInput() override;
     void PostMouseMove(Point point) override;
+    void PostClose() override;
+    void PostCommand(int id) override;
+    void SwitchScreenMode(bool full) override;
+    void SetVariable(int index, int32_t value) override;
+    bool IsSkipping() override;
+    uint8_t ReadSkipFlags() override;
+    bool IsTextSpeedOn() override;
+    bool IsQuickSaveEnabled() const override;
+    bool IsQuickLoadEnabled() const override;
+    void SetQuickSaveEnabled(bool on) override;
+    void SetQuickLoadEnabled(bool on) override;
+    bool HasQuickSave() override;
+    void QuickLoad() override;
+    void OnQuickLoadAnswer(int answer) override;
 
 private:
     CMainWnd& m_wnd;

@@ -209,19 +209,3 @@ void CMainWnd::PostCommand(int id) {
     Host()->PostEvent(e);
 }
 
-void CMainWnd::OnClose() {
-    // Until the confirmation menu exists, a close request closes at once.
-    m_bClosing = 1;
-    DestroyWindow();
-}
-
-int CMainWnd::OnQuitAnswer(int answer, void*) {
-    if (answer == IDYES) {
-        m_bClosing = 1;
-        PostClose();
-    } else if (m_pEngine) {
-        // The click that answered must not also advance the scenario.
-        m_pEngine->HoldInput();
-    }
-    return 1;
-}

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +118,10 @@ public:
 
     // Forwarders that later subsystems answer.
     bool IsAnyMenuOpen() const;
+    // The confirmation in the mode set before (its answer, 1 yes or 0 no,
+    // reaches the callback when it closes), and the title.
+    bool OpenConfirmMenu(const char* text, std::function<void(int)> onAnswer);
+    bool OpenTitleMenu(int variable);
     // The menu manager's pictures; null without a manager.
     CSurface* GetMenuBackground() const;
     CSurface* GetThumbnailStrip() const;

@@ -64,7 +64,11 @@ void CMainWnd::HandleEvent(const platform::HostEvent& e) {
         case EventType::Size: OnSize(e.value != 0, e.x, e.y); break;
         case EventType::Move: OnMove(e.x, e.y); break;
         case EventType::Paint: OnPaint(Rect{e.rect.left, e.rect.top, e.rect.right, e.rect.bottom}); break;
-        case EventType::Close: OnClose(); break;
+        case EventType::Close:
+            // A time limit or a signal ends the program without asking.
+            if (e.value == platform::CLOSE_AT_ONCE) m_bClosing = 1;
+            OnClose();
+            break;
         case EventType::KeyDown: OnKeyDown(e.value, int(e.param) + 1, 0); break;
         case EventType::KeyUp: OnKeyUp(e.value, 1, 0); break;
         case EventType::MouseMove: OnMouseMove(0, pt); break;
@@ -202,6 +206,7 @@ void CMainWnd::OnLButtonDown(unsigned flags, Point pt) {
         m_pMenuMgr->OnLButtonDown(flags, pt);
         return;
     }
+    if (m_pScreen && m_pScreen->IsScrolling()) m_pScreen->BeginScrollDrag(pt);
     // While the player has hidden the message windows a click only brings them back, on its release.
     if (WindowsShowState(m_pScreen) == MSG_SHOW_HIDDEN) return;
     if (m_clickAreas.IsWaiting() && (m_clickAreas.KeyChoice() >= 0 || m_bSyntheticClick || IsInside(pt)))
@@ -235,6 +240,7 @@ void CMainWnd::OnRButtonDown(unsigned flags, Point pt) {
         if (m_bActive) m_pMenuMgr->OnRButtonDown(flags, pt);
         return;
     }
+    if (m_pScreen && m_pScreen->IsScrolling()) m_pScreen->OnScrollClick();
     if (IsInside(pt) && theApp.m_bRightClickHidesText) {
         PostCommand(ID_TOGGLE_WINDOWS);
     } else if (WindowsShowState(m_pScreen) == MSG_SHOW_HIDDEN) {
@@ -275,6 +281,7 @@ void CMainWnd::OnMouseMove(unsigned flags, Point) {
         if (m_bActive) m_pMenuMgr->OnMouseMove(flags, cursor);
         return;
     }
+    if (m_pScreen && m_pScreen->IsScrolling()) m_pScreen->OnScrollDrag(IsPrimaryButtonDownNow() ? 1u : 0u, cursor);
     if (m_bActive && m_pScreen) m_pScreen->OnWindowsMouseMove(flags, cursor);
     if (m_clickAreas.IsWaiting()) m_clickAreas.TrackCursor(cursor);
     if (cursor != m_ptLastMouse) {

@@ -55,12 +55,10 @@ void CMainWnd::OnPaint(const Rect& rect) {
 
 // While a menu is open the window shows the frozen picture the menus draw into.
 void CMainWnd::PaintMenuBackground(const Rect& rect) {
-    if (const CSurface* background = GetMenuBackground()) {
+    if (m_pMenuMgr) {
         CSurface window;
         window.CreateView(reinterpret_cast<uint8_t*>(m_workPixels.data()), CLIENT_WIDTH, CLIENT_HEIGHT);
-        Point at{rect.left, rect.top};
-        Rect from = rect;
-        window.Copy(at, *background, from);
+        m_pMenuMgr->DrawBackground(window, rect);
     }
     ShowPicture(rect);
 }

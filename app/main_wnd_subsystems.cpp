@@ -82,6 +82,8 @@ bool CMainWnd::CreateEngine() {
 void CMainWnd::CreateMenus() {
     m_pUiWindow = std::make_unique<CMainUiWindow>(*this);
     m_pMenuMgr = std::make_unique<CSysMenuManager>(*m_pUiWindow);
+    // What could not be made stays missing; requests for it open nothing.
+    m_pMenuMgr->Create();
 }
 
 void CMainWnd::CreateMsgWindows() {

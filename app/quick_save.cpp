@@ -9,6 +9,7 @@
 #include "scenario/scenario_engine.h"
 #include "sound/movie_player.h"
 #include "ui/layer/sys_menu_manager.h"
+#include "ui/menus/confirm_menu.h"
 
 int CMainWnd::FindQuickSlot(bool save) const { return FindQuickSaveSlot(theSaveFile, save); }
 
@@ -65,17 +66,16 @@ int CMainWnd::OnQuickLoadAnswer(int answer, void*) {
     return 1;
 }
 
-// The confirmation menu's notice form closes itself; until it can be opened
-// the notice is a message box.
+// The confirmation menu's notice form closes itself after two seconds; the
+// save is already made. Without its picture the notice is a message box.
 void CMainWnd::ShowQuickSaveNotice() {
-    if (m_pMenuMgr && m_pMenuMgr->Menu(MENU_CONFIRM)) {
-        m_pMenuMgr->SetMode(MENU_CONFIRM, 3);
-        if (m_pMenuMgr->Open(MENU_CONFIRM)) return;
-    }
-    ShowMessage(MSG_QUICK_SAVED, MB_OK | MB_ICONINFORMATION);
+    SetMenuMode(MENU_CONFIRM, CONFIRM_QUICK_SAVE_NOTICE);
+    if (!OpenConfirmMenu(MSG_QUICK_SAVED, nullptr)) ShowMessage(MSG_QUICK_SAVED, MB_OK | MB_ICONINFORMATION);
 }
 
-// Until the confirmation menu asks it, the question is a message box.
+// The confirmation menu asks; without its pictures a message box does.
 void CMainWnd::AskQuickLoad() {
+    SetMenuMode(MENU_CONFIRM, CONFIRM_QUICK_LOAD);
+    if (OpenConfirmMenu(MSG_QUICK_LOAD_QUESTION, [this](int answer) { OnQuickLoadAnswer(answer, this); })) return;
     OnQuickLoadAnswer(ShowMessage(MSG_QUICK_LOAD_QUESTION, MB_YESNO | MB_ICONQUESTION) == IDYES ? 1 : 0, this);
 }

@@ -70,6 +70,7 @@ bool EventHost::TakePosted(HostEvent& event) {
     if (TakeCloseSignal()) {
         event = HostEvent{};
         event.type = EventType::Close;
+        event.value = CLOSE_AT_ONCE;
         return true;
     }
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -20,7 +20,7 @@ enum class EventType {
     Size,          // value: 1 minimised; x, y: client size
     Move,          // x, y: window position
     Paint,         // rect
-    Close,
+    Close,         // value: CLOSE_AT_ONCE when nobody is to be asked (a time limit, a signal)
     KeyDown,       // value: virtual-key code
     KeyUp,
     MouseMove,     // x, y: client coordinates
@@ -31,6 +31,8 @@ enum class EventType {
     Posted,        // value: message id; param
     Raise,         // another instance asked for this window to come to the front
 };
+
+constexpr int CLOSE_AT_ONCE = 1;
 
 struct HostEvent {
     EventType type = EventType::None;

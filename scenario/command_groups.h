@@ -6,6 +6,7 @@
 #include "scenario/commands_external.h"
 #include "scenario/commands_flow.h"
 #include "scenario/commands_global.h"
+#include "scenario/commands_menu.h"
 #include "scenario/commands_message.h"
 #include "scenario/commands_movie.h"
 #include "scenario/commands_popup.h"
@@ -19,7 +20,7 @@
 struct CCommandGroups {
     explicit CCommandGroups(CScenarioEngine& engine)
         : flow(engine), calc(engine), global(engine), systemValues(engine), waits(engine), external(engine),
-          sound(engine), stage(engine), movie(engine), cursor(engine), message(engine), popup(engine),
+          sound(engine), stage(engine), movie(engine), cursor(engine), message(engine), menu(engine), popup(engine),
           save(engine), system(engine) {}
 
     void Register(CDispatchTable& table) {
@@ -40,6 +41,7 @@ struct CCommandGroups {
         movie.Register(table);
         cursor.Register(table);
         message.Register(table);
+        menu.Register(table);
         popup.Register(table);
         save.Register(table);
         system.Register(table);
@@ -56,6 +58,7 @@ struct CCommandGroups {
     CMovieCommands movie;
     CCursorCommands cursor;
     CMessageCommands message;
+    CMenuCommands menu;
     CPopupCommands popup;
     CSaveCommands save;
     CSystemCommands system;

@@ -5,6 +5,7 @@
 // it plays from, and the window flags its waits and system values set. The
 // main window implements it, so scenario code never reaches into the application.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CCdAudio;
@@ -66,6 +67,15 @@ public:
     virtual void SetQuickLoadEnabled(bool on) = 0;
     virtual bool IsBacklogAllowed() const = 0;
     virtual void SetBacklogAllowed(bool on) = 0;
+
+    // The system menus. A question of the confirmation menu's mode reports its
+    // answer (1 yes, 0 no) when it closes; false when it could not be opened,
+    // and then no answer comes.
+    virtual bool IsConfirmMenuOpen() const { return false; }
+    virtual bool OpenConfirmMenu(int /*mode*/, std::function<void(int)> /*onAnswer*/) { return false; }
+    virtual bool OpenConfigMenu() { return false; }
+    // The title screen writes the player's choice into the variable.
+    virtual bool OpenTitleMenu(int /*variable*/) { return false; }
 
     // Saves and loads: the image a save's thumbnail shows instead of the
     // stage (empty for none), the windows a loaded game closes, the menus'

@@ -64,4 +64,26 @@ public:
     // the window sees the cursor where it is.
     virtual void FlushEngineInput() = 0;
     virtual void PostMouseMove(Point point) = 0;
+
+    // What the menus ask of the window and the game: the close request and the
+    // window's own commands, the screen mode, scenario variables, the skip
+    // state, and quick save and quick load. A window without a game (a
+    // benchmark's) answers as one where nothing is allowed.
+    virtual void PostClose() {}
+    virtual void PostCommand(int) {}
+    virtual void SwitchScreenMode(bool) {}
+    virtual void SetVariable(int, int32_t) {}
+    virtual bool IsSkipping() { return false; }
+    virtual uint8_t ReadSkipFlags() { return 0; }
+    // The message windows reveal text at the text-speed setting.
+    virtual bool IsTextSpeedOn() { return false; }
+    virtual bool IsQuickSaveEnabled() const { return false; }
+    virtual bool IsQuickLoadEnabled() const { return false; }
+    virtual void SetQuickSaveEnabled(bool) {}
+    virtual void SetQuickLoadEnabled(bool) {}
+    // Whether a quick-save slot holds a save, the newest one loaded, and the
+    // answer to the quick-load question.
+    virtual bool HasQuickSave() { return false; }
+    virtual void QuickLoad() {}
+    virtual void OnQuickLoadAnswer(int) {}
 };

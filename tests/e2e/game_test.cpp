@@ -22,6 +22,7 @@
 #include "sound/sound_system.h"
 #include "tests/support/headless_program.h"
 #include "tools/scenario/assembler.h"
+#include "tests/e2e/demo_title.h"
 #include "tools/testgame/temp_game.h"
 
 namespace {
@@ -53,13 +54,16 @@ protected:
         return started;
     }
     void End() { theApp.ExitInstance(); }
-    // Closes the window once `ms` virtual milliseconds have passed.
+    void StartFromTheTitle() { ::StartFromTheTitle(m_host, m_bTitleClicked); }
+    bool m_bTitleClicked = false;
+    // Closes the window once `ms` virtual milliseconds have passed, without the
+    // quit question, as the time limit of a headless run does.
     std::function<void()> CloseAfter(uint32_t ms, const std::function<void()>& atClose = {}) {
         return [this, ms, atClose, posted = false]() mutable {
             if (posted || m_host.Elapsed() < ms) return;
             posted = true;
             if (atClose) atClose();
-            theMainWnd->PostClose();
+            CloseAtOnce(m_host);
         };
     }
 
@@ -72,17 +76,19 @@ TEST_F(GameTest, TheDemoStartsAndGoesOnToItsPrologue) {
     CopyDemo();
     std::string early, later;
     int32_t laterState = 0;
-    auto pass = [&, look = CloseAfter(5000, [&] {
+    auto pass = [&, look = CloseAfter(8000, [&] {
                      later = theMainWnd->m_pEngine->ScenarioName();
                      laterState = theMainWnd->m_pEngine->GetState();
                  })]() mutable {
         if (early.empty() && m_host.Elapsed() >= 500 && theMainWnd->m_pEngine)
             early = theMainWnd->m_pEngine->ScenarioName();
+        StartFromTheTitle();
         look();
     };
     ASSERT_TRUE(Play(pass)) << testing::PrintToString(m_host.MessageLog());
     End();
-    EXPECT_EQ(early, "START.isf") << "the title dissolves in for 1 s, then waits 1.5 s";
+    EXPECT_EQ(early, "START.isf") << "the title dissolves in for 1 s, then waits 1.5 s and shows the title screen";
+    EXPECT_TRUE(m_bTitleClicked) << "the title screen came up";
     EXPECT_EQ(later, "PROLOGUE.isf");
     EXPECT_EQ(laterState, 0x2b) << "the first message waits in its window for the player's click";
     EXPECT_TRUE(m_host.MessageLog().empty()) << testing::PrintToString(m_host.MessageLog());
@@ -113,7 +119,9 @@ TEST_F(GameTest, AScenarioComputesItsVariablesOneInstructionAPass) {
     EXPECT_EQ(theMainWnd->m_pEngine->Vars().Get(2), 10);
     EXPECT_EQ(sumAfter8, 1 + 2);
     End();
-    EXPECT_TRUE(m_host.MessageLog().empty()) << testing::PrintToString(m_host.MessageLog());
+    // The end asks the quit question; a game without its picture says so once and closes.
+    ASSERT_EQ(m_host.MessageLog().size(), 1u) << testing::PrintToString(m_host.MessageLog());
+    EXPECT_NE(m_host.MessageLog()[0].find("end_k.kkp の読み込みに失敗しました。"), std::string::npos);
 }
 
 TEST_F(GameTest, ASoundEffectOfTheDemoReachesTheOutput) {
@@ -176,8 +184,17 @@ TEST_F(GameTest, TheFrameShowsTheDemosPictures) {
         seen.frame.assign(m_host.Frame().begin(), m_host.Frame().end());
         for (uint32_t& p : seen.frame) p &= 0xFFFFFF;
     };
-    auto pass = [&, close = CloseAfter(3000, [&] { look(prologue); })]() mutable {
+    // The prologue is looked at half a second into it, as the title picture was.
+    uint32_t prologueAt = 0;
+    auto pass = [&, close = CloseAfter(20000)]() mutable {
         if (title.frame.empty() && m_host.Elapsed() >= 1000) look(title);
+        StartFromTheTitle();
+        if (!prologueAt && theMainWnd->m_pEngine && theMainWnd->m_pEngine->ScenarioName() == "PROLOGUE.isf")
+            prologueAt = m_host.Elapsed();
+        if (prologueAt && prologue.frame.empty() && m_host.Elapsed() >= prologueAt + 500) {
+            look(prologue);
+            CloseAtOnce(m_host);
+        }
         close();
     };
     ASSERT_TRUE(Play(pass));

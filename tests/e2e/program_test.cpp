@@ -79,7 +79,6 @@ TEST_F(ProgramTest, AnAwaitedSoundEffectIsWrittenAndItsEndLetsTheScenarioGoOn) {
     const auto start = tools::AssembleScenarioFile("load_se \"SE01.wav\", 0\nplay_se 0, 0\nend\n", &errors);
     ASSERT_TRUE(start) << (errors.empty() ? "" : errors[0]);
     m_game.AddFile("ISF/START.isf", *start);
-    ASSERT_EQ(Run({"--headless", "--run-for", "20000", "--sound-out", m_home.Path("sound.wav")}), 0) << Stderr();
 
     // The effect's own length, from its header.
     const auto se = m_game.ReadFile("SE/SE01.wav");
@@ -88,6 +87,14 @@ TEST_F(ProgramTest, AnAwaitedSoundEffectIsWrittenAndItsEndLetsTheScenarioGoOn) {
         return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
     };
     const double seSeconds = double(le32(se, 40)) / le32(se, 28);
+    // The end command asks the quit question once the effect has ended; Enter
+    // a moment later answers yes, so the run ends long before its time limit.
+    const int answerAt = int(seSeconds * 1000) + 200;
+    m_home.AddFile("input.txt", std::to_string(answerAt) + " key RETURN\n");
+    ASSERT_EQ(Run({"--headless", "--input", m_home.Path("input.txt"), "--run-for", "20000", "--sound-out",
+                   m_home.Path("sound.wav")}),
+              0)
+        << Stderr();
 
     const auto wav = m_home.ReadFile("sound.wav");
     ASSERT_GE(wav.size(), 44u);
@@ -195,7 +202,8 @@ TEST_F(ProgramTest, ARunThatNeverWaitsEndsAtItsTimeLimit) {
 }
 
 TEST_F(ProgramTest, ScriptedCloseEndsTheRunLongBeforeItsTimeLimit) {
-    m_home.AddFile("input.txt", std::string_view("300 close\n"));
+    // The close button asks the quit question; Enter answers its first button, yes.
+    m_home.AddFile("input.txt", std::string_view("300 close\n400 key RETURN\n"));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Run({"--headless", "--input", m_home.Path("input.txt"), "--run-for", "2000000000"}), 0) << Stderr();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
@@ -216,7 +224,7 @@ TEST_F(ProgramTest, ACloseDuringALongTransitionEndsTheProgramAndWritesTheSetting
         &errors);
     ASSERT_TRUE(start) << (errors.empty() ? "" : errors[0]);
     m_game.AddFile("ISF/START.isf", *start);
-    m_home.AddFile("close.txt", std::string_view("2000 close\n"));
+    m_home.AddFile("close.txt", std::string_view("2000 close\n2100 key RETURN\n"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         fs::remove_all(platform::SettingsKey::StoreFolder());

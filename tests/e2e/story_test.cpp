@@ -18,6 +18,7 @@
 #include "sound/sound_device.h"
 #include "sound/sound_slots.h"
 #include "sound/sound_system.h"
+#include "tests/e2e/demo_title.h"
 #include "tests/support/headless_program.h"
 #include "tools/testgame/temp_game.h"
 #include "ui/message/msg_window.h"
@@ -43,7 +44,11 @@ protected:
     bool Play(const std::function<void()>& beforePass) {
         theApp.m_strGameDir = m_game.Dir();
         const bool started = theApp.InitInstance();
-        if (started) RunMainLoop(m_host, beforePass);
+        if (started) RunMainLoop(m_host, [&] {
+            // The story begins once the title screen's start button is pressed.
+            StartFromTheTitle(m_host, m_bTitleClicked);
+            beforePass();
+        });
         theApp.ExitInstance();
         return started;
     }
@@ -67,7 +72,7 @@ protected:
         return n;
     }
     void Close() {
-        if (!m_closing) theMainWnd->PostClose();
+        if (!m_closing) CloseAtOnce(m_host);
         m_closing = true;
     }
 
@@ -75,6 +80,7 @@ protected:
     platform::HeadlessHost& m_host = m_program.Host();
     tools::TempGame& m_game = m_program.Game();
     bool m_closing = false;
+    bool m_bTitleClicked = false;
 };
 
 TEST_F(StoryTest, TheFirstMessageRevealsToItsWaitAndTheChoiceGoesByKeys) {

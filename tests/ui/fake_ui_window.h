@@ -47,6 +47,20 @@ public:
     void SetRightClickMenu(bool on) override { rightClick = on; }
     void FlushEngineInput() override { ++engineFlushes; }
     void PostMouseMove(Point point) override { mouseMoves.push_back(point); }
+    void PostClose() override { ++closes; }
+    void PostCommand(int id) override { commands.push_back(id); }
+    void SwitchScreenMode(bool full) override { screenModes.push_back(full); }
+    void SetVariable(int index, int32_t value) override { variables[index] = value; }
+    bool IsSkipping() override { return skipping; }
+    uint8_t ReadSkipFlags() override { return readSkipFlags; }
+    bool IsTextSpeedOn() override { return textSpeedOn; }
+    bool IsQuickSaveEnabled() const override { return quickSave; }
+    bool IsQuickLoadEnabled() const override { return quickLoad; }
+    void SetQuickSaveEnabled(bool on) override { quickSave = on; }
+    void SetQuickLoadEnabled(bool on) override { quickLoad = on; }
+    bool HasQuickSave() override { return hasQuickSave; }
+    void QuickLoad() override { ++quickLoads; }
+    void OnQuickLoadAnswer(int answer) override { quickLoadAnswers.push_back(answer); }
 
     std::vector<Rect> repaints;
     CScreen* stage = nullptr;
@@ -70,4 +84,14 @@ public:
     bool rightClick = true;
     int engineFlushes = 0;
     std::vector<Point> mouseMoves;
+    int closes = 0;
+    std::vector<int> commands;
+    std::vector<bool> screenModes;
+    std::map<int, int32_t> variables;
+    bool skipping = false;
+    uint8_t readSkipFlags = 0;
+    bool textSpeedOn = true;
+    bool quickSave = true, quickLoad = true, hasQuickSave = false;
+    int quickLoads = 0;
+    std::vector<int> quickLoadAnswers;
 };

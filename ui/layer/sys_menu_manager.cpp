@@ -44,12 +44,16 @@ bool CSysMenuManager::TakeSnapshot() {
     return m_pBackground != nullptr;
 }
 
-bool CSysMenuManager::Open(int index) {
-    CSysMenu* menu = Menu(index);
+bool CSysMenuManager::CanOpen(CSysMenu& menu) {
     // Refused before anything opens: a menu opened but never pushed would
     // never be updated and the game would stay frozen under it.
-    if (!menu || menu->IsActive() || m_nTop + 1 >= MENU_SLOTS) return false;
-    if (!IsAnyOpen() && !TakeSnapshot()) return false;
+    if (menu.IsActive() || m_nTop + 1 >= MENU_SLOTS) return false;
+    return IsAnyOpen() || TakeSnapshot();
+}
+
+bool CSysMenuManager::Open(int index) {
+    CSysMenu* menu = Menu(index);
+    if (!menu || !CanOpen(*menu)) return false;
     menu->ResetHover(m_ptCursor);
     if (!menu->Open()) return false;
     m_nStack[++m_nTop] = index;
@@ -100,6 +104,7 @@ void CSysMenuManager::FreeStoppedSounds() {
 }
 
 void CSysMenuManager::OnLastMenuClosed() {
+    m_bGameLoaded = 0;
     m_window.FlushEngineInput();
     m_window.PostMouseMove(m_ptCursor);
     m_window.Repaint(Rect{0, 0, HIT_MAP_WIDTH, HIT_MAP_HEIGHT});

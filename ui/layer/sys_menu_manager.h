@@ -4,6 +4,7 @@
 // run once per pass and given the mouse and keys, and the game repainted
 // whole when the last one has closed.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "graphics/rect.h"
@@ -30,6 +31,9 @@ public:
     CSysMenuManager(const CSysMenuManager&) = delete;
     CSysMenuManager& operator=(const CSysMenuManager&) = delete;
 
+    // Makes the menus and the thumbnail strip; false when one could not be made.
+    bool Create();
+
     // Puts the menu of an index in place; the manager owns it.
     void SetMenu(int index, std::unique_ptr<CSysMenu> menu);
     CSysMenu* Menu(int index) const;
@@ -47,11 +51,18 @@ public:
     bool OpenLoad() { return Open(MENU_LOAD); }
     bool OpenGameMenu() { return Open(MENU_GAME); }
     bool OpenBacklog() { return Open(MENU_BACKLOG); }
+    // The confirmation in the mode set before: the answer (1 yes, 0 no) goes
+    // to the callback when it closes; false, and no answer, when it cannot open.
+    bool OpenConfirm(const char* text, std::function<void(int)> callback);
+    // The title screen, whose result goes into the scenario variable.
+    bool OpenTitle(int variable);
 
     bool IsAnyOpen() const;
     bool IsOpen(int index) const;
     bool IsMenuClosed(int index) const;
     int StackDepth() const { return m_nTop + 1; }
+    // A game was loaded from the load screen since the first menu opened.
+    bool IsGameLoaded() const { return m_bGameLoaded != 0; }
 
     // Stops at the first menu that answers false.
     bool NotifyGameLoaded();
@@ -64,6 +75,8 @@ public:
     // The 60 save-slot thumbnails of 112x84, one below the other.
     CSurface* ThumbnailStrip() const { return m_pThumbnails.get(); }
     bool TakeSnapshot();
+    // Copies a rectangle of the background picture to the same place of the target.
+    bool DrawBackground(CSurface& target, const Rect& rect) const;
     // A one-off menu sound, through the configuration menu; false without it.
     bool PlaySe(const char* name, bool skip, int volume);
 
@@ -80,6 +93,8 @@ public:
 
 private:
     CSysMenu* Top() const;
+    // Whether the menu may open now: not open, room on the stack, and a picture to draw into.
+    bool CanOpen(CSysMenu& menu);
     bool UpdateTop(uint32_t now);
     void FreeStoppedSounds();
     void OnLastMenuClosed();
@@ -93,4 +108,5 @@ private:
     std::unique_ptr<CSurface> m_pThumbnails;
     Point m_ptCursor;
     uint8_t m_bInUpdate = 0;
+    uint8_t m_bGameLoaded = 0;
 };

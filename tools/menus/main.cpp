@@ -1,0 +1,28 @@
+// tm_make_menu_images OUTDIR: writes the menus' pictures and hit masks into OUTDIR.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "tools/menus/menu_images.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+        return 2;
+    }
+    try {
+        std::filesystem::create_directories(argv[1]);
+        for (const auto& file : tools::MenuImageFiles()) {
+            std::ofstream out(std::filesystem::path(argv[1]) / file.name, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(file.data.data()), std::streamsize(file.data.size()));
+            if (!out) throw std::runtime_error("cannot write " + file.name);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tm_make_menu_images: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

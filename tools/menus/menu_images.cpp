@@ -1,0 +1,270 @@
+#include "tools/menus/menu_images.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <string>
+
+#include "graphics/surface.h"
+#include "tools/images/kkd_writer.h"
+#include "tools/images/kkp_writer.h"
+#include "tools/images/png_writer.h"
+
+namespace tools {
+namespace {
+
+constexpr int W = 800, H = 600;
+enum { MENU_CONFIRM_ID = 0, MENU_TITLE_ID = 1, MENU_GAME_ID = 2, MENU_CONFIG_ID = 3 };
+
+struct Canvas {
+    Canvas(int w, int h, uint32_t rgb = 0, uint8_t alpha = 0) {
+        image.width = w;
+        image.height = h;
+        image.rgba.resize(size_t(w) * h * 4);
+        Fill({0, 0, w, h}, rgb, alpha);
+    }
+    void Fill(const MenuBox& b, uint32_t rgb, uint8_t alpha = 255) {
+        for (int y = std::max(b.y, 0); y < std::min(b.y + b.h, image.height); ++y)
+            for (int x = std::max(b.x, 0); x < std::min(b.x + b.w, image.width); ++x) {
+                uint8_t* p = &image.rgba[(size_t(y) * image.width + x) * 4];
+                p[0] = uint8_t(rgb >> 16);
+                p[1] = uint8_t(rgb >> 8);
+                p[2] = uint8_t(rgb);
+                p[3] = alpha;
+            }
+    }
+    // A panel: the colour with a darker frame, so a look shows its edges.
+    void Panel(const MenuBox& b, uint32_t rgb) {
+        const uint32_t edge = (rgb >> 1) & 0x7f7f7f;
+        Fill(b, edge);
+        if (b.w > 4 && b.h > 4) Fill({b.x + 2, b.y + 2, b.w - 4, b.h - 4}, rgb);
+    }
+    PngImage image;
+};
+
+SurfaceCell Cell(const MenuBox& dest, int srcX, int srcY) {
+    return SurfaceCell{int16_t(dest.x), int16_t(dest.y), int16_t(srcX), int16_t(srcY), int16_t(dest.w),
+                       int16_t(dest.h)};
+}
+
+// A parts sheet: each cell a panel of its own, packed in rows, placed on the
+// screen at its control's box.
+class Sheet {
+public:
+    void Add(int cell, const MenuBox& dest, uint32_t rgb) { m_parts[cell] = {dest, rgb}; }
+    std::vector<uint8_t> Write() const {
+        int x = 0, y = 0, rowH = 0, width = 0;
+        std::map<int, std::pair<int, int>> at;
+        for (const auto& [cell, part] : m_parts) {
+            if (x + part.box.w > SHEET_WIDTH) {
+                x = 0;
+                y += rowH;
+                rowH = 0;
+            }
+            at[cell] = {x, y};
+            x += part.box.w;
+            width = std::max(width, x);
+            rowH = std::max(rowH, part.box.h);
+        }
+        Canvas canvas(std::max(width, 1), std::max(y + rowH, 1));
+        std::vector<SurfaceCell> cells(size_t(m_parts.rbegin()->first + 1), SurfaceCell{});
+        cells[0] = Cell({0, 0, canvas.image.width, canvas.image.height}, 0, 0);
+        for (const auto& [cell, part] : m_parts) {
+            const auto [sx, sy] = at[cell];
+            canvas.Panel({sx, sy, part.box.w, part.box.h}, part.rgb);
+            cells[size_t(cell)] = Cell(part.box, sx, sy);
+        }
+        return WriteKkp(WritePng(canvas.image), cells);
+    }
+
+private:
+    static constexpr int SHEET_WIDTH = 1024;
+    struct Part {
+        MenuBox box;
+        uint32_t rgb;
+    };
+    std::map<int, Part> m_parts;
+};
+
+// A whole-screen picture whose cells lie where they are shown.
+std::vector<uint8_t> ScreenPicture(const Canvas& canvas, const std::vector<MenuBox>& cellBoxes) {
+    std::vector<SurfaceCell> cells;
+    cells.push_back(Cell({0, 0, W, H}, 0, 0));
+    for (const MenuBox& b : cellBoxes) cells.push_back(Cell(b, b.x, b.y));
+    return WriteKkp(WritePng(canvas.image), cells);
+}
+
+std::vector<uint8_t> Mask(const std::vector<std::pair<MenuBox, int>>& boxes) {
+    std::vector<uint8_t> pixels(size_t(W) * H, 255);
+    for (const auto& [b, id] : boxes)
+        for (int y = b.y; y < b.y + b.h; ++y)
+            std::fill_n(pixels.begin() + ptrdiff_t(y) * W + b.x, b.w, uint8_t(id));
+    return WriteKkd(W, H, GreyPalette(), LzssGreedy(pixels));
+}
+
+constexpr int CONFIG_IDS = 39;
+
+// Every control's box on the configuration screen; w = 0 for 36, which is no control.
+std::array<MenuBox, CONFIG_IDS> ConfigBoxes() {
+    std::array<MenuBox, CONFIG_IDS> b{};
+    b[0] = {20, 20, 100, 30};
+    b[1] = {560, 550, 100, 30};
+    b[2] = {680, 550, 100, 30};
+    b[3] = {40, 80, 100, 30};
+    b[4] = {160, 80, 100, 30};
+    for (int i = 0; i < 3; ++i) b[size_t(5 + i)] = {40 + 120 * i, 130, 100, 30};
+    b[8] = {40, 180, 100, 30};
+    b[9] = {160, 180, 100, 30};
+    b[10] = {40, 230, 100, 30};
+    b[15] = {160, 230, 100, 30};
+    b[16] = {40, 290, 300, 20};
+    b[17] = {40, 330, 300, 20};
+    for (int i = 0; i < 3; ++i) {
+        b[size_t(11 + i)] = {420, 80 + 50 * i, 100, 30};
+        b[size_t(18 + i)] = {540, 85 + 50 * i, 220, 20};
+    }
+    b[14] = {420, 230, 100, 30};
+    for (int c = 0; c < 15; ++c) b[size_t(21 + c)] = {420 + 72 * (c % 5), 290 + 40 * (c / 5), 64, 30};
+    b[37] = {40, 380, 100, 30};
+    b[38] = {160, 380, 100, 30};
+    return b;
+}
+
+const MenuBox CONFIG_DESCRIPTION{40, 470, 480, 50};
+
+std::vector<PackFile> ConfirmFiles() {
+    std::vector<PackFile> files;
+    const char* dialogs[] = {"end_k.kkp", "tit_k.kkp", "q_save.kkp", "q_load.kkp"};
+    const uint32_t panels[] = {0x30406a, 0x406a30, 0x6a4030, 0x6a306a};
+    for (int i = 0; i < 4; ++i) {
+        Canvas dialog(W, H);
+        dialog.Panel(ConfirmPanelBox(), panels[i]);
+        files.push_back({dialogs[i], ScreenPicture(dialog, {ConfirmPanelBox()})});
+    }
+    Sheet buttons;
+    for (int b = 0; b < 2; ++b)
+        for (int look = 0; look < 3; ++look)
+            buttons.Add(1 + 3 * b + look, ConfirmButtonBox(b), MenuLookColour(MENU_CONFIRM_ID, b, look));
+    files.push_back({"kakunin.kkp", buttons.Write()});
+    files.push_back({"kak_mask.KKD", Mask({{ConfirmButtonBox(0), 0}, {ConfirmButtonBox(1), 1}})});
+    return files;
+}
+
+std::vector<PackFile> TitleFiles() {
+    std::vector<PackFile> files;
+    const std::pair<const char*, uint32_t> pictures[] = {
+        {"tit_0.kkp", 0x101830}, {"tit_1.kkp", 0x283050}, {"tit_h.kkp", 0x1c2448}};
+    for (const auto& [name, rgb] : pictures) files.push_back({name, ScreenPicture(Canvas(W, H, rgb, 255), {})});
+    Sheet buttons;
+    std::vector<std::pair<MenuBox, int>> mask;
+    for (int b = 0; b < 5; ++b) {
+        for (int look = 0; look < 3; ++look)
+            buttons.Add(1 + b + 5 * look, TitleButtonBox(b), MenuLookColour(MENU_TITLE_ID, b, look));
+        mask.push_back({TitleButtonBox(b), b});
+    }
+    files.push_back({"tit_p.kkp", buttons.Write()});
+    files.push_back({"tit_s.KKD", Mask(mask)});
+    return files;
+}
+
+std::vector<PackFile> GameMenuFiles() {
+    Sheet buttons;
+    std::vector<std::pair<MenuBox, int>> mask;
+    for (int b = 0; b < 5; ++b) {
+        for (int look = 0; look < 4; ++look)
+            buttons.Add(1 + 4 * b + look, GameMenuButtonBox(b), MenuLookColour(MENU_GAME_ID, b, look));
+        mask.push_back({GameMenuButtonBox(b), b});
+    }
+    return {{"MENU.kkp", buttons.Write()}, {"menu_s.KKD", Mask(mask)}};
+}
+
+std::vector<PackFile> ConfigFiles() {
+    const auto boxes = ConfigBoxes();
+    auto look = [](int id, int l) { return MenuLookColour(MENU_CONFIG_ID, id, l); };
+    Sheet parts;
+    // Buttons and radios: normal, hover, selected.
+    const std::pair<int, int> triples[] = {{0, 128}, {1, 102}, {2, 105}, {3, 61}, {4, 64}, {5, 67}, {6, 70},
+                                           {7, 73},  {8, 76},  {9, 79},  {14, 131}, {37, 134}, {38, 137}};
+    for (const auto& [id, first] : triples)
+        for (int l = 0; l < 3; ++l) parts.Add(first + l, boxes[size_t(id)], look(id, l));
+    // Switches: the off row (normal, hover) then the on row; the on row is
+    // drawn in the colours of the pressed look.
+    const std::pair<int, int> switches[] = {{10, 82}, {11, 90}, {12, 94}, {13, 98}};
+    for (const auto& [id, first] : switches) {
+        parts.Add(first, boxes[size_t(id)], look(id, 0));
+        parts.Add(first + 1, boxes[size_t(id)], look(id, 1));
+        parts.Add(first + 2, boxes[size_t(id)], look(id, 2));
+        parts.Add(first + 3, boxes[size_t(id)], look(id, 2) ^ 0x202020);
+    }
+    // The quick-confirm switch has its on row first.
+    parts.Add(86, boxes[15], look(15, 2));
+    parts.Add(87, boxes[15], look(15, 2) ^ 0x202020);
+    parts.Add(88, boxes[15], look(15, 0));
+    parts.Add(89, boxes[15], look(15, 1));
+    // Sliders: track normal, fill normal, track hover, fill hover.
+    const std::pair<int, int> sliders[] = {{16, 108}, {17, 112}, {18, 116}, {19, 120}, {20, 124}};
+    for (const auto& [id, first] : sliders) {
+        parts.Add(first, boxes[size_t(id)], look(id, 0));
+        parts.Add(first + 1, boxes[size_t(id)], look(id, 2));
+        parts.Add(first + 2, boxes[size_t(id)], look(id, 1));
+        parts.Add(first + 3, boxes[size_t(id)], look(id, 2) ^ 0x202020);
+    }
+    for (int c = 0; c < 15; ++c) {
+        const MenuBox& b = boxes[size_t(21 + c)];
+        parts.Add(1 + 4 * c, b, look(21 + c, 0));
+        parts.Add(2 + 4 * c, b, look(21 + c, 1));
+        parts.Add(3 + 4 * c, b, look(21 + c, 2));
+        parts.Add(4 + 4 * c, b, look(21 + c, 2) ^ 0x202020);
+    }
+
+    // The frame: the whole screen, then below it the disabled looks, which cell
+    // number id places at control id.
+    Canvas frame(W, H + 40, 0x202830, 255);
+    std::vector<SurfaceCell> frameCells(36, SurfaceCell{});
+    frameCells[0] = Cell({0, 0, W, H + 40}, 0, 0);
+    frameCells[1] = Cell({0, 0, W, H}, 0, 0);
+    int x = 0;
+    for (int id : {11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35}) {
+        const MenuBox& b = boxes[size_t(id)];
+        const int w = std::min(b.w, 100);
+        frame.Panel({x, H, w, std::min(b.h, 40)}, look(id, 3));
+        frameCells[size_t(id)] = Cell({b.x, b.y, w, std::min(b.h, 40)}, x, H);
+        x += w;
+    }
+
+    // Descriptions: one panel each at the description area.
+    Sheet texts;
+    for (int cell = 1; cell <= 38; ++cell) texts.Add(cell, CONFIG_DESCRIPTION, 0x404040 + uint32_t(cell) * 0x030503);
+
+    std::vector<std::pair<MenuBox, int>> mask;
+    for (int id = 0; id < CONFIG_IDS; ++id)
+        if (boxes[size_t(id)].w) mask.push_back({boxes[size_t(id)], id});
+    return {{"op_h.kkp", WriteKkp(WritePng(frame.image), frameCells)},
+            {"op_p.kkp", parts.Write()},
+            {"set_txt.kkp", texts.Write()},
+            {"op_s.KKD", Mask(mask)}};
+}
+
+}  // namespace
+
+MenuBox ConfirmPanelBox() { return {200, 200, 400, 200}; }
+MenuBox ConfirmButtonBox(int button) { return {button == 0 ? 240 : 420, 320, 140, 44}; }
+MenuBox TitleButtonBox(int button) { return {300, 240 + 60 * button, 200, 44}; }
+MenuBox GameMenuButtonBox(int button) { return {500, 160 + 56 * button, 140, 44}; }
+MenuBox ConfigControlBox(int id) { return id >= 0 && id < CONFIG_IDS ? ConfigBoxes()[size_t(id)] : MenuBox{}; }
+
+uint32_t MenuLookColour(int menu, int button, int look) {
+    const uint32_t r = uint32_t(20 + 60 * look + 5 * menu);
+    const uint32_t g = uint32_t(40 + (button * 37) % 200);
+    const uint32_t b = uint32_t(200 - 40 * look + 10 * menu);
+    return r << 16 | g << 8 | b;
+}
+
+std::vector<PackFile> MenuImageFiles() {
+    std::vector<PackFile> files;
+    for (auto part : {ConfirmFiles(), TitleFiles(), GameMenuFiles(), ConfigFiles()})
+        files.insert(files.end(), part.begin(), part.end());
+    return files;
+}
+
+}  // namespace tools
