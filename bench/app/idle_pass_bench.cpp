@@ -19,6 +19,8 @@
 #include "platform/headless_host.h"
 #include "platform/sdl_host.h"
 #include "scenario/scenario_engine.h"
+#include "ui/layer/sys_menu.h"
+#include "ui/layer/sys_menu_manager.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
 #include "graphics/screen.h"
@@ -40,19 +42,24 @@ constexpr const char* WAITING_START = "wait 100000000\n";
 constexpr const char* COUNTING_START = "set_var_count 4\nloop:\ninc_var 1\ngoto loop\n";
 
 // A main window over a temporary game on the given host, with the given start
-// scenario, or over a copy of the demo.
+// scenario, or over a copy of the demo (with its own start scenario unless one is given).
 struct Game {
     explicit Game(platform::Host& host, const char* start = WAITING_START,
-                  const std::vector<tools::PackFile>& images = {}) {
+                  const std::vector<tools::PackFile>& images = {}, bool onDemo = false) {
         setenv("XDG_RUNTIME_DIR", folder.Dir().c_str(), 1);
-        if (start) {
-            folder.AddFolderPart("KKD", images);
-            std::vector<std::string> errors;
-            if (auto file = tools::AssembleScenarioFile(start, &errors)) folder.AddFile("ISF/START.isf", *file);
-        } else {
+        if (onDemo || !start) {
             std::filesystem::copy(TM_DEMO_DIR, folder.Dir(), std::filesystem::copy_options::recursive |
                                                                std::filesystem::copy_options::overwrite_existing);
             for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) std::filesystem::remove(folder.Path(stray));
+        } else {
+            folder.AddFolderPart("KKD", images);
+        }
+        if (start) {
+            std::vector<std::string> errors;
+            if (auto file = tools::AssembleScenarioFile(start, &errors)) {
+                if (onDemo) std::filesystem::remove(folder.Path("ISF/START.isf"));
+                folder.AddFile("ISF/START.isf", *file);
+            }
         }
         platform::SetHost(&host);
         theApp.m_strGameDir = folder.Dir();
@@ -71,6 +78,14 @@ struct Game {
     tools::TempGame folder;
     bool ok = false;
 };
+
+// Ends the run without the quit question.
+void CloseAtOnce(platform::Host& host) {
+    platform::HostEvent close;
+    close.type = platform::EventType::Close;
+    close.value = platform::CLOSE_AT_ONCE;
+    host.PostEvent(close);
+}
 
 // Nanoseconds of what a pass costs at least: reading the clock and the key state.
 double ClockAndKeysNs(platform::HeadlessHost& host) {
@@ -162,14 +177,20 @@ void BM_WaitingForAClick(benchmark::State& state) {
     Game game(host, nullptr);
     if (!game.ok) return state.SkipWithError("no main window");
     for (auto _ : state) {
-        bool measuring = false, closed = false, music = false;
+        bool measuring = false, closed = false, music = false, started = false;
         double cpu0 = 0, windowCpu0 = 0, windowCpu = 0;
         long passes = 0;
         auto t0 = std::chrono::steady_clock::now();
         RunMainLoop(host, [&] {
             const auto now = std::chrono::steady_clock::now();
             if (!measuring) {
-                // The title and the first wipe come first; the count starts at the first click wait.
+                // The title and the first wipe come first; the title screen's start button is
+                // pressed for the player; the count starts at the first click wait.
+                if (CSysMenu* title = theMainWnd->m_pMenuMgr ? theMainWnd->m_pMenuMgr->Menu(MENU_TITLE) : nullptr;
+                    title && title->IsActive() && title->State() == MENU_STATE_RUNNING && !started) {
+                    started = true;
+                    title->OnButton(0);
+                }
                 if (theMainWnd->m_pEngine->GetState() != CScenarioEngine::WAIT_INPUT &&
                     !theMainWnd->m_pScreen->IsAnyWindowWaitingClick())
                     return;
@@ -184,7 +205,7 @@ void BM_WaitingForAClick(benchmark::State& state) {
                 const CSoundDevice* device = theMainWnd->m_pSound ? theMainWnd->m_pSound->GetDevice() : nullptr;
                 music = device && device->IsPlaying(SLOT_BGM);
                 windowCpu = CpuSeconds(RUSAGE_THREAD) - windowCpu0;
-                theMainWnd->PostClose();
+                CloseAtOnce(host);
             }
         });
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -202,13 +223,14 @@ BENCHMARK(BM_WaitingForAClick)->Iterations(1)->Unit(benchmark::kSecond);
 // its wakes a second. Needs an X display, like the case above.
 void BM_RevealingInAWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) return state.SkipWithError("no X display");
-    std::string start = "show_slot 0, 0, 0\nsetup_msg_window 0, 0, \"WAKU.kkp\"\nmove_msg_window 0, 20, 420, 0, 0, 0\n"
+    std::string start = "show_slot 0, 0, 0\nsetup_msg_window 0, 0, \"waku.kkp\"\nmove_msg_window 0, 20, 420, 0, 0, 0\n"
                         "set_text_speed 0, 1\nopen_msg_window 0\nloop:\nnumbered_message 0, 0, \"{page}";
     for (int i = 0; i < 100; ++i) start += "漢";
     start += "\"\ngoto loop\n";
     platform::SdlHost host;
     if (!host.Init()) return state.SkipWithError("SDL video unavailable");
-    Game game(host, start.c_str(), {{"WAKU.kkp", WriteKkp(WritePng(SolidPng(760, 160, 20, 30, 60, 220)))}});
+    // Over the demo's pictures, the menus' among them.
+    Game game(host, start.c_str(), {}, true);
     if (!game.ok) return state.SkipWithError("no main window");
     for (auto _ : state) {
         bool measuring = false, closed = false;
@@ -231,7 +253,7 @@ void BM_RevealingInAWindow(benchmark::State& state) {
             if (!closed && now - t0 > std::chrono::seconds(10)) {
                 closed = true;
                 windowCpu = CpuSeconds(RUSAGE_THREAD) - windowCpu0;
-                theMainWnd->PostClose();
+                CloseAtOnce(host);
             }
         });
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
