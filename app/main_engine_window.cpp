@@ -95,6 +95,10 @@ bool CMainEngineWindow::OpenConfirmMenu(int mode, std::function<void(int)> onAns
 
 bool CMainEngineWindow::OpenConfigMenu() { return m_wnd.OpenConfigMenu(); }
 
+bool CMainEngineWindow::OpenSaveMenu() { return m_wnd.OpenSaveMenu(); }
+
+bool CMainEngineWindow::OpenLoadMenu() { return m_wnd.OpenLoadMenu(); }
+
 bool CMainEngineWindow::OpenTitleMenu(int variable) { return m_wnd.OpenTitleMenu(variable); }
 bool CMainEngineWindow::ReopenFileSet(int kind, const std::string& name) {
     struct Place { CFileSet* set; const std::string& folder; int cache; };

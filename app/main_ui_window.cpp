@@ -6,10 +6,12 @@
 #include "app/cursor_manager.h"
 #include "app/main_wnd.h"
 #include "resources/save_file.h"
+#include "resources/save_slot.h"
 #include "scenario/scenario_engine.h"
 #include "ui/message/msg_window_set.h"
 
 #include <algorithm>
+#include <cstring>
 
 void CMainUiWindow::Repaint(const Rect& rect) { m_wnd.Repaint(&rect); }
 
@@ -51,6 +53,24 @@ bool CMainUiWindow::WaitInEffect(uint32_t ms) {
 
 bool CMainUiWindow::GetSlotInfo(int slot, char* block) {
     return m_wnd.m_pEngine && m_wnd.m_pEngine->GetSlotInfo(slot, block);
+}
+
+int CMainUiWindow::FindNewestSlot() { return CScenarioEngine::FindNewestSlot(); }
+
+bool CMainUiWindow::IsSlotUsed(int slot) { return CScenarioEngine::IsSlotUsed(slot); }
+
+bool CMainUiWindow::GetSlotDate(int slot, SlotDate& date) {
+    return m_wnd.m_pEngine && m_wnd.m_pEngine->GetSlotDate(slot, date);
+}
+
+bool CMainUiWindow::SaveSlot(int slot) { return m_wnd.m_pEngine && m_wnd.m_pEngine->SaveSlot(slot, -1); }
+
+bool CMainUiWindow::LoadGame(int slot) { return m_wnd.m_pEngine && m_wnd.m_pEngine->LoadGame(slot); }
+
+bool CMainUiWindow::LoadSlotThumbnail(int slot) { return m_wnd.LoadSlotThumbnail(slot); }
+
+std::string CMainUiWindow::ThumbImage() {
+    return std::string(m_wnd.m_szThumbImage, strnlen(m_wnd.m_szThumbImage, sizeof m_wnd.m_szThumbImage));
 }
 
 void CMainUiWindow::ShowNotice(const std::string& text) { m_wnd.ShowMessage(text, MB_OK); }

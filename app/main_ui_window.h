@@ -44,6 +44,13 @@ public:
     bool HasQuickSave() override;
     void QuickLoad() override;
     void OnQuickLoadAnswer(int answer) override;
+    int FindNewestSlot() override;
+    bool IsSlotUsed(int slot) override;
+    bool GetSlotDate(int slot, SlotDate& date) override;
+    bool SaveSlot(int slot) override;
+    bool LoadGame(int slot) override;
+    bool LoadSlotThumbnail(int slot) override;
+    std::string ThumbImage() override;
 
 private:
     CMainWnd& m_wnd;

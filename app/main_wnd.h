@@ -137,6 +137,10 @@ public:
     bool IsMenuOpen(int index) const;
     bool NotifyGameLoaded();
     void SetMenuMode(int index, int32_t mode);
+    // A used slot's thumbnail into its row of the menus' thumbnail strip
+    // (app/main_wnd_thumbnails.cpp); false without a strip or a readable slot.
+    // The save and load screens read every used slot's when they open.
+    bool LoadSlotThumbnail(int slot);
     void SetMenuResourceName(int index, int slot, const std::string& name);
     bool PlayMenuSound(const char* name, bool skip, int volume);
 

@@ -68,8 +68,8 @@ public:
 
 class CDrawOpLog {
 public:
-    explicit CDrawOpLog(CDrawOpStage* stage = nullptr) : m_pStage(stage) {}
-    virtual ~CDrawOpLog() = default;
+    explicit CDrawOpLog(CDrawOpStage* stage = nullptr);
+    virtual ~CDrawOpLog();
     void SetStage(CDrawOpStage* stage) { m_pStage = stage; }
 
     void RecordDelete(uint32_t slot);
@@ -116,8 +116,11 @@ private:
     // Replay: draws the record (and its group) onto a surface; returns where to go on.
     RecordIter ReplayGroup(uint32_t slot, CSurface* target, RecordIter at, RecordIter end, int depth);
     void ReplayRecord(uint32_t slot, CSurface* target, const DrawOpRecord& record);
+    // The surface a group at this depth is composed on, kept from one group (and load) to the next.
+    CSurface* GroupSurface(int depth, int32_t w, int32_t h);
 
     CDrawOpStage* m_pStage;
     std::list<DrawOpRecord> m_Records;
     uint32_t m_bDisabled = 0;
+    std::vector<std::unique_ptr<CSurface>> m_GroupSurfaces;
 };

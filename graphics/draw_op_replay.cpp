@@ -98,6 +98,19 @@ bool CDrawOpLog::Replay(const uint8_t* blob, size_t size) {
     return true;
 }
 
+CDrawOpLog::CDrawOpLog(CDrawOpStage* stage) : m_pStage(stage) {}
+CDrawOpLog::~CDrawOpLog() = default;
+
+CSurface* CDrawOpLog::GroupSurface(int depth, int32_t w, int32_t h) {
+    if (m_GroupSurfaces.size() <= size_t(depth)) m_GroupSurfaces.resize(size_t(depth) + 1);
+    auto& s = m_GroupSurfaces[size_t(depth)];
+    if (s && s->Width() == w && s->Height() == h) return s.get();
+    s = std::make_unique<CSurface>();
+    if (s->Create32Bit(w, h, true) && s->CreateAlphaPlane(w, h, true)) return s.get();
+    s.reset();
+    return nullptr;
+}
+
 CDrawOpLog::RecordIter CDrawOpLog::ReplayGroup(uint32_t slot, CSurface* temp, RecordIter at, RecordIter end,
                                                int depth) {
     const DrawOpRecord& first = *at;
@@ -114,10 +127,17 @@ CDrawOpLog::RecordIter CDrawOpLog::ReplayGroup(uint32_t slot, CSurface* temp, Re
     if (!target) return groupEnd;
 
     // The group is composed once on a surface with an alpha plane, then drawn by its operation.
-    CSurface group;
-    if (!group.Create32Bit(target->Width(), target->Height(), true) ||
-        !group.CreateAlphaPlane(target->Width(), target->Height(), true)) {
-        return groupEnd;
+    CSurface* scratch = GroupSurface(depth, target->Width(), target->Height());
+    if (!scratch) return groupEnd;
+    CSurface& group = *scratch;
+    // Only the group's rectangle is drawn back and every operation works pixel by pixel in place, so
+    // only that rectangle must start as a new surface would; a fill as the first record covers it.
+    if (first.kind == DRAWOP_IMAGE) {
+        const Rect r = IntersectRects(first.dest, group.Bounds());
+        for (int32_t y = r.top; y < r.bottom; ++y) {
+            std::memset(group.Row(y) + size_t(r.left) * 4, 0, size_t(r.Width()) * 4);
+            std::memset(group.AlphaPlane() + size_t(y) * size_t(group.Width()) + size_t(r.left), 0, size_t(r.Width()));
+        }
     }
     DrawOpRecord placed = first;
     placed.groupOp = DRAWOP_DIRECT;
@@ -162,8 +182,12 @@ void CDrawOpLog::ReplayRecord(uint32_t slot, CSurface* temp, const DrawOpRecord&
         if (temp) SetAlpha(*target, shown, IsBlack(record.colour) ? 0 : 255);
         return;
     }
-    const auto fill = FillSource(record, shown);
-    if (!fill) return;
-    Compose(*target, temp != nullptr, *fill, fill->Bounds(), {shown.left, shown.top}, record.groupOp,
-            record.Opacity(), !IsBlack(record.colour));
+    // Every row of a fill is the same and these operations work row by row, so one row of it
+    // is drawn down the rectangle rather than a picture of the whole made first.
+    if (shown.IsEmpty()) return;
+    const auto row = FillSource(record, {0, 0, shown.Width(), 1});
+    if (!row) return;
+    for (int32_t y = shown.top; y < shown.bottom; ++y)
+        Compose(*target, temp != nullptr, *row, row->Bounds(), {shown.left, y}, record.groupOp, record.Opacity(),
+                !IsBlack(record.colour));
 }

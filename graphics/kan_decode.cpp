@@ -3,48 +3,196 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/pixel_kernels.h"
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
-// A cursor over one stream of the file; a read past its end leaves ok false.
-class KanStream {
-public:
-    KanStream(const uint8_t* p, size_t n) : m_p(p), m_end(p + n) {}
-    bool ok() const { return m_ok; }
-    // One count: a byte below 0x80, else two bytes of 15 bits, and from 0x7FFF on the u32 after them.
-    uint32_t Count() {
-        if (!Need(1)) return 0;
-        const uint8_t b = *m_p++;
-        if (b < 0x80) return b;
-        if (!Need(1)) return 0;
-        const uint32_t v = uint32_t(b & 0x7F) << 8 | *m_p++;
-        if (v < 0x7FFF) return v;
-        if (!Need(4)) return 0;
-        uint32_t big;
-        std::memcpy(&big, m_p, 4);
-        m_p += 4;
-        return big;
-    }
-    bool Pixel(uint32_t& out) {
-        if (!Need(3)) return false;
-        out = uint32_t(m_p[0]) | uint32_t(m_p[1]) << 8 | uint32_t(m_p[2]) << 16;
-        m_p += 3;
+// The fast paths write up to 31 pixels ahead of what they decoded (a run rounded up, the rest
+// of a group of eight after a repeat) and leave it to the stream to write over them. They run
+// only while this much stream is left: more than 31 pixels take even at their longest coding
+// (a pixel and a six-byte count each), so the stream cannot stop before it has written over
+// them. Near the stream's end only exact writes are made, and a stream that stops early leaves
+// the rest of the frame as it was.
+constexpr ptrdiff_t AHEAD_BYTES = 512;
+constexpr size_t SHORT_RUN = 32;
+
+// The unread part of one stream of the file.
+struct Cursor {
+    const uint8_t* at;
+    const uint8_t* end;
+    size_t Left() const { return size_t(end - at); }
+    // A read past the end leaves the stream empty, so nothing more is taken from it.
+    void Stop() { at = end; }
+};
+
+// One count: a byte below 0x80, else two bytes of 15 bits, and from 0x7FFF on the u32 after them.
+bool ReadCount(Cursor& c, uint32_t& out) {
+    if (c.Left() < 1) return false;
+    const uint8_t b = c.at[0];
+    if (b < 0x80) {
+        c.at += 1;
+        out = b;
         return true;
     }
-    // The pixel loop reads straight from the bytes; Advance gives the cursor back.
-    const uint8_t* At() const { return m_p; }
-    const uint8_t* End() const { return m_end; }
-    void Advance(const uint8_t* to) { m_p = to; }
-
-private:
-    bool Need(size_t n) {
-        if (m_ok && size_t(m_end - m_p) >= n) return true;
-        m_ok = false;
+    if (c.Left() < 2) {
+        c.Stop();
         return false;
     }
-    const uint8_t* m_p;
-    const uint8_t* m_end;
-    bool m_ok = true;
-};
+    const uint32_t v = uint32_t(b & 0x7F) << 8 | c.at[1];
+    if (v < 0x7FFF) {
+        c.at += 2;
+        out = v;
+        return true;
+    }
+    if (c.Left() < 6) {
+        c.Stop();
+        return false;
+    }
+    std::memcpy(&out, c.at + 2, 4);
+    c.at += 6;
+    return true;
+}
+
+uint32_t Pixel(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16; }
+
+// k copies of v at d; with ahead (a SIMD path with stream to spare), up to room pixels may be
+// written (room >= k).
+void FillRun(uint32_t* d, size_t k, size_t room, uint32_t v, bool ahead) {
+    size_t j = 0;
+#if defined(__SSE2__)
+    if (ahead && room >= ((k + 7) & ~size_t(7))) {
+        const __m128i v4 = _mm_set1_epi32(int32_t(v));
+        do {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), v4);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j + 4), v4);
+            j += 8;
+        } while (j < k);
+        return;
+    }
+#else
+    (void)room;
+    (void)ahead;
+#endif
+    for (; j < k; ++j) d[j] = v;
+}
+
+// Reads groups of eight pixels while none repeats the one before it, up to room pixels and while
+// left bytes hold more than AHEAD_BYTES; every group is stored whole. A group with a repeat ends
+// the call at that pixel: repeat is set and last is the repeated pixel. Returns the pixels taken.
+using GroupReader = size_t (*)(uint32_t* d, size_t room, const uint8_t* at, size_t left, uint32_t& last,
+                               bool& repeat);
+
+#if defined(__SSE2__)
+// Four 3-byte pixels from the first twelve bytes of x, each in a lane.
+__m128i Unpack4(__m128i x) {
+    const __m128i ab = _mm_unpacklo_epi32(x, _mm_srli_si128(x, 3));
+    const __m128i cd = _mm_unpacklo_epi32(_mm_srli_si128(x, 6), _mm_srli_si128(x, 9));
+    return _mm_and_si128(_mm_unpacklo_epi64(ab, cd), _mm_set1_epi32(0x00FFFFFF));
+}
+
+// The group's lanes that repeat the pixel before them, one bit each.
+int Repeats(__m128i lo, __m128i hi, __m128i loBefore, __m128i hiBefore) {
+    return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(lo, loBefore))) |
+           _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(hi, hiBefore))) << 4;
+}
+
+size_t Sse2Groups(uint32_t* d, size_t room, const uint8_t* at, size_t left, uint32_t& last, bool& repeat) {
+    size_t taken = 0;
+    for (; room - taken >= 8 && left - 3 * taken >= size_t(AHEAD_BYTES); taken += 8) {
+        const uint8_t* p = at + 3 * taken;
+        const __m128i lo = Unpack4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        const __m128i hi = Unpack4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)));
+        const __m128i loBefore = _mm_or_si128(_mm_slli_si128(lo, 4), _mm_cvtsi32_si128(int32_t(last)));
+        const __m128i hiBefore = _mm_or_si128(_mm_slli_si128(hi, 4), _mm_srli_si128(lo, 12));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + taken), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + taken + 4), hi);
+        const int same = Repeats(lo, hi, loBefore, hiBefore);
+        if (same) {
+            taken += size_t(__builtin_ctz(unsigned(same))) + 1;
+            last = d[taken - 1];
+            repeat = true;
+            return taken;
+        }
+        last = d[taken + 7];
+    }
+    return taken;
+}
+
+// The commonest coding in drawn pictures, a new pixel, the same again and a one-byte count, read
+// as a whole while room holds the run rounded up to 8 and the stream more than AHEAD_BYTES: its
+// only data-dependent branch is whether the next bytes are one too. Returns the pixels taken; at moves past them.
+size_t Sse2Runs(uint32_t* d, size_t room, const uint8_t*& at, size_t left, uint32_t& last) {
+    const uint8_t* const start = at;
+    size_t taken = 0;
+    while (left - size_t(at - start) >= size_t(AHEAD_BYTES)) {
+        uint64_t x;
+        std::memcpy(&x, at, 8);
+        const uint32_t p = uint32_t(x) & 0x00FFFFFF, q = uint32_t(x >> 24) & 0x00FFFFFF;
+        const uint32_t c = uint32_t(x >> 48) & 0xFF;
+        const size_t run = std::max<size_t>(c, 2);
+        if (p == last || p != q || c >= 0x80) break;
+        // Blocks of 32 where the room allows, else of 8 (toward a span's end).
+        const size_t block = room - taken >= ((run + 31) & ~size_t(31)) ? 32 : 8;
+        if (room - taken < ((run + block - 1) & ~(block - 1))) break;
+        const __m128i v4 = _mm_set1_epi32(int32_t(p));
+        auto* q4 = reinterpret_cast<__m128i*>(d + taken);
+        if (block == 32) {
+            for (size_t j = 0; j < run; j += 32, q4 += 8) {
+                for (int m = 0; m < 8; ++m) _mm_storeu_si128(q4 + m, v4);
+            }
+        } else {
+            for (size_t j = 0; j < run; j += 8, q4 += 2) {
+                _mm_storeu_si128(q4, v4);
+                _mm_storeu_si128(q4 + 1, v4);
+            }
+        }
+        taken += run;
+        at += 7;
+        last = p;
+    }
+    return taken;
+}
+
+// Only called on the AVX2 path, whose processors all run SSSE3: one byte shuffle unpacks four pixels.
+__attribute__((target("ssse3"))) size_t Ssse3Groups(uint32_t* d, size_t room, const uint8_t* at, size_t left,
+                                                   uint32_t& last, bool& repeat) {
+    const __m128i unpack = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    __m128i before = _mm_set1_epi32(int32_t(last));
+    size_t taken = 0;
+    for (; room - taken >= 8 && left - 3 * taken >= size_t(AHEAD_BYTES); taken += 8) {
+        const uint8_t* p = at + 3 * taken;
+        const __m128i lo = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), unpack);
+        const __m128i hi = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)), unpack);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + taken), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + taken + 4), hi);
+        const int same = Repeats(lo, hi, _mm_alignr_epi8(lo, before, 12), _mm_alignr_epi8(hi, lo, 12));
+        if (same) {
+            taken += size_t(__builtin_ctz(unsigned(same))) + 1;
+            last = d[taken - 1];
+            repeat = true;
+            return taken;
+        }
+        before = hi;
+    }
+    if (taken) last = d[taken - 1];
+    return taken;
+}
+#endif
+
+GroupReader PathGroups() {
+#if defined(__SSE2__)
+    switch (CurrentPixelPath()) {
+        case PixelPath::Avx2: return Ssse3Groups;
+        case PixelPath::Sse2: return Sse2Groups;
+        default: break;
+    }
+#endif
+    return nullptr;
+}
 
 // The pixel stream's state within one frame: the last pixel it gave and the copies of it still owed.
 struct PixelRun {
@@ -55,81 +203,60 @@ struct PixelRun {
 
 // Writes up to n pixels from the stream at dest[i...]; returns how many were written.
 // A run count follows a pixel equal to the one before it unless that pixel ends the frame.
-// The run's state is kept in locals: the pixels written could alias it.
-size_t CopyPixels(uint32_t* dest, size_t i, size_t n, size_t total, KanStream& s, PixelRun& state) {
+// The run's state and the cursor are kept in locals: the pixels written could alias them.
+size_t CopyPixels(uint32_t* dest, size_t i, size_t n, size_t total, Cursor& stream, PixelRun& state,
+                  GroupReader groups) {
     const size_t start = i, end = i + n;
+    Cursor s = stream;
     uint32_t last = state.last, owed = state.owed;
     bool any = state.any;
+    if (i < end && !any) {
+        // The first pixel of the frame starts no run.
+        if (s.Left() < 3) {
+            stream.Stop();
+            return 0;
+        }
+        last = dest[i++] = Pixel(s.at);
+        s.at += 3;
+        any = true;
+    }
     while (i < end) {
         if (owed) {
             const size_t k = std::min<size_t>(owed, end - i);
-            uint32_t* d = dest + i;
-            const uint32_t four[4] = {last, last, last, last};
-            size_t j = 0;
-            if (k <= 16 && end - i >= 16) {
-                // A short run in a long span: sixteen copies at once, the ones past the run written over later.
-                std::memcpy(d, four, sizeof four);
-                std::memcpy(d + 4, four, sizeof four);
-                std::memcpy(d + 8, four, sizeof four);
-                std::memcpy(d + 12, four, sizeof four);
-                j = k;
-            }
-            for (; j + 4 <= k; j += 4) std::memcpy(d + j, four, sizeof four);
-            for (; j < k; ++j) d[j] = last;
+            FillRun(dest + i, k, end - i, last, groups && s.Left() >= size_t(AHEAD_BYTES));
             i += k;
             owed -= uint32_t(k);
             continue;
         }
-        uint32_t p;
-        if (!any) {
-            // The first pixel of the frame starts no run.
-            if (!s.Pixel(p)) break;
-            dest[i++] = p;
-            last = p;
-            any = true;
-            continue;
-        }
-        // The hot loop: pixels loaded four bytes at a time while four remain, until one repeats.
-        const uint8_t* at = s.At();
-        const uint8_t* const streamEnd = s.End();
         bool repeat = false;
-        while (i < end) {
-            // Four pixels from twelve bytes at once, while none of them repeats the one before it.
-            while (end - i >= 4 && streamEnd - at >= 12) {
-                uint32_t a, b, c;
-                std::memcpy(&a, at, 4);
-                std::memcpy(&b, at + 4, 4);
-                std::memcpy(&c, at + 8, 4);
-                const uint32_t p0 = a & 0x00FFFFFF, p1 = a >> 24 | (b & 0xFFFF) << 8;
-                const uint32_t p2 = b >> 16 | (c & 0xFF) << 16, p3 = c >> 8;
-                if (p0 == last || p1 == p0 || p2 == p1 || p3 == p2) break;
-                dest[i] = p0;
-                dest[i + 1] = p1;
-                dest[i + 2] = p2;
-                dest[i + 3] = p3;
-                i += 4;
-                at += 12;
-                last = p3;
-            }
-            if (i >= end || streamEnd - at < 3) break;
-            p = uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16;
-            at += 3;
-            dest[i++] = p;
-            if (p == last) {
-                repeat = true;
+        if (groups) {
+#if defined(__SSE2__)
+            i += Sse2Runs(dest + i, end - i, s.at, s.Left(), last);
+#endif
+            const size_t taken = groups(dest + i, end - i, s.at, s.Left(), last, repeat);
+            i += taken;
+            s.at += 3 * taken;
+            if (i >= end) break;
+        }
+        if (!repeat) {
+            if (s.Left() < 3) {
+                s.Stop();
                 break;
             }
+            const uint32_t p = Pixel(s.at);
+            s.at += 3;
+            dest[i++] = p;
+            repeat = p == last;
             last = p;
+            if (!repeat) continue;
         }
-        s.Advance(at);
-        // Out of stream (the span may still want pixels) or the span is done.
-        if (!repeat) break;
         if (i < total) {
-            const uint32_t c = s.Count();
-            if (!s.ok()) break;
+            uint32_t c;
+            if (!ReadCount(s, c)) break;
             owed = c > 2 ? c - 2 : 0;
         }
     }
+    stream = s;
     state = {last, any, owed};
     return i - start;
 }
@@ -139,9 +266,9 @@ size_t CopyPixels(uint32_t* dest, size_t i, size_t n, size_t total, KanStream& s
 void DecodeKanFullFrame(uint32_t* dest, const uint8_t* data, size_t size, int32_t w, int32_t h) {
     if (w <= 0 || h <= 0) return;
     const size_t total = size_t(w) * size_t(h);
-    KanStream s(data, size);
+    Cursor s{data, data + size};
     PixelRun run;
-    CopyPixels(dest, 0, total, total, s, run);
+    CopyPixels(dest, 0, total, total, s, run, PathGroups());
 }
 
 void DecodeKanDeltaFrame(uint32_t* dest, const uint8_t* file, size_t fileSize, size_t dataOffset, int32_t w,
@@ -151,18 +278,19 @@ void DecodeKanDeltaFrame(uint32_t* dest, const uint8_t* file, size_t fileSize, s
     std::memcpy(&rel, file + dataOffset, 4);
     const size_t pixels = size_t(uint32_t(uint32_t(dataOffset) + rel));
     if (pixels >= fileSize) return;
-    KanStream control(file + dataOffset + 4, fileSize - dataOffset - 4);
-    KanStream stream(file + pixels, fileSize - pixels);
+    Cursor control{file + dataOffset + 4, file + fileSize};
+    Cursor stream{file + pixels, file + fileSize};
     PixelRun run;
     const size_t total = size_t(w) * size_t(h);
+    const GroupReader groups = PathGroups();
     size_t i = 0;
     bool copying = true;
     while (i < total) {
-        const uint32_t n = control.Count();
-        if (!control.ok()) break;
+        uint32_t n;
+        if (!ReadCount(control, n)) break;
         const size_t span = std::min<size_t>(n, total - i);
         if (copying) {
-            const size_t got = CopyPixels(dest, i, span, total, stream, run);
+            const size_t got = CopyPixels(dest, i, span, total, stream, run, groups);
             i += got;
             if (got < span) break;
         } else {

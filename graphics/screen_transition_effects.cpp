@@ -2,6 +2,7 @@
 // block sweep) and the crossfade.
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "graphics/effect_colour_fade.h"
@@ -14,6 +15,33 @@
 namespace {
 
 uint32_t Now() { return platform::NowMs(); }
+
+bool IsDue(uint32_t at) { return int32_t(Now() - at) >= 0; }
+
+// Bands that meet along a whole side become one, so the bands of steps drawn together are
+// copied as wide as they lie rather than one narrow band at a time.
+void MergeBands(std::vector<Rect>& bands) {
+    std::erase_if(bands, [](const Rect& b) { return b.IsEmpty(); });
+    for (const bool sideBySide : {true, false}) {
+        std::sort(bands.begin(), bands.end(), [&](const Rect& x, const Rect& y) {
+            return sideBySide ? std::tie(x.top, x.bottom, x.left) < std::tie(y.top, y.bottom, y.left)
+                              : std::tie(x.left, x.right, x.top) < std::tie(y.left, y.right, y.top);
+        });
+        size_t n = 0;
+        for (size_t k = 0; k < bands.size(); ++k) {
+            const Rect b = bands[k];
+            Rect* m = n ? &bands[n - 1] : nullptr;
+            if (m && sideBySide && m->top == b.top && m->bottom == b.bottom && b.left <= m->right) {
+                m->right = std::max(m->right, b.right);
+            } else if (m && !sideBySide && m->left == b.left && m->right == b.right && b.top <= m->bottom) {
+                m->bottom = std::max(m->bottom, b.bottom);
+            } else {
+                bands[n++] = b;
+            }
+        }
+        bands.resize(n);
+    }
+}
 
 }  // namespace
 
@@ -38,10 +66,10 @@ void CScreen::CopyTransBand(const Rect& rel) {
 // The bands of one step, row by row across all of them (narrow column bands copied one
 // at a time would walk the pictures column-wise), into the slot and the window alike.
 void CScreen::CopyTransBands(std::vector<Rect>& bands) {
+    for (Rect& b : bands) b = IntersectRects(b, {0, 0, m_nTransWidth, m_nTransHeight});
+    MergeBands(bands);
     Rect bound{};
-    for (Rect& b : bands) {
-        b = IntersectRects(b, {0, 0, m_nTransWidth, m_nTransHeight});
-        if (b.IsEmpty()) continue;
+    for (const Rect& b : bands) {
         bound = bound.IsEmpty() ? b
                                 : Rect{std::min(bound.left, b.left), std::min(bound.top, b.top),
                                        std::max(bound.right, b.right), std::max(bound.bottom, b.bottom)};
@@ -129,15 +157,20 @@ void CScreen::Blinds(int32_t d, int32_t p1, int32_t p2, bool rows) {
     const int64_t drawn = std::min(steps, (e + p2 - 1) / p2);
     bool open = true;
     std::vector<Rect> bands;
-    for (int64_t k = 0; open && k < drawn; ++k) {
+    for (int64_t k = 0; open && k < drawn;) {
+        // The steps already due by now are drawn together and shown once.
+        int64_t next = k + 1;
+        while (next < drawn && IsDue(t0 + uint32_t(next * stepTime))) ++next;
         bands.clear();
-        for (int64_t o = k * p2; o < e; o += p1) {
-            const int64_t len = o + p2 > e ? e - o : (k + 1) * p2 > p1 ? p1 - k * p2 : p2;
-            const int32_t a = int32_t(o), b = int32_t(std::min(o + len, e));
-            bands.push_back(rows ? Rect{0, a, m_nTransWidth, b} : Rect{a, 0, b, m_nTransHeight});
+        for (; k < next; ++k) {
+            for (int64_t o = k * p2; o < e; o += p1) {
+                const int64_t len = o + p2 > e ? e - o : (k + 1) * p2 > p1 ? p1 - k * p2 : p2;
+                const int32_t a = int32_t(o), b = int32_t(std::min(o + len, e));
+                bands.push_back(rows ? Rect{0, a, m_nTransWidth, b} : Rect{a, 0, b, m_nTransHeight});
+            }
         }
         CopyTransBands(bands);
-        open = WaitUntil(t0 + uint32_t((k + 1) * stepTime));
+        open = WaitUntil(t0 + uint32_t(k * stepTime));
     }
     if (open && drawn < steps) WaitUntil(t0 + uint32_t(steps * stepTime));
     CopyTransBand({0, 0, m_nTransWidth, m_nTransHeight});
@@ -157,25 +190,35 @@ void CScreen::BlockSweep(int32_t d, int32_t p1, int32_t p2, bool rows) {
         const int32_t a = int32_t(std::clamp<int64_t>(o, 0, e)), b = int32_t(std::clamp<int64_t>(o + p2, 0, e));
         return rows ? Rect{0, a, m_nTransWidth, b} : Rect{a, 0, b, m_nTransHeight};
     };
+    // A pass whose strips all lie outside the extent draws nothing.
+    auto outside = [&](int64_t pass) {
+        const int64_t a = pass * p2, mirrored = blocks * p1 - a - p2;
+        return a >= e && mirrored - (blocks - 1) * p1 >= e;
+    };
+    const int64_t steps = passes * blocks;
     bool open = true;
-    std::vector<Rect> pair;
-    for (int64_t pass = 0; open && pass < passes;) {
-        const int64_t a = pass * p2;
-        const int64_t mirrored = blocks * p1 - a - p2;
-        // A pass whose strips all lie outside the extent draws nothing: skip to the first pass
-        // whose mirrored strip comes back into it, keeping the timetable.
-        if (a >= e && mirrored - (blocks - 1) * p1 >= e) {
-            const int64_t next = std::max(pass + 1, (int64_t(p1) - e) / p2 - 2);
-            pass = std::min(next, passes);
-            open = WaitUntil(t0 + uint32_t(pass * blocks * stepTime));
+    std::vector<Rect> bands;
+    for (int64_t s = 0; open && s < steps;) {
+        if (s % blocks == 0 && outside(s / blocks)) {
+            // Skip to the first pass whose mirrored strip comes back into the extent, keeping the timetable.
+            const int64_t next = std::max(s / blocks + 1, (int64_t(p1) - e) / p2 - 2);
+            s = std::min(next, passes) * blocks;
+            open = WaitUntil(t0 + uint32_t(s * stepTime));
             continue;
         }
-        for (int64_t j = 0; j < blocks; ++j) {
-            pair.assign({band(a + j * p1), band(mirrored - j * p1)});
-            CopyTransBands(pair);
-            if (!(open = WaitUntil(t0 + uint32_t((pass * blocks + j + 1) * stepTime)))) break;
+        // The steps already due by now are drawn together and shown once, up to a pass that draws nothing.
+        int64_t next = s + 1;
+        while (next < steps && !(next % blocks == 0 && outside(next / blocks)) && IsDue(t0 + uint32_t(next * stepTime)))
+            ++next;
+        bands.clear();
+        for (; s < next; ++s) {
+            const int64_t a = s / blocks * p2, j = s % blocks;
+            const int64_t mirrored = blocks * p1 - a - p2;
+            bands.push_back(band(a + j * p1));
+            bands.push_back(band(mirrored - j * p1));
         }
-        ++pass;
+        CopyTransBands(bands);
+        open = WaitUntil(t0 + uint32_t(s * stepTime));
     }
     CopyTransBand({0, 0, m_nTransWidth, m_nTransHeight});
 }

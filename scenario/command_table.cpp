@@ -162,7 +162,7 @@ constexpr CommandInfo COMMANDS[] = {
     {0xe2, "ignore_e2", "bbbw", CommandGroup::Ignored, DECODE_ONLY},
     {0xe3, "ignore_e3", "bbbws", CommandGroup::Ignored, DECODE_ONLY},
     {0xe4, "ignore_e4", "bbbbsssbvvvbww", CommandGroup::Ignored, DECODE_ONLY},
-    {0xe5, "open_save_load_menu", "b", CommandGroup::System, DECODE_ONLY},
+    {0xe5, "open_save_load_menu", "b", CommandGroup::System},
     {0xe6, "open_config_menu", "", CommandGroup::System},
     {0xe7, "ignore_e7", "bbb", CommandGroup::Ignored, DECODE_ONLY},
     {0xe8, "ignore_e8", "bbb", CommandGroup::Ignored, DECODE_ONLY},

@@ -10,6 +10,7 @@ constexpr uint8_t OP_CONFIRM = 0xb3;
 
 void CMenuCommands::Register(CDispatchTable& table) {
     table.Bind<&CMenuCommands::CmdConfirm>(OP_CONFIRM, *this);
+    table.Bind<&CMenuCommands::CmdOpenSaveLoadMenu>(0xe5, *this);
     table.Bind<&CMenuCommands::CmdOpenConfigMenu>(0xe6, *this);
     table.Bind<&CMenuCommands::CmdOpenTitleMenu>(0xe9, *this);
     table.Bind<&CMenuCommands::CmdEnableGameMenu>(0xf4, *this);
@@ -35,6 +36,17 @@ bool CMenuCommands::CmdConfirm() {
 void CMenuCommands::OnConfirmAnswer(int answer) {
     m_e.SetVariable(m_nResultVar, answer);
     m_e.ResumeFrom(OP_CONFIRM);
+}
+
+// 0 and 2 the save screen, 1 and 3 the load screen, anything else none.
+bool CMenuCommands::CmdOpenSaveLoadMenu() {
+    const uint8_t which = m_e.FetchByte();
+    if (CEngineWindow* window = m_e.Window()) {
+        if (which == 0 || which == 2) window->OpenSaveMenu();
+        else if (which == 1 || which == 3) window->OpenLoadMenu();
+    }
+    m_e.Resume();
+    return true;
 }
 
 bool CMenuCommands::CmdOpenConfigMenu() {

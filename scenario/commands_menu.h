@@ -1,5 +1,5 @@
 #pragma once
-// The menu commands: the configuration and title screens, the scenario's own
+// The menu commands: the save, load, configuration and title screens, the scenario's own
 // yes/no question (whose answer the engine waits for), and whether a right
 // click opens the game menu.
 #include <cstdint>
@@ -14,6 +14,7 @@ public:
 
 private:
     bool CmdConfirm();
+    bool CmdOpenSaveLoadMenu();
     bool CmdOpenConfigMenu();
     bool CmdOpenTitleMenu();
     bool CmdEnableGameMenu();

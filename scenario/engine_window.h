@@ -74,6 +74,8 @@ public:
     virtual bool IsConfirmMenuOpen() const { return false; }
     virtual bool OpenConfirmMenu(int /*mode*/, std::function<void(int)> /*onAnswer*/) { return false; }
     virtual bool OpenConfigMenu() { return false; }
+    virtual bool OpenSaveMenu() { return false; }
+    virtual bool OpenLoadMenu() { return false; }
     // The title screen writes the player's choice into the variable.
     virtual bool OpenTitleMenu(int /*variable*/) { return false; }
 

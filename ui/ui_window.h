@@ -16,6 +16,7 @@ class CMixer;
 class CScreen;
 class CSoundSystem;
 class CSurface;
+struct SlotDate;
 
 class CUiWindow {
 public:
@@ -86,4 +87,21 @@ public:
     virtual bool HasQuickSave() { return false; }
     virtual void QuickLoad() {}
     virtual void OnQuickLoadAnswer(int) {}
+
+    // The save slots 0 to 59, for the save and load screens; without the game
+    // behind them there is no save.
+    virtual int FindNewestSlot() { return -1; }
+    virtual bool IsSlotUsed(int) { return false; }
+    // A slot's date, or the local time for -1; false for a slot without a save.
+    virtual bool GetSlotDate(int, SlotDate&) { return false; }
+    // A save with the displayed picture as its thumbnail; false when nothing
+    // was saved (the save has told the player).
+    virtual bool SaveSlot(int) { return false; }
+    // A load into the running game; false, with the game as it was, when the
+    // slot could not be loaded.
+    virtual bool LoadGame(int) { return false; }
+    // Copies a used slot's thumbnail into its row of the thumbnail strip.
+    virtual bool LoadSlotThumbnail(int) { return false; }
+    // The image a save's thumbnail shows instead of the stage; empty for none.
+    virtual std::string ThumbImage() { return {}; }
 };

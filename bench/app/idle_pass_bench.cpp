@@ -19,13 +19,13 @@
 #include "platform/headless_host.h"
 #include "platform/sdl_host.h"
 #include "scenario/scenario_engine.h"
-#include "ui/layer/sys_menu.h"
-#include "ui/layer/sys_menu_manager.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
+#include "ui/layer/sys_menu_manager.h"
 #include "graphics/screen.h"
 #include "tools/images/kkp_writer.h"
 #include "tools/images/png_writer.h"
+#include "tools/menus/menu_images.h"
 #include "tools/scenario/assembler.h"
 #include "tools/testgame/temp_game.h"
 
@@ -177,20 +177,28 @@ void BM_WaitingForAClick(benchmark::State& state) {
     Game game(host, nullptr);
     if (!game.ok) return state.SkipWithError("no main window");
     for (auto _ : state) {
-        bool measuring = false, closed = false, music = false, started = false;
+        bool measuring = false, closed = false, music = false;
+        int titlePress = 0;
         double cpu0 = 0, windowCpu0 = 0, windowCpu = 0;
         long passes = 0;
         auto t0 = std::chrono::steady_clock::now();
         RunMainLoop(host, [&] {
             const auto now = std::chrono::steady_clock::now();
-            if (!measuring) {
-                // The title and the first wipe come first; the title screen's start button is
-                // pressed for the player; the count starts at the first click wait.
-                if (CSysMenu* title = theMainWnd->m_pMenuMgr ? theMainWnd->m_pMenuMgr->Menu(MENU_TITLE) : nullptr;
-                    title && title->IsActive() && title->State() == MENU_STATE_RUNNING && !started) {
-                    started = true;
-                    title->OnButton(0);
+            if (!measuring && titlePress < 2) {
+                // The demo opens on its title screen: its start button is pressed, then let go.
+                const CSysMenu* title = theMainWnd->m_pMenuMgr ? theMainWnd->m_pMenuMgr->Menu(MENU_TITLE) : nullptr;
+                if (title && title->IsActive() && title->State() == MENU_STATE_RUNNING) {
+                    const tools::MenuBox start = tools::TitleButtonBox(0);
+                    platform::HostEvent e;
+                    e.type = titlePress++ == 0 ? platform::EventType::ButtonDown : platform::EventType::ButtonUp;
+                    e.value = 1;
+                    e.x = start.cx();
+                    e.y = start.cy();
+                    host.PostEvent(e);
                 }
+            }
+            if (!measuring) {
+                // The title and the first wipe come first; the count starts at the first click wait.
                 if (theMainWnd->m_pEngine->GetState() != CScenarioEngine::WAIT_INPUT &&
                     !theMainWnd->m_pScreen->IsAnyWindowWaitingClick())
                     return;
@@ -219,8 +227,9 @@ void BM_WaitingForAClick(benchmark::State& state) {
 BENCHMARK(BM_WaitingForAClick)->Iterations(1)->Unit(benchmark::kSecond);
 
 // A real window revealing text for ten seconds: message window 0 prints a
-// 100-character message at the configured speed, again and again. The share of one core the program uses, the window's thread alone, and
-// its wakes a second. Needs an X display, like the case above.
+// 100-character message at the configured speed, again and again. The share of
+// one core the program uses, the window's thread alone, and its wakes and shown
+// frames a second. Needs an X display, like the case above.
 void BM_RevealingInAWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) return state.SkipWithError("no X display");
     std::string start = "show_slot 0, 0, 0\nsetup_msg_window 0, 0, \"waku.kkp\"\nmove_msg_window 0, 20, 420, 0, 0, 0\n"

@@ -12,10 +12,10 @@
 #include <cstring>
 #include <vector>
 
-template <class Work>
-void RunBesideMemcpy(benchmark::State& state, size_t bytes, Work&& work) {
+// As RunBesideMemcpy (below), with a baseline of the case's own in place of the plain copy.
+template <class Work, class Baseline>
+void RunBeside(benchmark::State& state, size_t bytes, Work&& work, Baseline&& baseline) {
     using Clock = std::chrono::steady_clock;
-    std::vector<uint8_t> from(bytes, 1), to(bytes, 2);
     std::vector<double> ratios;
     ratios.reserve(size_t(state.max_iterations));
     for (auto _ : state) {
@@ -23,8 +23,7 @@ void RunBesideMemcpy(benchmark::State& state, size_t bytes, Work&& work) {
         work();
         benchmark::ClobberMemory();
         const auto between = Clock::now();
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
+        baseline();
         benchmark::ClobberMemory();
         const auto end = Clock::now();
         const std::chrono::duration<double> worked = between - start, copied = end - between;
@@ -37,4 +36,13 @@ void RunBesideMemcpy(benchmark::State& state, size_t bytes, Work&& work) {
         state.counters["x_memcpy"] = *middle;
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
+template <class Work>
+void RunBesideMemcpy(benchmark::State& state, size_t bytes, Work&& work) {
+    std::vector<uint8_t> from(bytes, 1), to(bytes, 2);
+    RunBeside(state, bytes, work, [&] {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+    });
 }

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/null_stage_window.h"
 #include "bench/graphics/beside_memcpy.h"
 #include "bench/graphics/kernel_path.h"
 #include "graphics/effect_colour_fade.h"
@@ -101,26 +102,9 @@ void BM_RuleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RuleFrame)->ArgsProduct({{0, 1}, {0, 1, 2}})->UseManualTime();
 
-class NullWindow : public CStageWindow {
-public:
-    void Repaint(const Rect*) override {}
-    uint32_t* WindowPixels() override { return m_Pixels.data(); }
-    void ShowWindowRect(const Rect&) override {}
-    bool IsAdvanceRequested() override { return false; }
-    bool IsClosing() override { return false; }
-    bool IsStrictSkipping() override { return false; }
-    int EffectSpeed() override { return 100; }  // every duration becomes 0
-    void ResumeEngine() override {}
-    std::unique_ptr<CSurface> LoadImageFile(const char*, bool) override { return nullptr; }
-    bool WaitInEffect(uint32_t) override { return true; }
-
-private:
-    std::vector<uint32_t> m_Pixels = std::vector<uint32_t>(800 * 600);
-};
-
 // Args: the type, p1, p2.
 void BM_RegionTransition(benchmark::State& state) {
-    NullWindow window;
+    NullStageWindow window;
     CScreen screen(&window);
     screen.Init();
     screen.CreateSlot(5, 800, 600);

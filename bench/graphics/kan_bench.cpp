@@ -1,8 +1,10 @@
 // Frame animations and scroll views beside a memcpy of the bytes they write: a
 // full frame of noise (no runs) and of flat areas, a delta frame that changes a
-// quarter of the picture, and one step of a scroll over the whole window.
+// quarter of the picture (beside a copy of those pixels into their places), and one
+// step of a scroll over the whole window.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -39,16 +41,25 @@ BENCHMARK(BM_KanFullFrame)->Arg(0)->Arg(1)->UseManualTime();
 void BM_KanDeltaFrame(benchmark::State& state) {
     const auto before = Picture(true, 1);
     auto after = before;
-    size_t changed = 0;
     // A 200-pixel column of every row changes: a figure moving over a still background.
+    constexpr size_t LEFT = 300, WIDTH = 200;
     for (size_t y = 0; y < size_t(KAN_HEIGHT); ++y) {
-        for (size_t x = 300; x < 500; ++x, ++changed) after[y * KAN_WIDTH + x] ^= 0x808080;
+        for (size_t x = LEFT; x < LEFT + WIDTH; ++x) after[y * KAN_WIDTH + x] ^= 0x808080;
     }
     const auto data = EncodeKanDelta(before, after);
-    std::vector<uint32_t> out = before;
-    RunBesideMemcpy(state, changed * 4, [&] {
-        DecodeKanDeltaFrame(out.data(), data.data(), data.size(), 0, KAN_WIDTH, KAN_HEIGHT);
-    });
+    std::vector<uint32_t> out = before, copied = before;
+    // The baseline copies the changed pixels to where the frame writes them, row by row into a
+    // frame of its own: the same bytes over the same spread of memory.
+    RunBeside(
+        state, WIDTH * 4 * size_t(KAN_HEIGHT),
+        [&] { DecodeKanDeltaFrame(out.data(), data.data(), data.size(), 0, KAN_WIDTH, KAN_HEIGHT); },
+        [&] {
+            for (size_t y = 0; y < size_t(KAN_HEIGHT); ++y) {
+                const size_t at = y * KAN_WIDTH + LEFT;
+                std::memcpy(copied.data() + at, after.data() + at, WIDTH * 4);
+            }
+            benchmark::DoNotOptimize(copied.data());
+        });
 }
 BENCHMARK(BM_KanDeltaFrame)->UseManualTime();
 

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/null_stage_window.h"
 #include "bench/graphics/beside_memcpy.h"
 #include "bench/graphics/kernel_path.h"
 #include "graphics/screen.h"
@@ -14,29 +15,13 @@
 
 namespace {
 
-class NullWindow : public CStageWindow {
-public:
-    void Repaint(const Rect*) override {}
-    uint32_t* WindowPixels() override { return m_Pixels.data(); }
-    void ShowWindowRect(const Rect&) override {}
-    bool IsAdvanceRequested() override { return false; }
-    bool IsClosing() override { return false; }
-    bool IsStrictSkipping() override { return false; }
-    int EffectSpeed() override { return 100; }  // every duration becomes 0
-    void ResumeEngine() override {}
-    std::unique_ptr<CSurface> LoadImageFile(const char*, bool) override { return nullptr; }
-
-private:
-    std::vector<uint32_t> m_Pixels = std::vector<uint32_t>(800 * 600);
-};
-
 void Noise(CSurface& s, unsigned seed) {
     std::mt19937 rng(seed);
     for (size_t i = 0; i < s.Stride() * size_t(s.Height()); ++i) s.Bits()[i] = uint8_t(rng());
 }
 
 struct Stage {
-    NullWindow window;
+    NullStageWindow window;
     CScreen screen{&window};
     Stage() {
         screen.Init();

@@ -4,6 +4,7 @@
 // the journal's and the file's syncs), beside a memcpy of the slot's bytes. A
 // load is timed as the decode and the drawing log's replay, beside drawing
 // the same picture directly (x_direct), both on a stage that shows a game.
+#include "bench/null_stage_window.h"
 #include "graphics/screen.h"
 #include "graphics/stage_window.h"
 #include "resources/save_file.h"
@@ -20,22 +21,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class NullWindow : public CStageWindow {
-public:
-    void Repaint(const Rect*) override {}
-    uint32_t* WindowPixels() override { return m_Pixels.data(); }
-    void ShowWindowRect(const Rect&) override {}
-    bool IsAdvanceRequested() override { return false; }
-    bool IsClosing() override { return false; }
-    bool IsStrictSkipping() override { return false; }
-    int EffectSpeed() override { return 100; }
-    void ResumeEngine() override {}
-    std::unique_ptr<CSurface> LoadImageFile(const char*, bool) override { return nullptr; }
-
-private:
-    std::vector<uint32_t> m_Pixels = std::vector<uint32_t>(800 * 600);
-};
 
 // A scene as a game composes it: a background, a character layer blended
 // over it, a few boxes, and the composed picture copied to the shown slot.
@@ -62,7 +47,7 @@ SaveSlotRecord GameRecord(const CScreen& stage) {
 struct SavedGame {
     tools::TempGame game;
     CSaveFile file;
-    NullWindow window;
+    NullStageWindow window;
     CScreen stage{&window};
     std::vector<uint8_t> slot;
     SavedGame() {
@@ -122,7 +107,7 @@ void BM_LoadSlotReplay(benchmark::State& state) {
     SavedGame g;
     // Both draw on a stage that already shows a game, as a load from the game does.
     double direct = 1e9;
-    NullWindow dw;
+    NullStageWindow dw;
     CScreen drawn(&dw);
     drawn.Init();
     DrawScene(drawn);
@@ -131,7 +116,7 @@ void BM_LoadSlotReplay(benchmark::State& state) {
         DrawScene(drawn);
         direct = std::min(direct, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    NullWindow w;
+    NullStageWindow w;
     CScreen loaded(&w);
     loaded.Init();
     double total = 0;

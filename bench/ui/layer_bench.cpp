@@ -54,6 +54,16 @@ public:
     void SetRightClickMenu(bool) override {}
     void FlushEngineInput() override {}
     void PostMouseMove(Point) override {}
+    void PostClose() override {}
+    void PostCommand(int) override {}
+    void SwitchScreenMode(bool) override {}
+    void SetVariable(int, int32_t) override {}
+    bool IsSkipping() override { return false; }
+    uint8_t ReadSkipFlags() override { return 0; }
+    bool IsQuickSaveEnabled() const override { return true; }
+    bool IsQuickLoadEnabled() const override { return true; }
+    void SetQuickSaveEnabled(bool) override {}
+    void SetQuickLoadEnabled(bool) override {}
 
     CSurface background;
 };

@@ -1,6 +1,6 @@
 // The demo's story played headless: the first message revealed up to its click
 // wait, the choice chosen with the arrow keys and Enter, Ctrl skipping the
-// messages, and auto mode waiting for a voice to end.
+// messages, auto mode waiting for a voice to end, and the wheel looking back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +22,7 @@
 #include "tests/support/headless_program.h"
 #include "tools/testgame/temp_game.h"
 #include "ui/message/msg_window.h"
+#include "ui/layer/sys_menu_manager.h"
 #include "ui/message/msg_window_set.h"
 
 namespace {
@@ -227,6 +228,51 @@ TEST_F(StoryTest, AutoModeWaitsForTheVoiceToEnd) {
     EXPECT_TRUE(sawVoiceWait) << "the voiced line waits for its voice";
     ASSERT_NE(reached, 0u);
     EXPECT_GE(reached, voiceEnd);
+}
+
+TEST_F(StoryTest, AWheelTurnAwayLooksBackAndOneTowardsComesBack) {
+    int step = 0;
+    bool engineWaitedMeanwhile = true;
+    uint32_t lastClick = 0;
+    const auto backlog = [] { return theMainWnd->m_pMenuMgr->Menu(MENU_BACKLOG); };
+    const auto pass = [&] {
+        if (Now() > 30000) Close();
+        if (!InPrologue() || m_closing) return;
+        const int32_t state = Engine().GetState();
+        switch (step) {
+        case 0:  // clicked on through the messages to the choice, whose first item is taken
+            if (state == OP_SELECT) {
+                Input(100, "click 300 460");
+                ++step;
+            } else if (Now() > lastClick + 300 &&
+                       (state == CScenarioEngine::WAIT_INPUT || Window0().PrintState() == PRINT_WAIT)) {
+                lastClick = Now();
+                Input(40, "click 400 500");
+            }
+            return;
+        case 1:  // the branch's message waits: two whole messages lie behind it
+            if (state != CScenarioEngine::WAIT_INPUT) return;
+            Input(50, "wheel 120");
+            ++step;
+            return;
+        case 2:  // the backlog is up over the story
+            if (!backlog() || !backlog()->IsActive() || backlog()->State() != MENU_STATE_RUNNING) return;
+            Input(50, "wheel -120");
+            ++step;
+            return;
+        case 3:  // a turn towards the player past the newest entry closes it
+            engineWaitedMeanwhile = engineWaitedMeanwhile && state == CScenarioEngine::WAIT_INPUT;
+            if (theMainWnd->IsAnyMenuOpen()) return;
+            ++step;
+            Close();
+            return;
+        default:
+            return;
+        }
+    };
+    ASSERT_TRUE(Play(pass)) << testing::PrintToString(m_host.MessageLog());
+    EXPECT_EQ(step, 4) << "the wheel did not open and close the backlog";
+    EXPECT_TRUE(engineWaitedMeanwhile) << "the story does not go on while the backlog is up";
 }
 
 }  // namespace

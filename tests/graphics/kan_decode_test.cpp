@@ -70,6 +70,11 @@ TEST(KanFullFrame, RunsCountsAndTheFrameEnd) {
         {"the first pixel starts no run", Cat(Pixels({OLD, B}), Pixels({C})), 3, {OLD, B, C}},
         {"a run's copy counts as the pixel before", Cat(Pixels({A, A}), Cat(Count(3), Cat(Pixels({A}), Cat(Count(3), Pixels({B}))))), 6, {A, A, A, A, A, B}},
         {"a stream that ends early leaves the rest", Pixels({A, B}), 4, {A, B, OLD, OLD}},
+        {"a stream that ends after a short run leaves the rest", Cat(Pixels({A, A}), Count(3)), 20, [] {
+             std::vector<uint32_t> v(20, OLD);
+             std::fill(v.begin(), v.begin() + 3, A);
+             return v;
+         }()},
         {"a pixel cut short is not written", {0x11, 0x22}, 2, {OLD, OLD}},
         {"a run count cut short ends the frame", Cat(Pixels({A, A}), {0x80}), 4, {A, A, OLD, OLD}},
         {"a two-byte count", Cat(Pixels({A, A}), Count(0x80)), 0x90, [] {

@@ -226,6 +226,34 @@ TEST_F(Effects, BlindsRevealASliceOfEveryBlindPerStep) {
     }
 }
 
+// A present that runs late (250 ms of a 100 ms step) draws the steps that fell due meanwhile
+// with the next one: every picture shown is the formula's at the moment it was shown.
+TEST_F(Effects, BlindsDrawTheStepsDueWhileAPresentRanLateTogether) {
+    for (const bool rows : {true, false}) {
+        SCOPED_TRACE(rows);
+        SetUp();
+        Make(rows ? 2 : 600, rows ? 600 : 2);
+        const auto record = m_Window.m_OnShow;
+        int shown = 0;
+        m_Window.m_OnShow = [&] {
+            record();
+            ++shown;
+            m_Window.m_Clock.SleepMs(250);
+        };
+        Run(rows ? TRANS_BLINDS_ROWS : TRANS_BLINDS_COLUMNS, 600, 60, 10);
+        // Steps 0, 1-2 and 3-5 (not one present each), then the closing copy and the repaint.
+        EXPECT_EQ(shown, 5);
+        for (const auto& [t, seen] : m_Seen) {
+            const int64_t reached = std::min<int64_t>(t / 100 + 1, 6) * 10;
+            for (int64_t r = 0; r < 600; ++r) {
+                const bool want = r % 60 < reached;
+                ASSERT_EQ(seen[size_t(rows ? 2 * r : r)], want) << t << " " << r;
+            }
+        }
+        ExpectAllNew();
+    }
+}
+
 // Block sweep: the column at offset u of block b is drawn by the forward strip of pass
 // u / p2 at step pass x B + b, or by the mirrored strip of pass (p1 - 1 - u) / p2 at step
 // pass x B + (B - 1 - b), whichever comes first.

@@ -12,6 +12,7 @@
 #include "scenario/data/var_array.h"
 #include "tests/scenario/engine_harness.h"
 #include "tools/scenario/assembler.h"
+#include "ui/layer/sys_menu_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -278,7 +279,9 @@ TEST(QuickSave, TheNoticeComesOnlyAfterTheSaveWasMade) {
         theMainWnd->OnQuickSaveKey();
         theSaveFile.SetCommitFault({});
         EXPECT_EQ(CScenarioEngine::IsSlotUsed(50), c.wantSaved);
-        EXPECT_EQ(h.Shown("セーブを行いました。"), c.wantNotice) << h.Messages();
+        // The notice is the confirmation screen's, or a message box without its pictures.
+        const bool notice = h.Shown("セーブを行いました。") || theMainWnd->IsMenuOpen(MENU_CONFIRM);
+        EXPECT_EQ(notice, c.wantNotice) << h.Messages();
         EXPECT_EQ(h.Shown("セーブに失敗しました。"), c.fails) << h.Messages();
     }
 }

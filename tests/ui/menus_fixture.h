@@ -40,12 +40,15 @@ public:
     CSysMenuManager* manager = nullptr;
 };
 
-struct MenusFixture : testing::Test {
-    MenusFixture() : screen(&stageWindow) {
+// The manager and its menus over a real stage, with the given pictures in the
+// game's image set; the window is MenuWindow or one derived from it.
+template <class Window>
+struct MenuDriverFixture : testing::Test {
+    explicit MenuDriverFixture(const std::vector<tools::PackFile>& pictures) : screen(&stageWindow) {
         stageWindow.m_pScreen = &screen;
         EXPECT_TRUE(screen.Init());
         window.stage = &screen;
-        program.Game().AddFolderPart("KKD", MenuPictures());
+        program.Game().AddFolderPart("KKD", pictures);
         EXPECT_TRUE(imageSet.Open(program.Game().Path("KKD"), 0, 0));
         window.imageSet = &imageSet;
         // No fades: each screen shows its picture at once.
@@ -96,6 +99,10 @@ struct MenusFixture : testing::Test {
         manager.OnKeyUp(key);
         Pass();
     }
+    void Wheel(int delta) {
+        manager.OnMouseWheel(0, delta, {795, 595});
+        Pass();
+    }
     // The pixel on screen as red, green, blue.
     uint32_t Shown(int x, int y) const {
         const CSurface* s = manager.Background();
@@ -110,7 +117,11 @@ struct MenusFixture : testing::Test {
     FakeStageWindow stageWindow;
     CScreen screen;
     CImageFileSet imageSet;
-    MenuWindow window;
+    Window window;
     CSysMenuManager manager{window};
     uint32_t now = 1000;
+};
+
+struct MenusFixture : MenuDriverFixture<MenuWindow> {
+    MenusFixture() : MenuDriverFixture(MenuPictures()) {}
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/menus/menu_images.h"
+#include "tools/menus/slot_menu_images.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -15,7 +16,10 @@ int main(int argc, char** argv) {
     }
     try {
         std::filesystem::create_directories(argv[1]);
-        for (const auto& file : tools::MenuImageFiles()) {
+        auto files = tools::MenuImageFiles();
+        for (auto& more : {tools::SlotMenuImageFiles(), tools::BacklogImageFiles()})
+            files.insert(files.end(), more.begin(), more.end());
+        for (const auto& file : files) {
             std::ofstream out(std::filesystem::path(argv[1]) / file.name, std::ios::binary);
             out.write(reinterpret_cast<const char*>(file.data.data()), std::streamsize(file.data.size()));
             if (!out) throw std::runtime_error("cannot write " + file.name);

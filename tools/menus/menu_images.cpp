@@ -1,4 +1,5 @@
 #include "tools/menus/menu_images.h"
+#include "tools/menus/menu_canvas.h"
 
 #include <algorithm>
 #include <array>
@@ -16,36 +17,7 @@ namespace {
 constexpr int W = 800, H = 600;
 enum { MENU_CONFIRM_ID = 0, MENU_TITLE_ID = 1, MENU_GAME_ID = 2, MENU_CONFIG_ID = 3 };
 
-struct Canvas {
-    Canvas(int w, int h, uint32_t rgb = 0, uint8_t alpha = 0) {
-        image.width = w;
-        image.height = h;
-        image.rgba.resize(size_t(w) * h * 4);
-        Fill({0, 0, w, h}, rgb, alpha);
-    }
-    void Fill(const MenuBox& b, uint32_t rgb, uint8_t alpha = 255) {
-        for (int y = std::max(b.y, 0); y < std::min(b.y + b.h, image.height); ++y)
-            for (int x = std::max(b.x, 0); x < std::min(b.x + b.w, image.width); ++x) {
-                uint8_t* p = &image.rgba[(size_t(y) * image.width + x) * 4];
-                p[0] = uint8_t(rgb >> 16);
-                p[1] = uint8_t(rgb >> 8);
-                p[2] = uint8_t(rgb);
-                p[3] = alpha;
-            }
-    }
-    // A panel: the colour with a darker frame, so a look shows its edges.
-    void Panel(const MenuBox& b, uint32_t rgb) {
-        const uint32_t edge = (rgb >> 1) & 0x7f7f7f;
-        Fill(b, edge);
-        if (b.w > 4 && b.h > 4) Fill({b.x + 2, b.y + 2, b.w - 4, b.h - 4}, rgb);
-    }
-    PngImage image;
-};
 
-SurfaceCell Cell(const MenuBox& dest, int srcX, int srcY) {
-    return SurfaceCell{int16_t(dest.x), int16_t(dest.y), int16_t(srcX), int16_t(srcY), int16_t(dest.w),
-                       int16_t(dest.h)};
-}
 
 // A parts sheet: each cell a panel of its own, packed in rows, placed on the
 // screen at its control's box.
@@ -66,13 +38,13 @@ public:
             width = std::max(width, x);
             rowH = std::max(rowH, part.box.h);
         }
-        Canvas canvas(std::max(width, 1), std::max(y + rowH, 1));
+        MenuCanvas canvas(std::max(width, 1), std::max(y + rowH, 1));
         std::vector<SurfaceCell> cells(size_t(m_parts.rbegin()->first + 1), SurfaceCell{});
-        cells[0] = Cell({0, 0, canvas.image.width, canvas.image.height}, 0, 0);
+        cells[0] = MenuCell({0, 0, canvas.image.width, canvas.image.height}, 0, 0);
         for (const auto& [cell, part] : m_parts) {
             const auto [sx, sy] = at[cell];
             canvas.Panel({sx, sy, part.box.w, part.box.h}, part.rgb);
-            cells[size_t(cell)] = Cell(part.box, sx, sy);
+            cells[size_t(cell)] = MenuCell(part.box, sx, sy);
         }
         return WriteKkp(WritePng(canvas.image), cells);
     }
@@ -87,20 +59,7 @@ private:
 };
 
 // A whole-screen picture whose cells lie where they are shown.
-std::vector<uint8_t> ScreenPicture(const Canvas& canvas, const std::vector<MenuBox>& cellBoxes) {
-    std::vector<SurfaceCell> cells;
-    cells.push_back(Cell({0, 0, W, H}, 0, 0));
-    for (const MenuBox& b : cellBoxes) cells.push_back(Cell(b, b.x, b.y));
-    return WriteKkp(WritePng(canvas.image), cells);
-}
 
-std::vector<uint8_t> Mask(const std::vector<std::pair<MenuBox, int>>& boxes) {
-    std::vector<uint8_t> pixels(size_t(W) * H, 255);
-    for (const auto& [b, id] : boxes)
-        for (int y = b.y; y < b.y + b.h; ++y)
-            std::fill_n(pixels.begin() + ptrdiff_t(y) * W + b.x, b.w, uint8_t(id));
-    return WriteKkd(W, H, GreyPalette(), LzssGreedy(pixels));
-}
 
 constexpr int CONFIG_IDS = 39;
 
@@ -137,16 +96,16 @@ std::vector<PackFile> ConfirmFiles() {
     const char* dialogs[] = {"end_k.kkp", "tit_k.kkp", "q_save.kkp", "q_load.kkp"};
     const uint32_t panels[] = {0x30406a, 0x406a30, 0x6a4030, 0x6a306a};
     for (int i = 0; i < 4; ++i) {
-        Canvas dialog(W, H);
+        MenuCanvas dialog(W, H);
         dialog.Panel(ConfirmPanelBox(), panels[i]);
-        files.push_back({dialogs[i], ScreenPicture(dialog, {ConfirmPanelBox()})});
+        files.push_back({dialogs[i], MenuScreenPicture(dialog, {ConfirmPanelBox()})});
     }
     Sheet buttons;
     for (int b = 0; b < 2; ++b)
         for (int look = 0; look < 3; ++look)
             buttons.Add(1 + 3 * b + look, ConfirmButtonBox(b), MenuLookColour(MENU_CONFIRM_ID, b, look));
     files.push_back({"kakunin.kkp", buttons.Write()});
-    files.push_back({"kak_mask.KKD", Mask({{ConfirmButtonBox(0), 0}, {ConfirmButtonBox(1), 1}})});
+    files.push_back({"kak_mask.KKD", MenuMask({{ConfirmButtonBox(0), 0}, {ConfirmButtonBox(1), 1}})});
     return files;
 }
 
@@ -154,7 +113,7 @@ std::vector<PackFile> TitleFiles() {
     std::vector<PackFile> files;
     const std::pair<const char*, uint32_t> pictures[] = {
         {"tit_0.kkp", 0x101830}, {"tit_1.kkp", 0x283050}, {"tit_h.kkp", 0x1c2448}};
-    for (const auto& [name, rgb] : pictures) files.push_back({name, ScreenPicture(Canvas(W, H, rgb, 255), {})});
+    for (const auto& [name, rgb] : pictures) files.push_back({name, MenuScreenPicture(MenuCanvas(W, H, rgb, 255), {})});
     Sheet buttons;
     std::vector<std::pair<MenuBox, int>> mask;
     for (int b = 0; b < 5; ++b) {
@@ -163,7 +122,7 @@ std::vector<PackFile> TitleFiles() {
         mask.push_back({TitleButtonBox(b), b});
     }
     files.push_back({"tit_p.kkp", buttons.Write()});
-    files.push_back({"tit_s.KKD", Mask(mask)});
+    files.push_back({"tit_s.KKD", MenuMask(mask)});
     return files;
 }
 
@@ -175,7 +134,7 @@ std::vector<PackFile> GameMenuFiles() {
             buttons.Add(1 + 4 * b + look, GameMenuButtonBox(b), MenuLookColour(MENU_GAME_ID, b, look));
         mask.push_back({GameMenuButtonBox(b), b});
     }
-    return {{"MENU.kkp", buttons.Write()}, {"menu_s.KKD", Mask(mask)}};
+    return {{"MENU.kkp", buttons.Write()}, {"menu_s.KKD", MenuMask(mask)}};
 }
 
 std::vector<PackFile> ConfigFiles() {
@@ -219,16 +178,16 @@ std::vector<PackFile> ConfigFiles() {
 
     // The frame: the whole screen, then below it the disabled looks, which cell
     // number id places at control id.
-    Canvas frame(W, H + 40, 0x202830, 255);
+    MenuCanvas frame(W, H + 40, 0x202830, 255);
     std::vector<SurfaceCell> frameCells(36, SurfaceCell{});
-    frameCells[0] = Cell({0, 0, W, H + 40}, 0, 0);
-    frameCells[1] = Cell({0, 0, W, H}, 0, 0);
+    frameCells[0] = MenuCell({0, 0, W, H + 40}, 0, 0);
+    frameCells[1] = MenuCell({0, 0, W, H}, 0, 0);
     int x = 0;
     for (int id : {11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35}) {
         const MenuBox& b = boxes[size_t(id)];
         const int w = std::min(b.w, 100);
         frame.Panel({x, H, w, std::min(b.h, 40)}, look(id, 3));
-        frameCells[size_t(id)] = Cell({b.x, b.y, w, std::min(b.h, 40)}, x, H);
+        frameCells[size_t(id)] = MenuCell({b.x, b.y, w, std::min(b.h, 40)}, x, H);
         x += w;
     }
 
@@ -242,7 +201,7 @@ std::vector<PackFile> ConfigFiles() {
     return {{"op_h.kkp", WriteKkp(WritePng(frame.image), frameCells)},
             {"op_p.kkp", parts.Write()},
             {"set_txt.kkp", texts.Write()},
-            {"op_s.KKD", Mask(mask)}};
+            {"op_s.KKD", MenuMask(mask)}};
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ public:
     int StackDepth() const { return m_nTop + 1; }
     // A game was loaded from the load screen since the first menu opened.
     bool IsGameLoaded() const { return m_bGameLoaded != 0; }
+    void SetGameLoaded() { m_bGameLoaded = 1; }
 
     // Stops at the first menu that answers false.
     bool NotifyGameLoaded();

@@ -2,9 +2,12 @@
 // arguments, and the picture the main window paints while one is open.
 #include "graphics/surface.h"
 #include "ui/layer/sys_menu_manager.h"
+#include "ui/menus/backlog_menu.h"
 #include "ui/menus/config_menu.h"
 #include "ui/menus/confirm_menu.h"
 #include "ui/menus/game_menu.h"
+#include "ui/menus/load_menu.h"
+#include "ui/menus/save_menu.h"
 #include "ui/menus/title_menu.h"
 
 namespace {
@@ -13,8 +16,11 @@ constexpr int THUMBNAIL_WIDTH = 112, THUMBNAIL_STRIP_HEIGHT = 84 * 60;
 
 bool CSysMenuManager::Create() {
     SetMenu(MENU_CONFIG, std::make_unique<CConfigMenu>(m_window));
+    SetMenu(MENU_SAVE, std::make_unique<CSaveMenu>(m_window, *this));
+    SetMenu(MENU_LOAD, std::make_unique<CLoadMenu>(m_window, *this));
     SetMenu(MENU_CONFIRM, std::make_unique<CConfirmMenu>(m_window, *this));
     SetMenu(MENU_GAME, std::make_unique<CGameMenu>(m_window, *this));
+    SetMenu(MENU_BACKLOG, std::make_unique<CBacklogMenu>(m_window));
     SetMenu(MENU_TITLE, std::make_unique<CTitleMenu>(m_window, *this));
     auto strip = std::make_unique<CSurface>();
     if (!strip->Create32Bit(THUMBNAIL_WIDTH, THUMBNAIL_STRIP_HEIGHT, false)) return false;

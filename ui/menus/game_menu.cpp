@@ -1,5 +1,7 @@
 #include "ui/menus/game_menu.h"
 
+#include "graphics/msg_window_set_base.h"
+#include "graphics/screen.h"
 #include "ui/layer/sys_menu_manager.h"
 #include "ui/menus/look_atlas.h"
 #include "ui/ui_window.h"
@@ -51,10 +53,16 @@ bool CGameMenu::IsDisabled(int button) const {
     switch (button) {
     case BUTTON_SAVE: return !m_window.IsQuickSaveEnabled();
     case BUTTON_LOAD: return !m_window.IsQuickLoadEnabled();
-    // Without a backlog screen there is nothing to open.
-    case BUTTON_BACKLOG: return !m_manager.Menu(MENU_BACKLOG);
+    // Without a backlog screen or a log to show there is nothing to open.
+    case BUTTON_BACKLOG: return !m_manager.Menu(MENU_BACKLOG) || !HasBacklog();
     default: return false;
     }
+}
+
+bool CGameMenu::HasBacklog() const {
+    CScreen* stage = m_window.Stage();
+    CMsgWindowSetBase* windows = stage ? stage->MsgWindows() : nullptr;
+    return windows && windows->HasBacklog();
 }
 
 int CGameMenu::MapHit(int button) {

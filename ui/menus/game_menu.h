@@ -34,6 +34,7 @@ public:
 
 private:
     bool IsDisabled(int button) const;
+    bool HasBacklog() const;
     void Slide(bool in);
     void DrawLook(int button, int look, bool flush);
 
