@@ -67,10 +67,14 @@ void CScreen::Present(const Rect& sourceRect, Point destPoint) {
         return;
     }
     if (scrolled && !w.IsEmpty()) {
-        // The viewport over the view; the rest of the work surface keeps the last paint.
-        Point at{m_Scroll.view.left, m_Scroll.view.top};
-        Rect viewport = m_Scroll.viewport;
-        m_pWork->Copy(at, *scrolled, viewport);
+        // The viewport over the view. The shown slot goes under it first: the windows
+        // drawn over what the last paint left there would be composed twice.
+        m_pWork->Copy(destPoint, *shown, from);
+        const Rect view = IntersectRects(w, m_Scroll.view);
+        Point at{view.left, view.top};
+        Rect viewport = OffsetRect(view, int64_t(m_Scroll.viewport.left) - m_Scroll.view.left,
+                                   int64_t(m_Scroll.viewport.top) - m_Scroll.view.top);
+        if (!view.IsEmpty()) m_pWork->Copy(at, *scrolled, viewport);
         if (m_pMsgWindows) m_pMsgWindows->DrawAll(*m_pWork, {w.left, w.top}, w);
         at = {w.left, w.top};
         Rect part = w;

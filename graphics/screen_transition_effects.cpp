@@ -235,18 +235,23 @@ bool CScreen::Crossfade(int32_t d) {
         return false;
     }
     CSurface& shown = *GetDisplaySurface();
+    // Both pictures show the message windows where they stand in the window.
+    const Rect inWindow =
+        OffsetRect({0, 0, w, h}, int64_t(m_ptTransDest.x) - m_ptView.x, int64_t(m_ptTransDest.y) - m_ptView.y);
     Point at{};
     Rect from = m_rcTransSource;
     newPicture.Copy(at, *m_pSlots[m_nTransSlot], from);
+    if (m_pMsgWindows) m_pMsgWindows->DrawAll(newPicture, {0, 0}, inWindow);
     at = {};
     from = OffsetRect({0, 0, w, h}, m_ptTransDest.x, m_ptTransDest.y);
     oldPicture.Copy(at, shown, from);
+    if (m_pMsgWindows) m_pMsgWindows->DrawAll(oldPicture, {0, 0}, inWindow);
     at = {};
     Rect all = oldPicture.Bounds();
     work.Copy(at, oldPicture, all);
 
     m_pFadeImage = &work;
-    m_rcFade = OffsetRect({0, 0, w, h}, int64_t(m_ptTransDest.x) - m_ptView.x, int64_t(m_ptTransDest.y) - m_ptView.y);
+    m_rcFade = inWindow;
     const uint32_t t0 = Now();
     unsigned prev = 0, parity = 0;
     for (;;) {

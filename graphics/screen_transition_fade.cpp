@@ -187,6 +187,10 @@ void CScreen::RunRuleFrames(const CSurface& source, int32_t variant, int64_t t1,
     at = {};
     from = window;
     newPicture.Copy(at, source, from);
+    if (m_pMsgWindows) {
+        m_pMsgWindows->DrawAll(oldPicture, {0, 0}, window);
+        m_pMsgWindows->DrawAll(newPicture, {0, 0}, window);
+    }
     m_pFadeImage = &work;
     m_rcFade = window;
     const int64_t total = variant == 2 ? t1 + 255 * t2 : t1;

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <thread>
 
 #include "platform/drawn_message_box.h"
@@ -24,6 +25,20 @@ constexpr int DEFAULT_REFRESH_HZ = 60;
 using Clock = std::chrono::steady_clock;
 
 SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
+
+// Whether the current OpenGL context draws on the CPU (Mesa's rasterisers, as under a virtual X
+// server): each of its frames costs far more than the software renderer's plain copy.
+bool IsSoftwareGl() {
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+    const unsigned char* name = getString ? getString(GL_RENDERER_NAME) : nullptr;
+    if (!name) return false;
+    const std::string renderer(reinterpret_cast<const char*>(name));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast"})
+        if (renderer.find(cpu) != std::string::npos) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -74,10 +89,17 @@ bool SdlHost::CreateWindow(const std::string& title, bool fullScreen, int x, int
     if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // The accelerated renderer draws with OpenGL; a window made without the flag would be
     // replaced by SDL when the renderer comes, and its first native window would die. Only
-    // where OpenGL cannot be had at all is a plain window made instead, for the software renderer.
+    // where OpenGL cannot be had at all, or draws on the CPU, is a plain window made instead,
+    // for the software renderer.
     SDL_Window* window = SDL_CreateWindow(ToDisplayText(title).c_str(), x, y, WIDTH, HEIGHT, flags | SDL_WINDOW_OPENGL);
     // No vsync: a present is a paint, and the game never waits for the monitor.
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (renderer && IsSoftwareGl()) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        // The software renderer's window surface would be drawn through the same OpenGL again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!renderer) {
         if (window) SDL_DestroyWindow(window);
         window = SDL_CreateWindow(ToDisplayText(title).c_str(), x, y, WIDTH, HEIGHT, flags);

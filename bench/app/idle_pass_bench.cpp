@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "app/core/frame_timer.h"
 #include "app/core/game_app.h"
@@ -41,19 +42,24 @@ constexpr const char* WAITING_START = "wait 100000000\n";
 constexpr const char* COUNTING_START = "set_var_count 4\nloop:\ninc_var 1\ngoto loop\n";
 
 // A main window over a temporary game on the given host, with the given start
-// scenario, or over a copy of the demo.
+// scenario, or over a copy of the demo (with its own start scenario unless one is given).
 struct Game {
     explicit Game(platform::Host& host, const char* start = WAITING_START,
-                  const std::vector<tools::PackFile>& images = {}) {
+                  const std::vector<tools::PackFile>& images = {}, bool onDemo = false) {
         setenv("XDG_RUNTIME_DIR", folder.Dir().c_str(), 1);
-        if (start) {
-            folder.AddFolderPart("KKD", images);
-            std::vector<std::string> errors;
-            if (auto file = tools::AssembleScenarioFile(start, &errors)) folder.AddFile("ISF/START.isf", *file);
-        } else {
+        if (onDemo || !start) {
             std::filesystem::copy(TM_DEMO_DIR, folder.Dir(), std::filesystem::copy_options::recursive |
                                                                std::filesystem::copy_options::overwrite_existing);
             for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) std::filesystem::remove(folder.Path(stray));
+        } else {
+            folder.AddFolderPart("KKD", images);
+        }
+        if (start) {
+            std::vector<std::string> errors;
+            if (auto file = tools::AssembleScenarioFile(start, &errors)) {
+                if (onDemo) std::filesystem::remove(folder.Path("ISF/START.isf"));
+                folder.AddFile("ISF/START.isf", *file);
+            }
         }
         platform::SetHost(&host);
         theApp.m_strGameDir = folder.Dir();
@@ -72,6 +78,14 @@ struct Game {
     tools::TempGame folder;
     bool ok = false;
 };
+
+// Ends the run without the quit question.
+void CloseAtOnce(platform::Host& host) {
+    platform::HostEvent close;
+    close.type = platform::EventType::Close;
+    close.value = platform::CLOSE_AT_ONCE;
+    host.PostEvent(close);
+}
 
 // Nanoseconds of what a pass costs at least: reading the clock and the key state.
 double ClockAndKeysNs(platform::HeadlessHost& host) {
@@ -199,11 +213,7 @@ void BM_WaitingForAClick(benchmark::State& state) {
                 const CSoundDevice* device = theMainWnd->m_pSound ? theMainWnd->m_pSound->GetDevice() : nullptr;
                 music = device && device->IsPlaying(SLOT_BGM);
                 windowCpu = CpuSeconds(RUSAGE_THREAD) - windowCpu0;
-                // As a time limit closes: without the quit question.
-                platform::HostEvent close;
-                close.type = platform::EventType::Close;
-                close.value = platform::CLOSE_AT_ONCE;
-                host.PostEvent(close);
+                CloseAtOnce(host);
             }
         });
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -215,5 +225,54 @@ void BM_WaitingForAClick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WaitingForAClick)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A real window revealing text for ten seconds: message window 0 prints a
+// 100-character message at the configured speed, again and again. The share of
+// one core the program uses, the window's thread alone, and its wakes and shown
+// frames a second. Needs an X display, like the case above.
+void BM_RevealingInAWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) return state.SkipWithError("no X display");
+    std::string start = "show_slot 0, 0, 0\nsetup_msg_window 0, 0, \"waku.kkp\"\nmove_msg_window 0, 20, 420, 0, 0, 0\n"
+                        "set_text_speed 0, 1\nopen_msg_window 0\nloop:\nnumbered_message 0, 0, \"{page}";
+    for (int i = 0; i < 100; ++i) start += "漢";
+    start += "\"\ngoto loop\n";
+    platform::SdlHost host;
+    if (!host.Init()) return state.SkipWithError("SDL video unavailable");
+    // Over the demo's pictures, the menus' among them.
+    Game game(host, start.c_str(), {}, true);
+    if (!game.ok) return state.SkipWithError("no main window");
+    for (auto _ : state) {
+        bool measuring = false, closed = false;
+        double cpu0 = 0, windowCpu0 = 0, windowCpu = 0;
+        long passes = 0;
+        uint64_t frames0 = 0;
+        auto t0 = std::chrono::steady_clock::now();
+        RunMainLoop(host, [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (!measuring) {
+                // The count starts once the window shows and the first characters come.
+                if (theMainWnd->m_pScreen->GetWindowsShowState() != MSG_SHOW_VISIBLE) return;
+                measuring = true;
+                cpu0 = CpuSeconds();
+                windowCpu0 = CpuSeconds(RUSAGE_THREAD);
+                frames0 = host.FramesShown();
+                t0 = now;
+            }
+            ++passes;
+            if (!closed && now - t0 > std::chrono::seconds(10)) {
+                closed = true;
+                windowCpu = CpuSeconds(RUSAGE_THREAD) - windowCpu0;
+                CloseAtOnce(host);
+            }
+        });
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!measuring) return state.SkipWithError("the message window never showed");
+        state.counters["core_share_percent"] = 100.0 * (CpuSeconds() - cpu0) / wall;
+        state.counters["window_thread_percent"] = 100.0 * windowCpu / wall;
+        state.counters["wakes_per_second"] = double(passes) / wall;
+        state.counters["frames_per_second"] = double(host.FramesShown() - frames0) / wall;
+    }
+}
+BENCHMARK(BM_RevealingInAWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "graphics/surface.h"
 #include "ui/layer/layer_fade.h"
 #include "ui/layer/sys_menu.h"
-#include "ui/ui_window.h"
+#include "bench/ui/null_ui_window.h"
 
 namespace {
 
@@ -27,43 +27,14 @@ void Noise(CSurface& s, unsigned seed) {
 }
 
 // Only the background picture; painting goes nowhere.
-class BenchWindow : public CUiWindow {
+class BenchWindow : public NullUiWindow {
 public:
     BenchWindow() {
         background.Create32Bit(800, 600, false);
         Noise(background, 1);
     }
-    void Repaint(const Rect&) override {}
-    CScreen* Stage() override { return nullptr; }
-    CSoundSystem* SoundSystem() override { return nullptr; }
-    CImageFileSet* ImageSet() override { return nullptr; }
-    CFileSet* SeSet() override { return nullptr; }
-    CFileSet* VoiceSet() override { return nullptr; }
-    CMixer* Mixer() override { return nullptr; }
     CSurface* MenuBackground() override { return &background; }
-    CSurface* ThumbnailStrip() override { return nullptr; }
-    CSurface* WindowFrameSurface() override { return nullptr; }
     int EffectSpeed() override { return 0; }
-    bool IsAdvanceRequested() override { return false; }
-    bool WaitInEffect(uint32_t) override { return true; }
-    bool GetSlotInfo(int, char*) override { return false; }
-    void ShowNotice(const std::string&) override {}
-    int NormalCursor() const override { return 0; }
-    void SetNormalCursor(int) override {}
-    bool IsRightClickMenu() const override { return false; }
-    void SetRightClickMenu(bool) override {}
-    void FlushEngineInput() override {}
-    void PostMouseMove(Point) override {}
-    void PostClose() override {}
-    void PostCommand(int) override {}
-    void SwitchScreenMode(bool) override {}
-    void SetVariable(int, int32_t) override {}
-    bool IsSkipping() override { return false; }
-    uint8_t ReadSkipFlags() override { return 0; }
-    bool IsQuickSaveEnabled() const override { return true; }
-    bool IsQuickLoadEnabled() const override { return true; }
-    void SetQuickSaveEnabled(bool) override {}
-    void SetQuickLoadEnabled(bool) override {}
 
     CSurface background;
 };

@@ -21,7 +21,7 @@
 #include "tools/menus/slot_menu_images.h"
 #include "tools/testgame/temp_game.h"
 #include "ui/layer/sys_menu_manager.h"
-#include "ui/ui_window.h"
+#include "bench/ui/null_ui_window.h"
 
 namespace {
 
@@ -29,26 +29,17 @@ constexpr size_t FRAME_BYTES = 800 * 600 * 4;
 constexpr int SLOTS = 60;
 
 // Every slot used, each with its own thumbnail pixels, date and two full info lines.
-class SlotsWindow : public CUiWindow {
+class SlotsWindow : public NullUiWindow {
 public:
     explicit SlotsWindow(CScreen& stage, CImageFileSet& images) : m_stage(stage), m_images(images) {
         for (int s = 0; s < SLOTS; ++s) m_thumbs.emplace_back(SLOT_THUMB_PIXEL_BYTES, uint8_t(3 * s));
     }
     CSysMenuManager* manager = nullptr;
 
-    void Repaint(const Rect&) override {}
     CScreen* Stage() override { return &m_stage; }
-    CSoundSystem* SoundSystem() override { return nullptr; }
     CImageFileSet* ImageSet() override { return &m_images; }
-    CFileSet* SeSet() override { return nullptr; }
-    CFileSet* VoiceSet() override { return nullptr; }
-    CMixer* Mixer() override { return nullptr; }
     CSurface* MenuBackground() override { return manager->Background(); }
     CSurface* ThumbnailStrip() override { return manager->ThumbnailStrip(); }
-    CSurface* WindowFrameSurface() override { return nullptr; }
-    int EffectSpeed() override { return 100; }
-    bool IsAdvanceRequested() override { return false; }
-    bool WaitInEffect(uint32_t) override { return true; }
     bool GetSlotInfo(int, char* block) override {
         std::memset(block, 0, SLOT_INFO_BYTES);
         const std::string title = "Chapter three: the long road home";
@@ -57,23 +48,6 @@ public:
         text.copy(block + SLOT_INFO_LINE_BYTES, SLOT_INFO_LINE_BYTES - 1);
         return true;
     }
-    void ShowNotice(const std::string&) override {}
-    int NormalCursor() const override { return 0; }
-    void SetNormalCursor(int) override {}
-    bool IsRightClickMenu() const override { return false; }
-    void SetRightClickMenu(bool) override {}
-    void FlushEngineInput() override {}
-    void PostMouseMove(Point) override {}
-    void PostClose() override {}
-    void PostCommand(int) override {}
-    void SwitchScreenMode(bool) override {}
-    void SetVariable(int, int32_t) override {}
-    bool IsSkipping() override { return false; }
-    uint8_t ReadSkipFlags() override { return 0; }
-    bool IsQuickSaveEnabled() const override { return true; }
-    bool IsQuickLoadEnabled() const override { return true; }
-    void SetQuickSaveEnabled(bool) override {}
-    void SetQuickLoadEnabled(bool) override {}
     int FindNewestSlot() override { return 27; }
     bool IsSlotUsed(int slot) override { return slot >= 0 && slot < SLOTS; }
     bool GetSlotDate(int, SlotDate& date) override {

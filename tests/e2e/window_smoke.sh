@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the demo in a real SDL window (needs an X server: scripts/test.sh runs
-# this under Xvfb), waits until the window shows the headless frame of the same
-# game (which must show a picture, not black), switches to full screen and back
+# this under Xvfb), waits until the window shows the headless frames of the same
+# game (the title screen, then after a click on its start button the first
+# message in full; neither may be black), switches to full screen and back
 # with Alt+Enter, closes the window and checks the settings written back. Without an X display it reports itself skipped (77).
 #   window_smoke.sh PROGRAM DEMO_DIR
 set -euo pipefail
@@ -44,11 +45,17 @@ rm -f "$work/game/QUELB.SAV" "$work/game/QUELB.SAV.lock"
 printf 'COMPANY=Tessaramune Smoke\r\nKEY=Demo\r\n' >> "$work/game/QUELB.SUF"
 "$program" --install "$work/game" >/dev/null
 
-# What the window should show: the headless frame once the demo rests on its
-# first message (the title dissolves in for 1 s and stays 1.5 s, then the
-# prologue's picture wipes in for 0.8 s).
-"$program" --headless --run-for 6000 --screenshot "$work/headless.png" "$work/game" 2>"$work/headless.log" ||
-  { cat "$work/headless.log" >&2; fail "the headless run failed"; }
+# What the window should show: the headless frames of the demo's title screen
+# (it has come in and waits for its buttons) and, after its start button is
+# pressed, of the first message shown in full up to its click wait (the
+# prologue's picture wipes in for 0.8 s, then the text comes at the configured
+# speed).
+START_X=400 START_Y=262
+"$program" --headless --run-for 6000 --screenshot "$work/title.png" "$work/game" 2>"$work/headless.log" ||
+  { cat "$work/headless.log" >&2; fail "the headless run to the title failed"; }
+printf '4000 click %d %d\n' "$START_X" "$START_Y" >"$work/start.txt"
+"$program" --headless --input "$work/start.txt" --run-for 14000 --screenshot "$work/headless.png" "$work/game" \
+  2>"$work/headless.log" || { cat "$work/headless.log" >&2; fail "the headless run to the first message failed"; }
 brightest=$(convert "$work/headless.png" -format '%[fx:maxima]' info:)
 awk -v m="$brightest" 'BEGIN { exit !(m > 0) }' || fail "the headless frame is black"
 read -r root_w root_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
@@ -78,30 +85,42 @@ wait_for_window() {
   return 1
 }
 
+# Waits until the window shows the given headless frame; sets wid, x, y and matched.
+wait_for_frame() {
+  local frame=$1 differing="no window"
+  matched=""
+  while [ "$(since "$start" | cut -d. -f1)" -lt "$SETTLE_LIMIT_S" ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before its window showed the demo"
+    if read -r wid x y _ < <(shown_window 800 600); then
+      # A capture only holds what is on screen: the whole client area must be there.
+      if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + 800)) -gt "$root_w" ] || [ $((y + 600)) -gt "$root_h" ]; then
+        differing="the client area at $x,$y is not wholly on the ${root_w}x${root_h} screen"
+      elif import -window "$wid" "$work/window.png" 2>/dev/null; then
+        differing=$(compare -metric AE "$work/window.png" "$frame" null: 2>&1 || true)
+        if [ "$differing" = "0" ]; then
+          matched=$(since "$start")
+          return 0
+        fi
+        differing="$differing pixels differ from the headless frame"
+      fi
+    fi
+    sleep 0.25
+  done
+  fail "after ${SETTLE_LIMIT_S} s: $differing ($(basename "$frame"))"
+}
+
 start=$(now)
 "$program" "$work/game" >"$work/program.log" 2>&1 &
 pid=$!
-differing="no window"
-matched=""
-while [ "$(since "$start" | cut -d. -f1)" -lt "$SETTLE_LIMIT_S" ]; do
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before its window showed the demo"
-  if read -r wid x y _ < <(shown_window 800 600); then
-    # A capture only holds what is on screen: the whole client area must be there.
-    if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + 800)) -gt "$root_w" ] || [ $((y + 600)) -gt "$root_h" ]; then
-      differing="the client area at $x,$y is not wholly on the ${root_w}x${root_h} screen"
-    elif import -window "$wid" "$work/window.png" 2>/dev/null; then
-      differing=$(compare -metric AE "$work/window.png" "$work/headless.png" null: 2>&1 || true)
-      if [ "$differing" = "0" ]; then
-        matched=$(since "$start")
-        break
-      fi
-      differing="$differing pixels differ from the headless frame"
-    fi
-  fi
-  sleep 0.25
-done
-[ -n "$matched" ] || fail "after ${SETTLE_LIMIT_S} s: $differing"
-echo "window_smoke: the window showed the headless frame ${matched} s after the start"
+wait_for_frame "$work/title.png"
+echo "window_smoke: the window showed the title screen ${matched} s after the start"
+# A press and a release apart, as a player's click: the game sees the button down first.
+xdotool mousemove --window "$wid" "$START_X" "$START_Y"
+xdotool mousedown 1
+sleep 0.2
+xdotool mouseup 1
+wait_for_frame "$work/headless.png"
+echo "window_smoke: the window showed the first message ${matched} s after the start"
 
 # Alt+Enter: the desktop's own full screen (the display lists no 800x600 mode), and back to the same place.
 xdotool key alt+Return

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "graphics/screen.h"
+#include "tests/graphics/painted_msg_windows.h"
 #include "tests/graphics/stage_fixture.h"
 
 namespace {
@@ -347,6 +348,46 @@ TEST_F(Effects, CrossfadeBlendsHalfThePixelsPerFrame) {
     EXPECT_LT(Elapsed(), 700u);
     ExpectAllNew();
     EXPECT_FALSE(m_Screen.InTransition());
+}
+
+// The windows lie in both pictures where they stand in the window, whatever the
+// rectangle's place and the view offset: the work picture's corner is the
+// destination's window point.
+TEST_F(Effects, CrossfadeShowsTheMessageWindowsInPlace) {
+    struct Case {
+        Point view;
+        Rect window;  // in window coordinates, 2 pixels into the faded rectangle
+    };
+    for (const Case& c : {Case{{0, 0}, {12, 10, 14, 12}}, Case{{4, 2}, {8, 8, 10, 10}}}) {
+        SCOPED_TRACE(c.view.x);
+        Make(40, 30);
+        m_Screen.ShowSlot(2, c.view.x, c.view.y);
+        auto windows = std::make_unique<PaintedMsgWindows>(c.window, 0x2040E0);
+        const PaintedMsgWindows& painted = *windows;
+        m_Screen.AttachMsgWindows(std::move(windows));
+        std::map<uint32_t, std::pair<uint32_t, uint32_t>> frames;  // the window's corner pixel and its left neighbour
+        m_Window.m_OnShow = [&] {
+            frames[Elapsed()] = {m_Window.Pixel(c.window.left, c.window.top) & 0xFFFFFF,
+                                 m_Window.Pixel(c.window.left - 1, c.window.top) & 0xFFFFFF};
+        };
+        m_Screen.Transition(5, 0, 0, 8, 8, 10, 8, 2550, 0, 0, 0, 0, TRANS_CROSSFADE);
+        // At 1270 ms alpha 127 reaches the pixels whose x + y (from the rectangle's corner) is odd, 126 the others.
+        ASSERT_TRUE(frames.count(1270));
+        const auto mix = [](uint32_t o, uint32_t n, unsigned a) {
+            uint32_t out = 0;
+            for (int ch = 0; ch < 3; ++ch) {
+                const unsigned ov = (o >> (8 * ch)) & 0xFF, nv = (n >> (8 * ch)) & 0xFF;
+                out |= (ov - ov * a / 255 + nv * a / 255) << (8 * ch);
+            }
+            return out;
+        };
+        const uint32_t oldCorner = PixelOf(*m_A, 12, 10), newCorner = PixelOf(*m_B, 2, 2);
+        EXPECT_EQ(frames[1270].first, mix(painted.Over(oldCorner), painted.Over(newCorner), 126));
+        EXPECT_EQ(frames[1270].second, mix(PixelOf(*m_A, 11, 10), PixelOf(*m_B, 1, 2), 127)) << "outside the window";
+        EXPECT_EQ(m_Window.Pixel(c.window.left, c.window.top) & 0xFFFFFF, painted.Over(newCorner));
+        m_Window.m_OnShow = nullptr;
+        m_Screen.AttachMsgWindows(nullptr);
+    }
 }
 
 }  // namespace

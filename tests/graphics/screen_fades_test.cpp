@@ -5,6 +5,7 @@
 #include <map>
 
 #include "graphics/screen.h"
+#include "tests/graphics/painted_msg_windows.h"
 #include "tests/graphics/stage_fixture.h"
 #include "tools/masks/rule_mask_writer.h"
 
@@ -201,6 +202,28 @@ TEST_F(RuleTransitions, SoftEdgeSweepsThroughTheMaskValues) {
     ASSERT_GT(m_Frames.size(), 10u);
     EXPECT_EQ(std::prev(m_Frames.end(), 2)->second[0], Mix(0, PixelOf(*m_A, 1, 0), 0, 255));
     ExpectNewPictureLogged();
+}
+
+// The windows are drawn over both pictures, so they stay in place while the picture under them changes.
+TEST_F(RuleTransitions, TheMessageWindowsStayOverBothPictures) {
+    auto windows = std::make_unique<PaintedMsgWindows>(Rect{290, 190, 310, 210}, 0x2040E0);
+    const PaintedMsgWindows& painted = *windows;
+    m_Screen.AttachMsgWindows(std::move(windows));
+    Restart();
+    Mask("ALL.bin", 4, 4, 255);
+    m_Screen.RuleTransition(1, 5, 1000, 0, 0, "ALL.bin");
+    // The hard edge: a pixel with m' = 1 shows the new picture once the level passes 1.
+    const uint32_t o = PixelOf(*m_A, 300, 200), n = PixelOf(*m_B, 300, 200);
+    bool before = false, after = false;
+    for (const auto& [t, f] : m_Frames) {
+        if (t >= 1000) continue;
+        const bool isNew = int64_t(t) * 256 / 1000 > 1;
+        EXPECT_EQ(f[3], painted.Over(isNew ? n : o)) << t;
+        EXPECT_EQ(f[1], isNew ? PixelOf(*m_B, 0, 0) : PixelOf(*m_A, 0, 0)) << "outside the window, at " << t;
+        (isNew ? after : before) = true;
+    }
+    EXPECT_TRUE(before && after);
+    EXPECT_EQ(m_Window.Pixel(300, 200) & 0xFFFFFF, painted.Over(n));
 }
 
 TEST_F(RuleTransitions, HardEdgeAndDelayedFades) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/screen.h"
+#include "tests/graphics/painted_msg_windows.h"
 #include "tests/graphics/stage_fixture.h"
 #include "tools/anims/kan_writer.h"
 
@@ -43,6 +44,30 @@ TEST(StageAnimation, FramesTakeTheShownSlotsPlaceUntilCommitted) {
     EXPECT_EQ(window.Pixel(400, 300) & 0xFFFFFF, 0x405060u);
     screen.Kan().Reset();
     EXPECT_FALSE(screen.Kan().IsLoaded());
+}
+
+TEST(StageAnimation, FramesShowTheMessageWindows) {
+    FakeStageWindow window;
+    CScreen screen(&window);
+    window.m_pScreen = &screen;
+    ASSERT_TRUE(screen.Init());
+    auto windows = std::make_unique<PaintedMsgWindows>(Rect{100, 500, 700, 590}, 0x2040E0);
+    const PaintedMsgWindows& painted = *windows;
+    screen.AttachMsgWindows(std::move(windows));
+    screen.ShowSlot(0, 0, 0);
+    KanWriter w;
+    w.Frame(0, EncodeKanFull(Solid(0x102030)));
+    w.Command(KAN_SHOW, 0);
+    w.Command(KAN_SHOW, 100);
+    window.m_Data["OP.Kan"] = w.Bytes();
+    ASSERT_TRUE(screen.Kan().Load("OP.Kan"));
+    screen.Kan().Start(0);
+    ASSERT_TRUE(screen.UpdateAnimation(window.m_Clock.NowMs()));
+    EXPECT_EQ(window.Pixel(400, 300) & 0xFFFFFF, 0x102030u);
+    EXPECT_EQ(window.Pixel(400, 550) & 0xFFFFFF, painted.Over(0x102030));
+    const Rect part{390, 540, 410, 560};
+    window.Repaint(&part);
+    EXPECT_EQ(window.Pixel(400, 550) & 0xFFFFFF, painted.Over(0x102030));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/screen.h"
+#include "tests/graphics/painted_msg_windows.h"
 #include "tests/graphics/stage_fixture.h"
 
 namespace {
@@ -192,6 +193,23 @@ TEST_F(Scrolls, SnapshotsAndPaintedRectanglesShowTheViewport) {
     m_Screen.PaintRectTo({50, 50, 150, 150}, target, {0, 0});
     EXPECT_EQ(PixelOf(target, 10, 10), 0u);
     EXPECT_EQ(PixelOf(target, 60, 70), Numbered(400 + 10, 20, SEED));
+}
+
+// A message window across the view's corner is drawn once over the viewport and the slot
+// around it, however often the window is painted while the view moves.
+TEST_F(Scrolls, FramesShowTheMessageWindowsOnce) {
+    auto windows = std::make_unique<PaintedMsgWindows>(Rect{90, 90, 110, 110}, 0x2040E0);
+    const PaintedMsgWindows& painted = *windows;
+    m_Screen.AttachMsgWindows(std::move(windows));
+    ASSERT_TRUE(Start(0));
+    for (const int until : {1000, 2000}) {
+        RunUntil(until);
+        m_Window.Repaint(nullptr);
+        const int x = 800 * until / 4000;
+        EXPECT_EQ(m_Window.Pixel(105, 105) & 0xFFFFFF, painted.Over(Numbered(x + 5, 5, SEED))) << until;
+        EXPECT_EQ(m_Window.Pixel(95, 95) & 0xFFFFFF, painted.Over(0)) << until;
+        EXPECT_EQ(m_Window.Pixel(120, 120) & 0xFFFFFF, Numbered(x + 20, 20, SEED)) << until;
+    }
 }
 
 }  // namespace
