@@ -95,7 +95,7 @@ wait_for_frame() {
       # A capture only holds what is on screen: the whole client area must be there.
       if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + 800)) -gt "$root_w" ] || [ $((y + 600)) -gt "$root_h" ]; then
         differing="the client area at $x,$y is not wholly on the ${root_w}x${root_h} screen"
-      elif import -window "$wid" "$work/window.png" 2>/dev/null; then
+      elif timeout 30 import -window "$wid" "$work/window.png" 2>/dev/null; then
         differing=$(compare -metric AE "$work/window.png" "$frame" null: 2>&1 || true)
         if [ "$differing" = "0" ]; then
           matched=$(since "$start")
@@ -115,10 +115,10 @@ pid=$!
 wait_for_frame "$work/title.png"
 echo "window_smoke: the window showed the title screen ${matched} s after the start"
 # A press and a release apart, as a player's click: the game sees the button down first.
-xdotool mousemove --window "$wid" "$START_X" "$START_Y"
-xdotool mousedown 1
+timeout 10 xdotool mousemove --window "$wid" "$START_X" "$START_Y"
+timeout 10 xdotool mousedown 1
 sleep 0.2
-xdotool mouseup 1
+timeout 10 xdotool mouseup 1
 wait_for_frame "$work/headless.png"
 echo "window_smoke: the window showed the first message ${matched} s after the start"
 
@@ -130,6 +130,8 @@ wait_for_window 800 600 "$x" "$y" || fail "the second Alt+Enter did not bring th
 
 # SDL turns SIGTERM into a quit request: the program's normal close path.
 kill -TERM "$pid"
+# A program that does not leave on the signal fails here, with its log, rather than at the test's time limit.
+timeout 30 tail --pid="$pid" -f /dev/null || fail "the program did not end within 30 s of SIGTERM"
 status=0
 wait "$pid" || status=$?
 pid=""
