@@ -22,6 +22,7 @@ uint8_t Blue(uint32_t c) { return uint8_t(c >> 16); }
 bool IsBlack(uint32_t c) { return (c & 0x00FFFFFF) == 0; }
 
 void SetAlpha(CSurface& s, const Rect& rect, uint8_t value) {
+    if (!s.AlphaPlane()) return;
     const Rect r = IntersectRects(rect, s.Bounds());
     for (int32_t y = r.top; y < r.bottom; ++y) {
         std::memset(s.AlphaPlane() + size_t(y) * size_t(s.Width()) + size_t(r.left), value, size_t(r.Width()));
@@ -63,6 +64,43 @@ void Compose(CSurface& target, bool temporary, const CSurface& source, Rect from
     }
 }
 
+bool Contains(const Rect& outer, const Rect& inner) {
+    return inner.IsEmpty() || (inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+                               inner.bottom <= outer.bottom);
+}
+
+bool IsPlain(const CSurface& s) { return s.BitsPerPixel() == 32 && !s.HasAlphaFlag() && !s.AlphaPlane(); }
+
+// Whether the slot's first drawing paints every pixel opaquely, so the black it is made with is never seen.
+bool PaintedOverAtOnce(const std::vector<DrawOpRecord>& records, uint32_t slot, int32_t w, int32_t h) {
+    for (const auto& r : records) {
+        if (r.slot != slot || !IsDrawing(r.kind)) continue;
+        if (r.kind == DRAWOP_IMAGE || r.Opacity() != 255 || !IsCopy(r.groupOp)) return false;
+        return (r.kind == DRAWOP_FILL && r.groupOp == DRAWOP_DIRECT) || Contains(r.dest, {0, 0, w, h});
+    }
+    return false;
+}
+
+// Where a group's records draw on a target: the transfer showed all of them, not only its first.
+Rect GroupBounds(std::vector<DrawOpRecord>::const_iterator from, std::vector<DrawOpRecord>::const_iterator to,
+                 const Rect& bounds) {
+    Rect u{};
+    for (auto r = from; r != to; ++r) {
+        const Rect d = IntersectRects(r->dest, bounds);
+        if (!IsDrawing(r->kind) || r->Opacity() == 0 || d.IsEmpty()) continue;
+        u = u.IsEmpty() ? d
+                        : Rect{std::min(u.left, d.left), std::min(u.top, d.top), std::max(u.right, d.right),
+                               std::max(u.bottom, d.bottom)};
+    }
+    return u;
+}
+
+// A copied group shows on a plain slot exactly as it would through a scratch surface, so it is
+// drawn there straight away.
+bool DrawsInPlace(const CSurface& target, const DrawOpRecord& first) {
+    return (first.groupOp == DRAWOP_COPY || first.groupOp == DRAWOP_TRANSITION) && IsPlain(target);
+}
+
 }  // namespace
 
 bool CDrawOpLog::Replay(const uint8_t* blob, size_t size) {
@@ -79,8 +117,15 @@ bool CDrawOpLog::Replay(const uint8_t* blob, size_t size) {
     for (uint32_t i = 0; i < DRAWOP_SLOT_COUNT; ++i) {
         const DrawOpRecord* r = created[i];
         const uint64_t size = r ? uint64_t(r->dest.Width()) * uint64_t(r->dest.Height()) : 0;
+        const CSurface* kept = m_pStage->SlotSurface(i);
         if (r && size <= MAX_REPLAY_PIXELS - pixels) {
-            if (m_pStage->RecreateSlot(i, r->dest.Width(), r->dest.Height())) pixels += size;
+            const int32_t w = r->dest.Width(), h = r->dest.Height();
+            if (kept && kept->Width() == w && kept->Height() == h && IsPlain(*kept) &&
+                PaintedOverAtOnce(records, i, w, h)) {
+                pixels += size;
+            } else if (m_pStage->RecreateSlot(i, w, h)) {
+                pixels += size;
+            }
         } else if (i < 2) {
             m_pStage->RecreateSlot(i, 800, 600);
         } else {
@@ -125,27 +170,41 @@ CDrawOpLog::RecordIter CDrawOpLog::ReplayGroup(uint32_t slot, CSurface* temp, Re
     }
     CSurface* target = temp ? temp : m_pStage->SlotSurface(slot);
     if (!target) return groupEnd;
+    DrawOpRecord placed = first;
+    placed.groupOp = DRAWOP_DIRECT;
+    placed.colour |= 0xFF000000u;
+
+    const Rect drawn = GroupBounds(at, groupEnd, target->Bounds());
+    if (drawn.IsEmpty()) return groupEnd;
+    // Where the first record leaves part of the group's area bare, that part starts black.
+    const bool bare = first.kind == DRAWOP_IMAGE || !Contains(first.dest, drawn);
+
+    if (!temp && DrawsInPlace(*target, first)) {
+        if (bare) {
+            Rect r = drawn;
+            target->FillRectRGB(r, 0, 0, 0);
+        }
+        ReplayRecord(slot, target, placed);
+        for (RecordIter p = at + 1; p < groupEnd;) p = ReplayGroup(slot, target, p, groupEnd, depth + 1);
+        return groupEnd;
+    }
 
     // The group is composed once on a surface with an alpha plane, then drawn by its operation.
     CSurface* scratch = GroupSurface(depth, target->Width(), target->Height());
     if (!scratch) return groupEnd;
     CSurface& group = *scratch;
-    // Only the group's rectangle is drawn back and every operation works pixel by pixel in place, so
-    // only that rectangle must start as a new surface would; a fill as the first record covers it.
-    if (first.kind == DRAWOP_IMAGE) {
-        const Rect r = IntersectRects(first.dest, group.Bounds());
-        for (int32_t y = r.top; y < r.bottom; ++y) {
-            std::memset(group.Row(y) + size_t(r.left) * 4, 0, size_t(r.Width()) * 4);
-            std::memset(group.AlphaPlane() + size_t(y) * size_t(group.Width()) + size_t(r.left), 0, size_t(r.Width()));
+    // Only the group's area is drawn back and every operation works pixel by pixel in place, so
+    // only that area must start as a new surface would.
+    if (bare) {
+        for (int32_t y = drawn.top; y < drawn.bottom; ++y) {
+            std::memset(group.Row(y) + size_t(drawn.left) * 4, 0, size_t(drawn.Width()) * 4);
+            std::memset(group.AlphaPlane() + size_t(y) * size_t(group.Width()) + size_t(drawn.left), 0,
+                        size_t(drawn.Width()));
         }
     }
-    DrawOpRecord placed = first;
-    placed.groupOp = DRAWOP_DIRECT;
-    placed.colour |= 0xFF000000u;
     ReplayRecord(slot, &group, placed);
     for (RecordIter p = at + 1; p < groupEnd;) p = ReplayGroup(slot, &group, p, groupEnd, depth + 1);
-    Compose(*target, temp != nullptr, group, first.dest, {first.dest.left, first.dest.top}, first.groupOp,
-            first.Opacity(), true);
+    Compose(*target, temp != nullptr, group, drawn, {drawn.left, drawn.top}, first.groupOp, first.Opacity(), true);
     return groupEnd;
 }
 

@@ -243,10 +243,8 @@ TEST(DrawOpLog, BlobsHoldTheRecordsBySlotAndReadBackBounded) {
     EXPECT_EQ(std::strlen(records[0].name), 15u);
 }
 
-// Replaying what a stage recorded rebuilds the same pixels in a fresh stage.
-void ExpectReplayMatches(FakeStage& live, std::initializer_list<uint32_t> slots) {
+void ExpectReplayMatchesOn(FakeStage& live, FakeStage& loaded, std::initializer_list<uint32_t> slots) {
     const auto blob = live.m_Log.Serialize();
-    FakeStage loaded(live.m_Images);
     ASSERT_TRUE(loaded.m_Log.Replay(blob.data(), blob.size()));
     EXPECT_EQ(loaded.m_nRepaints, 1);
     EXPECT_EQ(loaded.m_Log.Serialize(), blob) << "saving right after a replay writes the same records";
@@ -265,6 +263,25 @@ void ExpectReplayMatches(FakeStage& live, std::initializer_list<uint32_t> slots)
             }
         }
     }
+}
+
+// Replaying what a stage recorded rebuilds the same pixels, both in a fresh stage and in
+// one whose slots of the same sizes already show another picture (a load during a game).
+void ExpectReplayMatches(FakeStage& live, std::initializer_list<uint32_t> slots) {
+    {
+        SCOPED_TRACE("fresh stage");
+        FakeStage loaded(live.m_Images);
+        ExpectReplayMatchesOn(live, loaded, slots);
+    }
+    SCOPED_TRACE("stage showing another picture");
+    FakeStage loaded(live.m_Images);
+    for (uint32_t slot = 0; slot < 128; ++slot) {
+        const CSurface* s = live.m_Slots[slot].get();
+        if (!s) continue;
+        loaded.RecreateSlot(slot, s->Width(), s->Height());
+        for (int y = 0; y < s->Height(); ++y) std::memset(loaded.m_Slots[slot]->Row(y), 0x5A + y, size_t(s->Width()) * 4);
+    }
+    ExpectReplayMatchesOn(live, loaded, slots);
 }
 
 TEST(DrawOpLog, ReplayRebuildsTheLivePicture) {
@@ -315,6 +332,48 @@ TEST(DrawOpLog, ReplayRebuildsTheLivePicture) {
         live.Fill(5, 10, 20, 30);
         live.Copy(4, 0, 0, 40, 40, 5, 0, 0);
         ExpectReplayMatches(live, {4, 5});
+    }
+    {
+        // A picture composed off screen and copied whole onto the shown slot: fills, boxes
+        // and a translucent layer, or an image with a sprite blitted on it.
+        SCOPED_TRACE("composed picture copied onto the shown slot");
+        FakeStage live(images);
+        live.Create(0, 64, 48);
+        live.Create(5, 64, 48);
+        live.Create(6, 32, 48);
+        live.Fill(5, 40, 80, 120);
+        live.Fill(6, 200, 150, 100);
+        for (int i = 0; i < 4; ++i) live.FillRect(5, i * 12, i * 8, 14, 10, uint8_t(i * 60), 60, 90);
+        live.Blend(6, 0, 0, 32, 48, 5, 16, 0, 160);
+        live.Copy(5, 0, 0, 64, 48, 0, 0, 0);
+        live.Create(8, 64, 48);
+        live.Load(8, "bg");
+        live.Create(9, 20, 30);
+        live.Load(9, "sprite");
+        live.Blit(9, 0, 0, 20, 30, 8, 10, 5);
+        live.Create(10, 64, 48);
+        live.Copy(8, 0, 0, 64, 48, 10, 0, 0);
+        ExpectReplayMatches(live, {0, 5, 6, 8, 10});
+    }
+    {
+        // The start-up slot has no records of its own, so the copy's first record is the
+        // first box alone; the second box still travels with it.
+        SCOPED_TRACE("boxes on the start-up slot copied together");
+        FakeStage live(images);
+        live.RecreateSlot(0, 800, 600);
+        live.FillRect(0, 5, 5, 10, 10, 220, 0, 0);
+        live.FillRect(0, 20, 20, 10, 10, 0, 220, 0);
+        live.Create(3, 64, 48);
+        live.Copy(0, 0, 0, 64, 48, 3, 0, 0);
+        // A translucent group drawn before it leaves its own picture on the replay's scratch surface.
+        live.Create(4, 64, 48);
+        live.Fill(4, 90, 90, 90);
+        live.FillRect(4, 0, 0, 8, 8, 1, 2, 3);
+        live.Create(2, 64, 48);
+        live.Blend(4, 0, 0, 64, 48, 2, 0, 0, 100);
+        live.Create(11, 64, 48);
+        live.Blend(0, 0, 0, 64, 48, 11, 0, 0, 128);
+        ExpectReplayMatches(live, {0, 2, 3, 11});
     }
 }
 
