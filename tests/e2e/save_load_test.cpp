@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -78,8 +78,8 @@ constexpr std::string_view FIRST_RUN = R"(
 constexpr std::string_view THEN_SAVE = "wait 500\nopen_save_load_menu 0\nwait 100000000\n";
 constexpr std::string_view THEN_WAIT = "wait 100000000\n";
 
-// The second run: another picture, other values and other music, with the
-// flag or the variable count of the first run changed (the last index of each).
+// The second run: another picture, other values and other music, with flag
+// and variable counts of its own (given by the last index of each).
 std::string SecondRun(int lastFlag, int lastVar) {
     const std::string flags = std::to_string(lastFlag), vars = std::to_string(lastVar);
     return "set_flag_count " + flags + "\nset_var_count " + vars + R"(
@@ -237,12 +237,22 @@ protected:
     }
     // The game after a load is the saved one: every value up to the smaller
     // count, and those past it as the loading run had them.
+    template <typename T>
+    static std::vector<T> Loaded(const std::vector<T>& saved, std::vector<T> before) {
+        std::copy_n(saved.begin(), std::min(saved.size(), before.size()), before.begin());
+        return before;
+    }
+    // The first index where two arrays differ, or -1.
+    template <typename T>
+    static int FirstDifference(const std::vector<T>& a, const std::vector<T>& b) {
+        if (a.size() != b.size()) return int(std::min(a.size(), b.size()));
+        const auto at = std::mismatch(a.begin(), a.end(), b.begin());
+        return at.first == a.end() ? -1 : int(at.first - a.begin());
+    }
     static void ExpectSameGame(const GameState& got, const GameState& saved, const GameState& before) {
         EXPECT_TRUE(got.frame == saved.frame) << "the picture saved is shown";
-        for (size_t i = 0; i < got.vars.size(); ++i)
-            EXPECT_EQ(got.vars[i], i < saved.vars.size() ? saved.vars[i] : before.vars[i]) << "variable " << i;
-        for (size_t i = 0; i < got.flags.size(); ++i)
-            ASSERT_EQ(got.flags[i], i < saved.flags.size() ? saved.flags[i] : before.flags[i]) << "flag " << i;
+        EXPECT_EQ(FirstDifference(got.vars, Loaded(saved.vars, before.vars)), -1) << "the first variable not loaded";
+        EXPECT_EQ(FirstDifference(got.flags, Loaded(saved.flags, before.flags)), -1) << "the first flag not loaded";
         EXPECT_EQ(got.music, saved.music);
         EXPECT_TRUE(got.musicPlays);
         EXPECT_GT(got.loudness, saved.loudness * 3 / 4) << "the saved track is heard";
