@@ -75,7 +75,9 @@ std::optional<SlotLayout> FindSlotLayout(std::span<const uint8_t> s, size_t flag
     if (s.size() < SLOT_FIXED_BYTES) return std::nullopt;
     size_t logBytes = 0;
     const size_t savedFlags = ReadLe32(s.data() + SAVED_FLAG_BYTES_AT), savedVars = ReadLe32(s.data() + SAVED_VAR_COUNT_AT);
-    if (savedVars <= s.size() / 4 && LayoutFits(s, savedFlags + 4 * savedVars, false, logBytes))
+    // Slots written elsewhere hold zeros there; kept counts must fit the section to the byte.
+    if ((savedFlags != 0 || savedVars != 0) && savedVars <= s.size() / 4 &&
+        LayoutFits(s, savedFlags + 4 * savedVars, true, logBytes))
         return SlotLayout{savedFlags, savedVars, logBytes};
     const size_t now = flagBytesNow + 4 * varCountNow;
     if (LayoutFits(s, now, false, logBytes)) return SlotLayout{flagBytesNow, varCountNow, logBytes};
