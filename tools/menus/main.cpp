@@ -1,4 +1,5 @@
-// tm_make_menu_images OUTDIR: writes the menus' pictures and hit masks into OUTDIR.
+// tm_make_menu_images OUTDIR: writes the menus' pictures and hit masks into
+// OUTDIR, the buttons labelled when the Japanese face is installed.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "tools/menus/menu_images.h"
+#include "tools/menus/menu_label_pen.h"
 #include "tools/menus/slot_menu_images.h"
 
 int main(int argc, char** argv) {
@@ -16,8 +18,10 @@ int main(int argc, char** argv) {
     }
     try {
         std::filesystem::create_directories(argv[1]);
-        auto files = tools::MenuImageFiles();
-        for (auto& more : {tools::SlotMenuImageFiles(), tools::BacklogImageFiles()})
+        const tools::MenuLabelPen pen;
+        if (!pen.HasFace()) std::fprintf(stderr, "tm_make_menu_images: no Japanese face, the buttons stay unlabelled\n");
+        auto files = tools::MenuImageFiles(&pen);
+        for (auto& more : {tools::SlotMenuImageFiles(&pen), tools::BacklogImageFiles(&pen)})
             files.insert(files.end(), more.begin(), more.end());
         for (const auto& file : files) {
             std::ofstream out(std::filesystem::path(argv[1]) / file.name, std::ios::binary);

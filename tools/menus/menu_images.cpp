@@ -10,6 +10,7 @@
 #include "tools/images/kkd_writer.h"
 #include "tools/images/kkp_writer.h"
 #include "tools/images/png_writer.h"
+#include "tools/menus/menu_label_pen.h"
 
 namespace tools {
 namespace {
@@ -17,13 +18,15 @@ namespace {
 constexpr int W = 800, H = 600;
 enum { MENU_CONFIRM_ID = 0, MENU_TITLE_ID = 1, MENU_GAME_ID = 2, MENU_CONFIG_ID = 3 };
 
-
-
 // A parts sheet: each cell a panel of its own, packed in rows, placed on the
-// screen at its control's box.
+// screen at its control's box, with its label when there is a pen.
 class Sheet {
 public:
-    void Add(int cell, const MenuBox& dest, uint32_t rgb) { m_parts[cell] = {dest, rgb}; }
+    explicit Sheet(const MenuLabelPen* pen = nullptr) : m_pen(pen) {}
+    void Add(int cell, const MenuBox& dest, uint32_t rgb, std::string label = {},
+             MenuLabelPen::Align align = MenuLabelPen::CENTRE) {
+        m_parts[cell] = {dest, rgb, std::move(label), align};
+    }
     std::vector<uint8_t> Write() const {
         int x = 0, y = 0, rowH = 0, width = 0;
         std::map<int, std::pair<int, int>> at;
@@ -44,6 +47,7 @@ public:
         for (const auto& [cell, part] : m_parts) {
             const auto [sx, sy] = at[cell];
             canvas.Panel({sx, sy, part.box.w, part.box.h}, part.rgb);
+            if (m_pen) m_pen->Write(canvas, {sx, sy, part.box.w, part.box.h}, part.label, part.rgb, part.align);
             cells[size_t(cell)] = MenuCell(part.box, sx, sy);
         }
         return WriteKkp(WritePng(canvas.image), cells);
@@ -54,12 +58,12 @@ private:
     struct Part {
         MenuBox box;
         uint32_t rgb;
+        std::string label;
+        MenuLabelPen::Align align;
     };
+    const MenuLabelPen* m_pen;
     std::map<int, Part> m_parts;
 };
-
-// A whole-screen picture whose cells lie where they are shown.
-
 
 constexpr int CONFIG_IDS = 39;
 
@@ -91,34 +95,47 @@ std::array<MenuBox, CONFIG_IDS> ConfigBoxes() {
 
 const MenuBox CONFIG_DESCRIPTION{40, 470, 480, 50};
 
-std::vector<PackFile> ConfirmFiles() {
+// Where a dialog's question stands: above its buttons.
+const MenuBox CONFIRM_QUESTION{200, 230, 400, 60};
+
+std::vector<PackFile> ConfirmFiles(const MenuLabelPen* pen) {
     std::vector<PackFile> files;
-    const char* dialogs[] = {"end_k.kkp", "tit_k.kkp", "q_save.kkp", "q_load.kkp"};
-    const uint32_t panels[] = {0x30406a, 0x406a30, 0x6a4030, 0x6a306a};
-    for (int i = 0; i < 4; ++i) {
+    const struct {
+        const char* name;
+        uint32_t rgb;
+        const char* question;
+    } dialogs[] = {{"end_k.kkp", 0x30406a, "ゲームを終了しますか？"},
+                   {"tit_k.kkp", 0x406a30, "タイトルに戻りますか？"},
+                   {"q_save.kkp", 0x6a4030, "クイックセーブします"},
+                   {"q_load.kkp", 0x6a306a, "クイックロードしますか？"}};
+    for (const auto& d : dialogs) {
         MenuCanvas dialog(W, H);
-        dialog.Panel(ConfirmPanelBox(), panels[i]);
-        files.push_back({dialogs[i], MenuScreenPicture(dialog, {ConfirmPanelBox()})});
+        dialog.Panel(ConfirmPanelBox(), d.rgb);
+        if (pen) pen->Write(dialog, CONFIRM_QUESTION, d.question, d.rgb);
+        files.push_back({d.name, MenuScreenPicture(dialog, {ConfirmPanelBox()})});
     }
-    Sheet buttons;
+    Sheet buttons(pen);
+    const char* labels[] = {"はい", "いいえ"};
     for (int b = 0; b < 2; ++b)
         for (int look = 0; look < 3; ++look)
-            buttons.Add(1 + 3 * b + look, ConfirmButtonBox(b), MenuLookColour(MENU_CONFIRM_ID, b, look));
+            buttons.Add(1 + 3 * b + look, ConfirmButtonBox(b), MenuLookColour(MENU_CONFIRM_ID, b, look), labels[b]);
     files.push_back({"kakunin.kkp", buttons.Write()});
     files.push_back({"kak_mask.KKD", MenuMask({{ConfirmButtonBox(0), 0}, {ConfirmButtonBox(1), 1}})});
     return files;
 }
 
-std::vector<PackFile> TitleFiles() {
+std::vector<PackFile> TitleFiles(const MenuLabelPen* pen) {
     std::vector<PackFile> files;
     const std::pair<const char*, uint32_t> pictures[] = {
         {"tit_0.kkp", 0x101830}, {"tit_1.kkp", 0x283050}, {"tit_h.kkp", 0x1c2448}};
     for (const auto& [name, rgb] : pictures) files.push_back({name, MenuScreenPicture(MenuCanvas(W, H, rgb, 255), {})});
-    Sheet buttons;
+    // Both ends of the title screen go on to the demo's prologue.
+    const char* labels[] = {"はじめから", "つづきから", "設定", "プロローグ", "終了"};
+    Sheet buttons(pen);
     std::vector<std::pair<MenuBox, int>> mask;
     for (int b = 0; b < 5; ++b) {
         for (int look = 0; look < 3; ++look)
-            buttons.Add(1 + b + 5 * look, TitleButtonBox(b), MenuLookColour(MENU_TITLE_ID, b, look));
+            buttons.Add(1 + b + 5 * look, TitleButtonBox(b), MenuLookColour(MENU_TITLE_ID, b, look), labels[b]);
         mask.push_back({TitleButtonBox(b), b});
     }
     files.push_back({"tit_p.kkp", buttons.Write()});
@@ -126,54 +143,75 @@ std::vector<PackFile> TitleFiles() {
     return files;
 }
 
-std::vector<PackFile> GameMenuFiles() {
-    Sheet buttons;
+std::vector<PackFile> GameMenuFiles(const MenuLabelPen* pen) {
+    const char* labels[] = {"セーブ", "ロード", "設定", "履歴", "閉じる"};
+    Sheet buttons(pen);
     std::vector<std::pair<MenuBox, int>> mask;
     for (int b = 0; b < 5; ++b) {
         for (int look = 0; look < 4; ++look)
-            buttons.Add(1 + 4 * b + look, GameMenuButtonBox(b), MenuLookColour(MENU_GAME_ID, b, look));
+            buttons.Add(1 + 4 * b + look, GameMenuButtonBox(b), MenuLookColour(MENU_GAME_ID, b, look), labels[b]);
         mask.push_back({GameMenuButtonBox(b), b});
     }
     return {{"MENU.kkp", buttons.Write()}, {"menu_s.KKD", MenuMask(mask)}};
 }
 
-std::vector<PackFile> ConfigFiles() {
+// The configuration controls' labels by id; a switch's label gains its state.
+std::array<std::string, CONFIG_IDS> ConfigLabels() {
+    std::array<std::string, CONFIG_IDS> l{};
+    const char* fixed[] = {"ヘルプ", "OK", "キャンセル", "全画面", "ウィンドウ", "演出なし", "演出短め", "演出通常",
+                           "全スキップ", "既読スキップ", "設定A", "音楽", "効果音", "音声", "音声テスト", "確認省略",
+                           "オート速度", "文字速度", "音楽音量", "効果音量", "音声音量"};
+    for (size_t id = 0; id < std::size(fixed); ++id) l[id] = fixed[id];
+    for (int c = 0; c < 15; ++c) l[size_t(21 + c)] = "声" + std::to_string(c + 1);
+    l[37] = "設定B OFF";
+    l[38] = "設定B ON";
+    return l;
+}
+
+std::vector<PackFile> ConfigFiles(const MenuLabelPen* pen) {
     const auto boxes = ConfigBoxes();
+    const auto labels = ConfigLabels();
     auto look = [](int id, int l) { return MenuLookColour(MENU_CONFIG_ID, id, l); };
-    Sheet parts;
+    auto label = [&](int id) { return labels[size_t(id)]; };
+    auto on = [&](int id) { return labels[size_t(id)] + " ON"; };
+    auto off = [&](int id) { return labels[size_t(id)] + " OFF"; };
+    Sheet parts(pen);
     // Buttons and radios: normal, hover, selected.
     const std::pair<int, int> triples[] = {{0, 128}, {1, 102}, {2, 105}, {3, 61}, {4, 64}, {5, 67}, {6, 70},
                                            {7, 73},  {8, 76},  {9, 79},  {14, 131}, {37, 134}, {38, 137}};
     for (const auto& [id, first] : triples)
-        for (int l = 0; l < 3; ++l) parts.Add(first + l, boxes[size_t(id)], look(id, l));
+        for (int l = 0; l < 3; ++l) parts.Add(first + l, boxes[size_t(id)], look(id, l), label(id));
     // Switches: the off row (normal, hover) then the on row; the on row is
     // drawn in the colours of the pressed look.
     const std::pair<int, int> switches[] = {{10, 82}, {11, 90}, {12, 94}, {13, 98}};
     for (const auto& [id, first] : switches) {
-        parts.Add(first, boxes[size_t(id)], look(id, 0));
-        parts.Add(first + 1, boxes[size_t(id)], look(id, 1));
-        parts.Add(first + 2, boxes[size_t(id)], look(id, 2));
-        parts.Add(first + 3, boxes[size_t(id)], look(id, 2) ^ 0x202020);
+        parts.Add(first, boxes[size_t(id)], look(id, 0), off(id));
+        parts.Add(first + 1, boxes[size_t(id)], look(id, 1), off(id));
+        parts.Add(first + 2, boxes[size_t(id)], look(id, 2), on(id));
+        parts.Add(first + 3, boxes[size_t(id)], look(id, 2) ^ 0x202020, on(id));
     }
     // The quick-confirm switch has its on row first.
-    parts.Add(86, boxes[15], look(15, 2));
-    parts.Add(87, boxes[15], look(15, 2) ^ 0x202020);
-    parts.Add(88, boxes[15], look(15, 0));
-    parts.Add(89, boxes[15], look(15, 1));
-    // Sliders: track normal, fill normal, track hover, fill hover.
+    parts.Add(86, boxes[15], look(15, 2), on(15));
+    parts.Add(87, boxes[15], look(15, 2) ^ 0x202020, on(15));
+    parts.Add(88, boxes[15], look(15, 0), off(15));
+    parts.Add(89, boxes[15], look(15, 1), off(15));
+    // Sliders: track normal, fill normal, track hover, fill hover. The label
+    // stands at the left, where the fill keeps it whatever the value.
     const std::pair<int, int> sliders[] = {{16, 108}, {17, 112}, {18, 116}, {19, 120}, {20, 124}};
     for (const auto& [id, first] : sliders) {
-        parts.Add(first, boxes[size_t(id)], look(id, 0));
-        parts.Add(first + 1, boxes[size_t(id)], look(id, 2));
-        parts.Add(first + 2, boxes[size_t(id)], look(id, 1));
-        parts.Add(first + 3, boxes[size_t(id)], look(id, 2) ^ 0x202020);
+        const MenuBox& b = boxes[size_t(id)];
+        parts.Add(first, b, look(id, 0), label(id), MenuLabelPen::LEFT);
+        parts.Add(first + 1, b, look(id, 2), label(id), MenuLabelPen::LEFT);
+        parts.Add(first + 2, b, look(id, 1), label(id), MenuLabelPen::LEFT);
+        parts.Add(first + 3, b, look(id, 2) ^ 0x202020, label(id), MenuLabelPen::LEFT);
     }
     for (int c = 0; c < 15; ++c) {
-        const MenuBox& b = boxes[size_t(21 + c)];
-        parts.Add(1 + 4 * c, b, look(21 + c, 0));
-        parts.Add(2 + 4 * c, b, look(21 + c, 1));
-        parts.Add(3 + 4 * c, b, look(21 + c, 2));
-        parts.Add(4 + 4 * c, b, look(21 + c, 2) ^ 0x202020);
+        const int id = 21 + c;
+        const MenuBox& b = boxes[size_t(id)];
+        parts.Add(1 + 4 * c, b, look(id, 0), off(id));
+        parts.Add(2 + 4 * c, b, look(id, 1), off(id));
+        parts.Add(3 + 4 * c, b, look(id, 2), on(id));
+        parts.Add(4 + 4 * c, b, look(id, 2) ^ 0x202020, on(id));
     }
 
     // The frame: the whole screen, then below it the disabled looks, which cell
@@ -185,10 +223,12 @@ std::vector<PackFile> ConfigFiles() {
     int x = 0;
     for (int id : {11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35}) {
         const MenuBox& b = boxes[size_t(id)];
-        const int w = std::min(b.w, 100);
-        frame.Panel({x, H, w, std::min(b.h, 40)}, look(id, 3));
-        frameCells[size_t(id)] = MenuCell({b.x, b.y, w, std::min(b.h, 40)}, x, H);
-        x += w;
+        const MenuBox at{x, H, std::min(b.w, 100), std::min(b.h, 40)};
+        frame.Panel(at, look(id, 3));
+        const bool slider = id >= 16 && id <= 20;
+        if (pen) pen->Write(frame, at, label(id), look(id, 3), slider ? MenuLabelPen::LEFT : MenuLabelPen::CENTRE);
+        frameCells[size_t(id)] = MenuCell({b.x, b.y, at.w, at.h}, x, H);
+        x += at.w;
     }
 
     // Descriptions: one panel each at the description area.
@@ -219,9 +259,9 @@ uint32_t MenuLookColour(int menu, int button, int look) {
     return r << 16 | g << 8 | b;
 }
 
-std::vector<PackFile> MenuImageFiles() {
+std::vector<PackFile> MenuImageFiles(const MenuLabelPen* pen) {
     std::vector<PackFile> files;
-    for (auto part : {ConfirmFiles(), TitleFiles(), GameMenuFiles(), ConfigFiles()})
+    for (auto part : {ConfirmFiles(pen), TitleFiles(pen), GameMenuFiles(pen), ConfigFiles(pen)})
         files.insert(files.end(), part.begin(), part.end());
     return files;
 }

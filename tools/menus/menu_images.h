@@ -1,13 +1,16 @@
 #pragma once
 // The menus' pictures and hit masks, drawn for tests and the demo: every
-// button look a plain panel of its own colour, every picture with the cell
-// table that places it. Tests find a button where these layouts put it.
+// button look a panel of its own colour, every picture with the cell table
+// that places it. Tests find a button where these layouts put it, and its
+// look by its colour; the demo's pictures also carry the buttons' labels.
 #include <cstdint>
 #include <vector>
 
 #include "tools/packs/pack_writer.h"
 
 namespace tools {
+
+class MenuLabelPen;
 
 struct MenuBox {
     int x, y, w, h;
@@ -29,7 +32,8 @@ MenuBox ConfirmPanelBox();
 // confirmation, 1 title, 2 game menu, 3 configuration.
 uint32_t MenuLookColour(int menu, int button, int look);
 
-// Every picture and mask of the confirmation, title, game and configuration menus, by the names they are read by.
-std::vector<PackFile> MenuImageFiles();
+// Every picture and mask of the confirmation, title, game and configuration
+// menus, by the names they are read by; with a pen, the looks are labelled.
+std::vector<PackFile> MenuImageFiles(const MenuLabelPen* pen = nullptr);
 
 }  // namespace tools

@@ -3,26 +3,29 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 #include "graphics/surface.h"
 #include "tools/images/kkd_writer.h"
 #include "tools/images/kkp_writer.h"
 #include "tools/images/png_writer.h"
+#include "tools/menus/menu_label_pen.h"
 
 namespace tools {
 namespace {
 
 constexpr int W = 800, H = 600;
 
-
-
 // A parts sheet: one cell a row, each placed on the screen at its box. A
-// part may be a solid panel or only a border (the inside transparent).
+// part may be a solid panel or only a border (the inside transparent); a
+// panel carries its label when there is a pen.
 class Parts {
 public:
-    void Add(int cell, const MenuBox& dest, uint32_t rgb, bool border = false) {
-        m_parts[cell] = {dest, rgb, border};
+    explicit Parts(const MenuLabelPen* pen = nullptr) : m_pen(pen) {}
+    void Add(int cell, const MenuBox& dest, uint32_t rgb, std::string label = {}) {
+        m_parts[cell] = {dest, rgb, false, std::move(label)};
     }
+    void AddBorder(int cell, const MenuBox& dest, uint32_t rgb) { m_parts[cell] = {dest, rgb, true, {}}; }
     std::vector<uint8_t> Write() const {
         int width = 1, height = 0;
         for (const auto& [cell, part] : m_parts) {
@@ -37,6 +40,7 @@ public:
             const MenuBox at{0, y, part.box.w, part.box.h};
             sheet.Fill(at, part.rgb);
             if (part.border) sheet.Fill({at.x + 3, at.y + 3, at.w - 6, at.h - 6}, 0, 0);
+            if (m_pen) m_pen->Write(sheet, at, part.label, part.rgb);
             cells[size_t(cell)] = MenuCell(part.box, 0, y);
             y += part.box.h;
         }
@@ -48,11 +52,14 @@ private:
         MenuBox box;
         uint32_t rgb;
         bool border;
+        std::string label;
     };
+    const MenuLabelPen* m_pen;
     std::map<int, Part> m_parts;
 };
 
-
+// Where a slot dialog's question stands: below the slot's picture and text.
+const MenuBox SLOT_QUESTION{200, 320, 400, 60};
 
 }  // namespace
 
@@ -75,28 +82,35 @@ uint32_t SlotLookColour(int id, int look) {
     return uint32_t(0x30 + 8 * id) << 16 | uint32_t(0x40 + 0x50 * look) << 8 | uint32_t(0xA0 - 0x20 * look);
 }
 
-std::vector<PackFile> SlotMenuImageFiles() {
+std::vector<PackFile> SlotMenuImageFiles(const MenuLabelPen* pen) {
     std::vector<PackFile> files;
     files.push_back({"save_b.kkp", MenuScreenPicture(MenuCanvas(W, H, SAVE_BACKGROUND_COLOUR, 255), {})});
     files.push_back({"LOAD_b.kkp", MenuScreenPicture(MenuCanvas(W, H, LOAD_BACKGROUND_COLOUR, 255), {})});
-    const std::pair<const char*, uint32_t> dialogs[] = {
-        {"save_k.kkp", SLOT_DIALOG_COLOUR}, {"LOAD_k.kkp", SLOT_DIALOG_COLOUR}, {"uwa_k.kkp", SLOT_OVERWRITE_COLOUR}};
-    for (const auto& [name, rgb] : dialogs) {
+    const struct {
+        const char* name;
+        uint32_t rgb;
+        const char* question;
+    } dialogs[] = {{"save_k.kkp", SLOT_DIALOG_COLOUR, "ここにセーブしますか？"},
+                   {"LOAD_k.kkp", SLOT_DIALOG_COLOUR, "このデータをロードしますか？"},
+                   {"uwa_k.kkp", SLOT_OVERWRITE_COLOUR, "上書きしますか？"}};
+    for (const auto& d : dialogs) {
         MenuCanvas dialog(W, H);
-        dialog.Fill(SlotDialogBox(), rgb);
-        files.push_back({name, MenuScreenPicture(dialog, {SlotDialogBox()})});
+        dialog.Fill(SlotDialogBox(), d.rgb);
+        if (pen) pen->Write(dialog, SLOT_QUESTION, d.question, d.rgb);
+        files.push_back({d.name, MenuScreenPicture(dialog, {SlotDialogBox()})});
     }
-    Parts parts;
-    auto looks = [&](int firstCell, int id) {
-        for (int look = 0; look < 3; ++look) parts.Add(firstCell + look, SlotButtonBox(id), SlotLookColour(id, look));
+    Parts parts(pen);
+    auto looks = [&](int firstCell, int id, const std::string& label) {
+        for (int look = 0; look < 3; ++look)
+            parts.Add(firstCell + look, SlotButtonBox(id), SlotLookColour(id, look), label);
     };
-    for (int p = 0; p < 5; ++p) looks(1 + 3 * p, 10 + p);
-    looks(16, 15);
-    looks(19, 17);
-    looks(22, 18);
-    looks(28, 16);
+    for (int p = 0; p < 5; ++p) looks(1 + 3 * p, 10 + p, std::to_string(p + 1));
+    looks(16, 15, "戻る");
+    looks(19, 17, "はい");
+    looks(22, 18, "いいえ");
+    looks(28, 16, "Q");
     parts.Add(25, {0, 0, SLOT_NEWEST_W, SLOT_NEWEST_H}, SLOT_NEWEST_COLOUR);
-    parts.Add(27, {0, 0, SLOT_PANEL_W, SLOT_PANEL_H}, SLOT_FRAME_COLOUR, true);
+    parts.AddBorder(27, {0, 0, SLOT_PANEL_W, SLOT_PANEL_H}, SLOT_FRAME_COLOUR);
     files.push_back({"sl_p.kkp", parts.Write()});
     std::vector<std::pair<MenuBox, int>> list;
     for (int id = 0; id <= 16; ++id) list.push_back({SlotButtonBox(id), id});
@@ -123,17 +137,17 @@ uint32_t BacklogIconColour(int character, int look) {
     return uint32_t(0x20 + 0x0C * character) << 16 | 0x90 << 8 | uint32_t(0x40 + 0x50 * look);
 }
 
-std::vector<PackFile> BacklogImageFiles() {
+std::vector<PackFile> BacklogImageFiles(const MenuLabelPen* pen) {
     std::vector<PackFile> files;
     MenuCanvas back(W, H, 0x000000, 255);
     const MenuBox panel{0, 0, W, H};
     back.Fill(panel, BACKLOG_PANEL_COLOUR);
     files.push_back({"blog_b.kkp", MenuScreenPicture(back, {panel})});
-    Parts parts;
+    Parts parts(pen);
     for (int look = 0; look < 3; ++look) {
         parts.Add(1 + look, {728, 33, 40, BACKLOG_THUMB_H}, BacklogLookColour(6, look));
-        parts.Add(4 + look, BacklogButtonBox(5), BacklogLookColour(5, look));
-        parts.Add(7 + look, BacklogButtonBox(7), BacklogLookColour(7, look));
+        parts.Add(4 + look, BacklogButtonBox(5), BacklogLookColour(5, look), "▲");
+        parts.Add(7 + look, BacklogButtonBox(7), BacklogLookColour(7, look), "▼");
         for (int c = 0; c < 15; ++c) parts.Add(10 + 3 * c + look, BacklogButtonBox(0), BacklogIconColour(c, look));
     }
     files.push_back({"blog_p.kkp", parts.Write()});

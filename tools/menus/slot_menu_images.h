@@ -1,7 +1,7 @@
 #pragma once
 // The save, load and backlog screens' pictures and hit masks, drawn for tests
-// and the demo: each button look a plain panel of its own colour, each
-// picture with the cell table that places it.
+// and the demo: each button look a panel of its own colour, each picture with
+// the cell table that places it; with a pen, the buttons are labelled.
 #include <cstdint>
 #include <vector>
 
@@ -31,7 +31,7 @@ uint32_t BacklogLookColour(int id, int look);
 uint32_t BacklogIconColour(int character, int look);
 constexpr int BACKLOG_THUMB_H = 40;
 
-std::vector<PackFile> SlotMenuImageFiles();
-std::vector<PackFile> BacklogImageFiles();
+std::vector<PackFile> SlotMenuImageFiles(const MenuLabelPen* pen = nullptr);
+std::vector<PackFile> BacklogImageFiles(const MenuLabelPen* pen = nullptr);
 
 }  // namespace tools

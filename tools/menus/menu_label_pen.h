@@ -1,0 +1,32 @@
+#pragma once
+// Button labels for the menu pictures, written with the Japanese face the
+// game's text uses. Without that face installed nothing is written, so the
+// pictures still come out as plain panels.
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+class FontFace;
+}
+
+namespace tools {
+
+struct MenuBox;
+struct MenuCanvas;
+
+class MenuLabelPen {
+public:
+    MenuLabelPen();
+    bool HasFace() const { return m_face != nullptr; }
+    enum Align { CENTRE, LEFT };
+    // Writes the label inside box, as large as fits up to a button's text size,
+    // in black or white, whichever stands out from the panel's colour; large
+    // characters get a shadow of the other.
+    void Write(MenuCanvas& canvas, const MenuBox& box, std::string_view utf8, uint32_t panel,
+               Align align = CENTRE) const;
+
+private:
+    const platform::FontFace* m_face;
+};
+
+}  // namespace tools
