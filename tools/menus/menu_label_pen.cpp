@@ -11,8 +11,10 @@
 namespace tools {
 namespace {
 
-// Small characters stay plain and without a shadow: else they run together.
-constexpr int32_t LARGEST = 22, SMALLEST = 10, SMALLEST_BOLD = 16, MARGIN = 4;
+// Small characters stay plain and without a shadow, else they run together;
+// dark ink stands out from a light panel without one.
+constexpr int32_t LARGEST = 22, SMALLEST = 10, SMALLEST_BOLD = 18, MARGIN = 4;
+constexpr uint32_t DARK_INK = 0x101010, LIGHT_INK = 0xFFFFFF;
 
 std::vector<uint16_t> CharacterCodes(std::string_view utf8) {
     const std::string sjis = platform::Utf8ToSjis(utf8);
@@ -53,7 +55,7 @@ void MenuLabelPen::Write(MenuCanvas& canvas, const MenuBox& box, std::string_vie
         --style.cellHeight;
         style.bold = style.cellHeight >= SMALLEST_BOLD;
     }
-    const uint32_t ink = IsLight(panel) ? 0x101010 : 0xFFFFFF;
+    const uint32_t ink = IsLight(panel) ? DARK_INK : LIGHT_INK;
     const int32_t top = box.y + (box.h - style.cellHeight) / 2;
     const int32_t left = align == LEFT ? box.x + MARGIN : box.x + (box.w - width()) / 2;
     auto draw = [&](int32_t offset, uint32_t rgb) {
@@ -69,7 +71,7 @@ void MenuLabelPen::Write(MenuCanvas& canvas, const MenuBox& box, std::string_vie
             x += g.advance;
         }
     };
-    if (style.bold) draw(1, ink ^ 0xEFEFEF);
+    if (style.bold && ink == LIGHT_INK) draw(1, DARK_INK);
     draw(0, ink);
 }
 

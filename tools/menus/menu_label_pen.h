@@ -21,7 +21,7 @@ public:
     enum Align { CENTRE, LEFT };
     // Writes the label inside box, as large as fits up to a button's text size,
     // in black or white, whichever stands out from the panel's colour; large
-    // characters get a shadow of the other.
+    // white characters get a black shadow.
     void Write(MenuCanvas& canvas, const MenuBox& box, std::string_view utf8, uint32_t panel,
                Align align = CENTRE) const;
 
