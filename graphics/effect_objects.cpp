@@ -29,6 +29,14 @@ EffectPiece Piece(int64_t fromX, int64_t fromY, int64_t toX, int64_t toY, int64_
     return {{int32_t(fromX), int32_t(fromY)}, {int32_t(toX), int32_t(toY)}, int32_t(w), int32_t(h), true};
 }
 
+// An effect's own clock: false when no time passed; an advance the player asked for ends it.
+bool StepClock(int64_t& t, uint32_t elapsed, const EffectDesc& desc) {
+    if (elapsed == 0) return false;
+    t += elapsed;
+    if (desc.stage->IsAdvanceRequested()) t = desc.duration;
+    return true;
+}
+
 }  // namespace
 
 bool CStripeWipe::Setup() {
@@ -95,9 +103,7 @@ bool CSplitEffect::Setup() {
 }
 
 bool CSplitEffect::Update(uint32_t elapsed) {
-    if (elapsed == 0) return false;
-    m_t += elapsed;
-    if (m_Desc.stage->IsAdvanceRequested()) m_t = m_Desc.duration;
+    if (!StepClock(m_t, elapsed, m_Desc)) return false;
     const int64_t w = m_Desc.target->Width(), h = m_Desc.target->Height();
     if (m_t < m_Desc.duration) {
         const int64_t half = (m_bVertical ? h : w) / 2;
@@ -145,9 +151,7 @@ bool CSlideEffect::Setup() {
 void CSlideEffect::Release() { m_pSnapshot.reset(); }
 
 bool CSlideEffect::Update(uint32_t elapsed) {
-    if (elapsed == 0) return false;
-    m_t += elapsed;
-    if (m_Desc.stage->IsAdvanceRequested()) m_t = m_Desc.duration;
+    if (!StepClock(m_t, elapsed, m_Desc)) return false;
     const int64_t w = m_Desc.target->Width(), h = m_Desc.target->Height();
     if (m_t < m_Desc.duration) {
         const int64_t half = (m_bVertical ? h : w) / 2;

@@ -16,6 +16,12 @@ constexpr size_t LOG_RECORD = 68;
 // Where the drawing log's size lies for flag and variable bytes of x in all.
 constexpr size_t LogSizeAt(size_t x) { return SLOT_FLAGS_OFFSET + x + SLOT_SOUND_BYTES + SLOT_THUMB_NAME_BYTES; }
 
+// The thumbnail's bitmap header has two resolution fields that nothing reads:
+// they keep the flag byte and variable counts of the save, since flags and
+// variables resized by the same number of bytes cannot be told apart otherwise.
+constexpr size_t SAVED_FLAG_BYTES_AT = SLOT_THUMB_HEADER_OFFSET + 24;
+constexpr size_t SAVED_VAR_COUNT_AT = SLOT_THUMB_HEADER_OFFSET + 28;
+
 // Whether flag and variable bytes of x in all fit the section: the log's size
 // field names a log that ends inside it and that has the log's own shape. An
 // empty log carries no shape, so it must end the section exactly.
@@ -47,6 +53,8 @@ std::vector<uint8_t> EncodeSaveSlot(const SaveSlotRecord& r) {
     for (int i = 0; i < 8; ++i) WriteLe16(&out[size_t(2 * i)], date[i]);
     if (r.thumbnail.size() == SLOT_THUMB_BLOCK_BYTES)
         std::memcpy(&out[SLOT_THUMB_HEADER_OFFSET], r.thumbnail.data(), SLOT_THUMB_BLOCK_BYTES);
+    WriteLe32(&out[SAVED_FLAG_BYTES_AT], uint32_t(r.flags.size()));
+    WriteLe32(&out[SAVED_VAR_COUNT_AT], uint32_t(r.variables.size() / 4));
     std::memcpy(&out[SLOT_INFO_OFFSET], r.info.data(), SLOT_INFO_BYTES);
     uint8_t* at = &out[SLOT_FLAGS_OFFSET];
     const auto put = [&at](const void* p, size_t n) {
@@ -66,10 +74,16 @@ std::vector<uint8_t> EncodeSaveSlot(const SaveSlotRecord& r) {
 std::optional<SlotLayout> FindSlotLayout(std::span<const uint8_t> s, size_t flagBytesNow, size_t varCountNow) {
     if (s.size() < SLOT_FIXED_BYTES) return std::nullopt;
     size_t logBytes = 0;
+    const size_t savedFlags = ReadLe32(s.data() + SAVED_FLAG_BYTES_AT), savedVars = ReadLe32(s.data() + SAVED_VAR_COUNT_AT);
+    // Slots written elsewhere hold zeros there; kept counts must fit the section to the byte.
+    if ((savedFlags != 0 || savedVars != 0) && savedVars <= s.size() / 4 &&
+        LayoutFits(s, savedFlags + 4 * savedVars, true, logBytes))
+        return SlotLayout{savedFlags, savedVars, logBytes};
     const size_t now = flagBytesNow + 4 * varCountNow;
     if (LayoutFits(s, now, false, logBytes)) return SlotLayout{flagBytesNow, varCountNow, logBytes};
 
-    // Saved with other counts: the one split whose log ends the section. An
+    // A slot that does not tell its counts, saved with other counts than
+    // these: the one split whose log ends the section. An
     // empty log would fit wherever the section ends in four zero bytes, so
     // only a log with its shape can tell the split.
     std::optional<size_t> found;

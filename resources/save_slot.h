@@ -2,9 +2,10 @@
 // A save slot's bytes (sections 0 to 59 of the save file): the date, the
 // thumbnail, two info lines, the scenario's flags and variables, the sound
 // snapshot, the thumbnail image's name and the stage's drawing log. The
-// record holds no counts of its own, so a reader finds the flag and variable
-// bytes from the recorded size and the drawing log's size field, and never
-// reads past the section.
+// counts of flag bytes and variables are kept in two otherwise unused fields
+// of the thumbnail's bitmap header; for a slot without them a reader finds
+// the flag and variable bytes from the recorded size and the drawing log's
+// size field. No reader reads past the section.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -57,7 +58,7 @@ struct SaveSlotRecord {
 };
 
 // The slot's bytes. A thumbnail block that is missing or of another size
-// leaves the thumbnail area zero.
+// leaves the thumbnail area zero but for the two counts.
 std::vector<uint8_t> EncodeSaveSlot(const SaveSlotRecord& record);
 
 // Where the variable-length fields of a slot lie.
@@ -67,9 +68,10 @@ struct SlotLayout {
     size_t drawLogBytes = 0;
 };
 // The layout of a slot section of any bytes, or nothing when no layout fits
-// inside it. The counts the arrays have now are tried first; a slot saved
-// with other counts is found from its recorded size and its drawing log's
-// size field, and split on the count that did not change.
+// inside it. The counts the slot keeps are tried first, then the counts the
+// arrays have now; a slot that keeps none, saved with other counts, is found
+// from its recorded size and its drawing log's size field, and split on the
+// count that did not change.
 std::optional<SlotLayout> FindSlotLayout(std::span<const uint8_t> section, size_t flagBytesNow, size_t varCountNow);
 std::optional<SaveSlotRecord> DecodeSaveSlot(std::span<const uint8_t> section, size_t flagBytesNow,
                                              size_t varCountNow);

@@ -105,22 +105,16 @@ BENCHMARK(BM_SaveSlot)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicros
 // beside drawing the same scene directly on a fresh stage.
 void BM_LoadSlotReplay(benchmark::State& state) {
     SavedGame g;
-    // Both draw on a stage that already shows a game, as a load from the game does.
-    double direct = 1e9;
+    // Both draw on a stage that already shows a game, as a load from the game does, and
+    // take turns so that both meet the same caches and the same load on the machine.
     NullStageWindow dw;
     CScreen drawn(&dw);
     drawn.Init();
     DrawScene(drawn);
-    for (int i = 0; i < 20; ++i) {
-        const auto start = Clock::now();
-        DrawScene(drawn);
-        direct = std::min(direct, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
     NullStageWindow w;
     CScreen loaded(&w);
     loaded.Init();
-    double total = 0;
-    int k = 0;
+    double total = 0, direct = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         const auto r = DecodeSaveSlot(g.file.SectionData(3), 256, 2048);
@@ -129,10 +123,12 @@ void BM_LoadSlotReplay(benchmark::State& state) {
         if (!ok) state.SkipWithError("the slot did not load");
         state.SetIterationTime(ms / 1000);
         total += ms;
-        ++k;
+        const auto drawStart = Clock::now();
+        DrawScene(drawn);
+        direct += std::chrono::duration<double, std::milli>(Clock::now() - drawStart).count();
     }
     state.counters["log_records"] = double(g.stage.DrawLog().Records().size());
-    state.counters["x_direct"] = k ? total / k / direct : 0;
+    state.counters["x_direct"] = direct > 0 ? total / direct : 0;
 }
 BENCHMARK(BM_LoadSlotReplay)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

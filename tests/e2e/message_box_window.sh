@@ -5,22 +5,7 @@
 #   message_box_window.sh PROBE
 set -euo pipefail
 probe=$1
-SKIP=77
-if [ -z "${DISPLAY:-}" ] || ! xwininfo -root >/dev/null 2>&1; then
-  echo "message_box_window: skipped: no X display"
-  exit $SKIP
-fi
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "message_box_window: $*" >&2
-  exit 1
-}
+. "$(dirname "$0")/x_test_common.sh" message_box_window
 
 # kind caption keys expected: the box's text must show, and the keys must give the answer.
 check() {

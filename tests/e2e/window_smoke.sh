@@ -8,30 +8,10 @@
 set -euo pipefail
 program=$1
 demo=$2
-SKIP=77
 # How long the window may take to come to rest on the demo's first message: a
 # machine busy with the rest of the test suite is slow to draw.
 SETTLE_LIMIT_S=${TM_SMOKE_SETTLE_LIMIT_S:-120}
-if [ -z "${DISPLAY:-}" ]; then
-  echo "window_smoke: skipped: no X display"
-  exit $SKIP
-fi
-if ! xwininfo -root >/dev/null 2>&1; then
-  echo "window_smoke: skipped: the X display $DISPLAY cannot be reached"
-  exit $SKIP
-fi
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "window_smoke: $*" >&2
-  [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
-  exit 1
-}
+. "$(dirname "$0")/x_test_common.sh" window_smoke
 now() { date +%s.%N; }
 since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
 

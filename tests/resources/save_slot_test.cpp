@@ -63,6 +63,12 @@ TEST(SaveSlot, TheRecordHasTheGamesLayout) {
     EXPECT_EQ(ReadLe32(&bytes[28440 + 256 + 8192 + 834]), 16u + 136u);
 }
 
+// A slot as written before the counts were kept in the thumbnail's header.
+std::vector<uint8_t> WithoutCounts(std::vector<uint8_t> bytes) {
+    std::memset(&bytes[16 + 24], 0, 8);
+    return bytes;
+}
+
 TEST(SaveSlot, SlotsSavedWithOtherCountsAreFoundFromTheirSizes) {
     struct Case { size_t savedFlags, savedVars, nowFlags, nowVars, logRecords; bool found; size_t wantFlags, wantVars; };
     const Case cases[] = {
@@ -77,7 +83,7 @@ TEST(SaveSlot, SlotsSavedWithOtherCountsAreFoundFromTheirSizes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.savedFlags << "/" << c.savedVars << " read as " << c.nowFlags << "/" << c.nowVars);
-        const auto bytes = EncodeSaveSlot(Record(c.savedFlags, c.savedVars, c.logRecords));
+        const auto bytes = WithoutCounts(EncodeSaveSlot(Record(c.savedFlags, c.savedVars, c.logRecords)));
         const auto r = DecodeSaveSlot(bytes, c.nowFlags, c.nowVars);
         ASSERT_EQ(r.has_value(), c.found);
         if (!r) continue;
@@ -86,6 +92,38 @@ TEST(SaveSlot, SlotsSavedWithOtherCountsAreFoundFromTheirSizes) {
         EXPECT_EQ(r->drawLog, Log(c.logRecords));
         EXPECT_STREQ(r->thumbName.data(), "THUMB");
     }
+}
+
+TEST(SaveSlot, TheCountsTheSlotKeepsTellTheSplitWhateverWasResized) {
+    struct Case { size_t savedFlags, savedVars, nowFlags, nowVars, logRecords; };
+    const Case cases[] = {
+        {32, 300, 64, 300, 3},        // flags grown by a multiple of four bytes
+        {64, 300, 32, 300, 3},
+        {32, 300, 64, 120, 3},        // both resized
+        {32, 300, 64, 120, NO_LOG},
+        {256, 2048, 256, 100, NO_LOG},
+        {1, 0, 300, 4000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.savedFlags << "/" << c.savedVars << " read as " << c.nowFlags << "/" << c.nowVars);
+        const auto bytes = EncodeSaveSlot(Record(c.savedFlags, c.savedVars, c.logRecords));
+        const auto r = DecodeSaveSlot(bytes, c.nowFlags, c.nowVars);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->flags, std::vector<uint8_t>(c.savedFlags, 0xA5));
+        ASSERT_EQ(r->variables.size(), 4 * c.savedVars);
+        if (c.savedVars) {
+            EXPECT_EQ(ReadLe32(&r->variables[4 * (c.savedVars - 1)]), 1000u + c.savedVars - 1);
+        }
+        EXPECT_EQ(r->drawLog, Log(c.logRecords));
+    }
+    // Counts that do not fit the slot are not believed: the sizes still find it.
+    auto wrong = EncodeSaveSlot(Record(32, 300, 3));
+    WriteLe32(&wrong[16 + 24], 36);
+    WriteLe32(&wrong[16 + 28], 0xFFFFFFFFu);
+    const auto r = DecodeSaveSlot(wrong, 32, 300);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->flags.size(), 32u);
+    EXPECT_EQ(r->variables.size(), 1200u);
 }
 
 TEST(SaveSlot, DamagedSectionsAreRefusedAndTextsAlwaysEnd) {
