@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
 
 // Whether the current OpenGL context draws on the CPU (Mesa's rasterisers, as under a virtual X
-// server): each of its frames costs far more than the software renderer's plain copy.
+// server): each of its frames costs far more than a plain copy into the window.
 bool IsSoftwareGl() {
     using GetString = const unsigned char* (*)(unsigned);
     const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -43,8 +43,6 @@ bool IsSoftwareGl() {
 }  // namespace
 
 struct SdlHost::Impl {
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
     Uint32 wakeEvent = 0;
     std::map<uint32_t, SDL_Cursor*> cursors;
     uint32_t nextCursor = 1;
@@ -52,15 +50,14 @@ struct SdlHost::Impl {
     SDL_Rect clip{};
     bool clipped = false;
     Uint32 lastPump = 0;
-    // Presents gather here until the next display frame is due.
-    SDL_Rect dirty{};
-    bool pending = false;
+    // When the last frame was shown, and how long a display frame lasts: presents gather in the
+    // picture until the next is due.
     Clock::time_point lastShown{};
     Clock::duration frameTime = std::chrono::microseconds(1000000 / DEFAULT_REFRESH_HZ);
     uint64_t framesShown = 0;
 };
 
-SdlHost::SdlHost() : m_impl(std::make_unique<Impl>()), m_frame(size_t(WIDTH) * HEIGHT, 0) {}
+SdlHost::SdlHost() : m_impl(std::make_unique<Impl>()) {}
 
 SdlHost::~SdlHost() {
     if (m_audio) m_audio->Close();
@@ -89,15 +86,15 @@ bool SdlHost::CreateWindow(const std::string& title, bool fullScreen, int x, int
     if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // The accelerated renderer draws with OpenGL; a window made without the flag would be
     // replaced by SDL when the renderer comes, and its first native window would die. Only
-    // where OpenGL cannot be had at all, or draws on the CPU, is a plain window made instead,
-    // for the software renderer.
+    // where OpenGL cannot be had at all, or draws on the CPU, is a plain window made instead:
+    // the picture goes into its own surface.
     SDL_Window* window = SDL_CreateWindow(ToDisplayText(title).c_str(), x, y, WIDTH, HEIGHT, flags | SDL_WINDOW_OPENGL);
     // No vsync: a present is a paint, and the game never waits for the monitor.
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (renderer && IsSoftwareGl()) {
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
-        // The software renderer's window surface would be drawn through the same OpenGL again.
+        // The window's surface would be drawn through the same OpenGL again.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     if (!renderer) {
@@ -107,26 +104,13 @@ bool SdlHost::CreateWindow(const std::string& title, bool fullScreen, int x, int
             m_error = SDL_GetError();
             return false;
         }
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (!renderer) {
-        m_error = SDL_GetError();
-        SDL_DestroyWindow(window);
-        return false;
-    }
-    SDL_RenderSetLogicalSize(renderer, WIDTH, HEIGHT);
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, WIDTH, HEIGHT);
-    if (!texture) {
-        m_error = SDL_GetError();
-        SDL_DestroyRenderer(renderer);
+    if (!m_picture.Attach(window, renderer)) {
+        m_error = m_picture.Error();
         SDL_DestroyWindow(window);
         return false;
     }
     m_window = window;
-    m_impl->renderer = renderer;
-    m_impl->texture = texture;
-    m_impl->pending = false;
     SDL_DisplayMode mode{};
     const int hz = SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(window), 0), &mode) == 0 &&
                            mode.refresh_rate > 0
@@ -139,18 +123,15 @@ bool SdlHost::CreateWindow(const std::string& title, bool fullScreen, int x, int
 }
 
 void SdlHost::DestroyWindow() {
-    if (m_impl->texture) SDL_DestroyTexture(m_impl->texture);
-    if (m_impl->renderer) SDL_DestroyRenderer(m_impl->renderer);
+    m_picture.Detach();
     if (m_window) SDL_DestroyWindow(Win(m_window));
-    m_impl->texture = nullptr;
-    m_impl->renderer = nullptr;
     m_window = nullptr;
 }
 
 void SdlHost::SetFullScreen(bool full) {
     m_fullScreen = full;
     if (m_window) SetDesktopFullScreen(Win(m_window), full, WIDTH, HEIGHT);
-    Draw();
+    Draw(true);
 }
 
 void SdlHost::SetWindowPosition(int x, int y) {
@@ -191,52 +172,30 @@ void SdlHost::SetIcon(const CursorImage& image) {
     SDL_FreeSurface(s);
 }
 
-void SdlHost::Present(const uint32_t* pixels, const Rect& rect) {
-    const int left = std::max(rect.left, 0), top = std::max(rect.top, 0);
-    const int right = std::min(rect.right, int(WIDTH)), bottom = std::min(rect.bottom, int(HEIGHT));
-    if (left >= right || top >= bottom) return;
-    for (int y = top; y < bottom; ++y)
-        std::copy(pixels + size_t(y) * WIDTH + left, pixels + size_t(y) * WIDTH + right,
-                  m_frame.begin() + ptrdiff_t(size_t(y) * WIDTH + left));
-    // Shown by the next read of events once a display frame has passed since the last, so steps
-    // drawn within one frame cost one render.
-    if (!m_impl->texture) return;
-    const SDL_Rect r{left, top, right - left, bottom - top};
-    if (m_impl->pending) SDL_UnionRect(&m_impl->dirty, &r, &m_impl->dirty);
-    else m_impl->dirty = r;
-    m_impl->pending = true;
-}
+// Shown by the next read of events once a display frame has passed since the last, so steps
+// drawn within one frame cost one showing.
+void SdlHost::Present(const uint32_t* pixels, const Rect& rect) { m_picture.Put(pixels, rect); }
 
 void SdlHost::ShowPresents() {
-    if (m_impl->pending) Draw();
+    if (m_picture.IsPending()) Draw(false);
 }
 
-bool SdlHost::IsFramePending() const { return m_impl->pending; }
+bool SdlHost::IsFramePending() const { return m_picture.IsPending(); }
 
 uint64_t SdlHost::FramesShown() const { return m_impl->framesShown; }
 
 void SdlHost::ShowDueFrame() {
-    if (m_impl->pending && Clock::now() - m_impl->lastShown >= m_impl->frameTime) Draw();
+    if (m_picture.IsPending() && Clock::now() - m_impl->lastShown >= m_impl->frameTime) Draw(false);
 }
 
 int SdlHost::MsUntilFrameDue() const {
-    if (!m_impl->pending) return INT_MAX;
+    if (!m_picture.IsPending()) return INT_MAX;
     const auto left = m_impl->lastShown + m_impl->frameTime - Clock::now();
     return int(std::max<int64_t>(std::chrono::ceil<std::chrono::milliseconds>(left).count(), 0));
 }
 
-void SdlHost::Draw() {
-    if (!m_impl->renderer) return;
-    if (m_impl->pending) {
-        // Only what changed since the last frame goes to the texture.
-        const SDL_Rect& r = m_impl->dirty;
-        SDL_UpdateTexture(m_impl->texture, &r, m_frame.data() + size_t(r.y) * WIDTH + size_t(r.x), WIDTH * 4);
-        m_impl->pending = false;
-    }
-    SDL_SetRenderDrawColor(m_impl->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_impl->renderer);
-    SDL_RenderCopy(m_impl->renderer, m_impl->texture, nullptr, nullptr);
-    SDL_RenderPresent(m_impl->renderer);
+void SdlHost::Draw(bool whole) {
+    if (!m_picture.Show(whole)) return;
     m_impl->lastShown = Clock::now();
     ++m_impl->framesShown;
 }
@@ -286,7 +245,7 @@ bool SdlHost::Translate(const void* raw, HostEvent& out) {
                     return true;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    Draw();
+                    Draw(true);
                     return false;
                 default: return false;
             }
@@ -394,12 +353,11 @@ bool SdlHost::ReadEvent(HostEvent& event, int timeoutMs) {
 
 void SdlHost::WarpCursor(int x, int y) {
     if (!m_window) return;
-    // Logical coordinates to window pixels through the renderer's scale and offset.
+    // Picture coordinates to window pixels through the picture's scale and offset.
     float scaleX = 1, scaleY = 1;
-    SDL_Rect view{};
-    SDL_RenderGetScale(m_impl->renderer, &scaleX, &scaleY);
-    SDL_RenderGetViewport(m_impl->renderer, &view);
-    SDL_WarpMouseInWindow(Win(m_window), int((x + view.x) * scaleX), int((y + view.y) * scaleY));
+    int offsetX = 0, offsetY = 0;
+    m_picture.Mapping(scaleX, scaleY, offsetX, offsetY);
+    SDL_WarpMouseInWindow(Win(m_window), int((x + offsetX) * scaleX), int((y + offsetY) * scaleY));
     m_cursorX = x;
     m_cursorY = y;
 }
@@ -411,10 +369,9 @@ void SdlHost::ClipCursor(const Rect* clientRect) {
         return;
     }
     float scaleX = 1, scaleY = 1;
-    SDL_Rect view{};
-    SDL_RenderGetScale(m_impl->renderer, &scaleX, &scaleY);
-    SDL_RenderGetViewport(m_impl->renderer, &view);
-    SDL_Rect r{int((clientRect->left + view.x) * scaleX), int((clientRect->top + view.y) * scaleY),
+    int offsetX = 0, offsetY = 0;
+    m_picture.Mapping(scaleX, scaleY, offsetX, offsetY);
+    SDL_Rect r{int((clientRect->left + offsetX) * scaleX), int((clientRect->top + offsetY) * scaleY),
                int((clientRect->right - clientRect->left) * scaleX), int((clientRect->bottom - clientRect->top) * scaleY)};
     SDL_SetWindowMouseRect(Win(m_window), &r);
 }
@@ -468,7 +425,7 @@ std::optional<MessageBoxAnswer> SdlHost::ShowMessageBox(const std::string& text,
     // The box holds the thread: what was painted before it is shown first.
     ShowPresents();
     m_inMessageBox = true;
-    const auto drawn = ShowDrawnMessageBox(m_window, text, caption, buttons, [this] { Draw(); });
+    const auto drawn = ShowDrawnMessageBox(m_window, text, caption, buttons, [this] { Draw(true); });
     m_inMessageBox = false;
     if (drawn) {
         if (drawn->closeRequested) {

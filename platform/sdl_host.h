@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/event_host.h"
+#include "platform/sdl_picture.h"
 
 namespace platform {
 
@@ -34,7 +35,6 @@ public:
     void Present(const uint32_t* pixels, const Rect& rect) override;
     void ShowPresents() override;
 
-
     void WarpCursor(int x, int y) override;
     void ClipCursor(const Rect* clientRect) override;
     void CaptureMouse(bool on) override;
@@ -50,7 +50,7 @@ public:
     AudioDevice* GetAudioDevice() override;
 
     // The picture as last presented (what a screenshot of the window should show).
-    const std::vector<uint32_t>& Frame() const { return m_frame; }
+    const std::vector<uint32_t>& Frame() const { return m_picture.Frame(); }
     // Presents gathered and not yet shown; frames shown so far.
     bool IsFramePending() const;
     uint64_t FramesShown() const;
@@ -67,7 +67,8 @@ private:
     // Shows the gathered presents when the next display frame is due.
     void ShowDueFrame();
     int MsUntilFrameDue() const;
-    void Draw();
+    // Shows what was presented since the last frame, or the whole picture again.
+    void Draw(bool whole);
     // SDL's own box: where ours cannot open.
     std::optional<MessageBoxAnswer> ShowSdlMessageBox(const std::string& text, const std::string& caption,
                                                       MessageBoxButtons buttons, MessageBoxIcon icon);
@@ -75,7 +76,7 @@ private:
     std::unique_ptr<Impl> m_impl;
     std::unique_ptr<AudioDevice> m_audio;
     void* m_window = nullptr;
-    std::vector<uint32_t> m_frame;
+    SdlPicture m_picture;
     std::string m_error;
     bool m_fullScreen = false;
     bool m_inMessageBox = false;

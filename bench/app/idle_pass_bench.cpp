@@ -22,6 +22,8 @@
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
 #include "ui/layer/sys_menu_manager.h"
+#include "ui/message/msg_window.h"
+#include "ui/message/msg_window_set.h"
 #include "graphics/screen.h"
 #include "tools/images/kkp_writer.h"
 #include "tools/images/png_writer.h"
@@ -132,8 +134,28 @@ void BM_IdlePassRunningTheEngine(benchmark::State& state) {
 }
 BENCHMARK(BM_IdlePassRunningTheEngine);
 
+// The characters message window 0 shows, counted across its pages: the
+// messages here are all full-width characters, two half-width cells each.
+struct RevealCount {
+    static uint32_t CellsOnPage() {
+        const CMsgWindow* window = theMainWnd->m_pMsgWindowSet->Window(0);
+        return window ? window->ShownChars() : 0;
+    }
+    void Start() { onPage = CellsOnPage(); }
+    void Update() {
+        const uint32_t shown = CellsOnPage();
+        // A new page starts its count again.
+        cells += shown >= onPage ? shown - onPage : shown;
+        onPage = shown;
+    }
+    double Characters() const { return double(cells) / 2; }
+    uint64_t cells = 0;
+    uint32_t onPage = 0;
+};
+
 // One idle pass, a millisecond apart, while message window 0 reveals a long
-// message one character every other 17 ms step; the message starts again when it ends.
+// message at the configured speed; the message starts again when it ends. The
+// characters it reveals a virtual second are the speed the text needs.
 void BM_IdlePassRevealing(benchmark::State& state) {
     std::string start = "show_slot 0, 0, 0\nsetup_msg_window 0, 0, \"WAKU.kkp\"\nmove_msg_window 0, 20, 420, 0, 0, 0\n"
                         "set_text_speed 0, 1\nopen_msg_window 0\nloop:\nnumbered_message 0, 0, \"{page}";
@@ -142,10 +164,14 @@ void BM_IdlePassRevealing(benchmark::State& state) {
     platform::HeadlessHost host;
     Game game(host, start.c_str(), {{"WAKU.kkp", WriteKkp(WritePng(SolidPng(760, 160, 20, 30, 60, 220)))}});
     if (!game.ok) return state.SkipWithError("no main window");
+    RevealCount revealed;
+    revealed.Start();
     for (auto _ : state) {
         host.Clock().Advance(1);
         benchmark::DoNotOptimize(theApp.OnIdle(0));
+        revealed.Update();
     }
+    state.counters["characters_per_virtual_second"] = revealed.Characters() * 1000 / double(state.iterations());
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_IdlePassRevealing);
@@ -228,8 +254,9 @@ BENCHMARK(BM_WaitingForAClick)->Iterations(1)->Unit(benchmark::kSecond);
 
 // A real window revealing text for ten seconds: message window 0 prints a
 // 100-character message at the configured speed, again and again. The share of
-// one core the program uses, the window's thread alone, and its wakes and shown
-// frames a second. Needs an X display, like the case above.
+// one core the program uses, the window's thread alone, its wakes and shown
+// frames a second, and the characters it reveals a second (which fewer frames
+// must not slow). Needs an X display, like the case above.
 void BM_RevealingInAWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) return state.SkipWithError("no X display");
     std::string start = "show_slot 0, 0, 0\nsetup_msg_window 0, 0, \"waku.kkp\"\nmove_msg_window 0, 20, 420, 0, 0, 0\n"
@@ -246,6 +273,7 @@ void BM_RevealingInAWindow(benchmark::State& state) {
         double cpu0 = 0, windowCpu0 = 0, windowCpu = 0;
         long passes = 0;
         uint64_t frames0 = 0;
+        RevealCount revealed;
         auto t0 = std::chrono::steady_clock::now();
         RunMainLoop(host, [&] {
             const auto now = std::chrono::steady_clock::now();
@@ -256,9 +284,11 @@ void BM_RevealingInAWindow(benchmark::State& state) {
                 cpu0 = CpuSeconds();
                 windowCpu0 = CpuSeconds(RUSAGE_THREAD);
                 frames0 = host.FramesShown();
+                revealed.Start();
                 t0 = now;
             }
             ++passes;
+            if (!closed) revealed.Update();
             if (!closed && now - t0 > std::chrono::seconds(10)) {
                 closed = true;
                 windowCpu = CpuSeconds(RUSAGE_THREAD) - windowCpu0;
@@ -271,6 +301,7 @@ void BM_RevealingInAWindow(benchmark::State& state) {
         state.counters["window_thread_percent"] = 100.0 * windowCpu / wall;
         state.counters["wakes_per_second"] = double(passes) / wall;
         state.counters["frames_per_second"] = double(host.FramesShown() - frames0) / wall;
+        state.counters["characters_per_second"] = revealed.Characters() / wall;
     }
 }
 BENCHMARK(BM_RevealingInAWindow)->Iterations(1)->Unit(benchmark::kSecond);

@@ -2,6 +2,7 @@
 // bar sweeping over a dusk gradient, with a sound effect as it starts.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "tools/anims/kan_writer.h"
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
     kan.Sequence(pictures, 1);
     kan.Command(KAN_END, 0);
     const auto bytes = kan.Bytes();
+    // Steps of a parallel build run in any order: the folder may not be there yet.
+    const std::filesystem::path path = argv[1];
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
     std::ofstream out(argv[1], std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!out) {
