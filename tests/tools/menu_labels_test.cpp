@@ -41,14 +41,14 @@ int Ink(const CSurface& labelled, const CSurface& plain, const SurfaceCell& cell
     return n;
 }
 
-// Every button look, and every dialog's question, carries its label: ink in
-// its cell that the plain picture lacks.
+// Every button look, the newest-save mark and every dialog's question carry
+// their labels: ink in their cells that the plain pictures lack.
 TEST(MenuLabels, EveryLabelledLookHoldsInk) {
     const tools::MenuLabelPen pen;
     if (!pen.HasFace()) GTEST_SKIP() << "no Japanese face installed";
     std::vector<int> disabled = Cells(16, 35);
     disabled.insert(disabled.begin(), {11, 12, 13, 14});
-    std::vector<int> slotButtons = Cells(1, 24);
+    std::vector<int> slotButtons = Cells(1, 25);
     for (int c : {28, 29, 30}) slotButtons.push_back(c);
     const struct {
         const char* file;

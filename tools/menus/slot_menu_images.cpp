@@ -109,7 +109,7 @@ std::vector<PackFile> SlotMenuImageFiles(const MenuLabelPen* pen) {
     looks(19, 17, "はい");
     looks(22, 18, "いいえ");
     looks(28, 16, "Q");
-    parts.Add(25, {0, 0, SLOT_NEWEST_W, SLOT_NEWEST_H}, SLOT_NEWEST_COLOUR);
+    parts.Add(25, {0, 0, SLOT_NEWEST_W, SLOT_NEWEST_H}, SLOT_NEWEST_COLOUR, "NEW");
     parts.AddBorder(27, {0, 0, SLOT_PANEL_W, SLOT_PANEL_H}, SLOT_FRAME_COLOUR);
     files.push_back({"sl_p.kkp", parts.Write()});
     std::vector<std::pair<MenuBox, int>> list;

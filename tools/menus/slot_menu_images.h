@@ -16,8 +16,9 @@ MenuBox SlotButtonBox(int id);
 // The colour (red, green, blue) of a look (0 normal, 1 hover, 2 pressed) of
 // ids 10-18, and of the pictures.
 uint32_t SlotLookColour(int id, int look);
-constexpr uint32_t SAVE_BACKGROUND_COLOUR = 0x203048, LOAD_BACKGROUND_COLOUR = 0x304820;
-constexpr uint32_t SLOT_DIALOG_COLOUR = 0x584020, SLOT_OVERWRITE_COLOUR = 0x602838;
+// Light, so the slots' dark text reads on them.
+constexpr uint32_t SAVE_BACKGROUND_COLOUR = 0xC8D0E0, LOAD_BACKGROUND_COLOUR = 0xC8DCC0;
+constexpr uint32_t SLOT_DIALOG_COLOUR = 0xE0D0B0, SLOT_OVERWRITE_COLOUR = 0xE0B8C0;
 constexpr uint32_t SLOT_FRAME_COLOUR = 0xF0E060, SLOT_NEWEST_COLOUR = 0xE02020;
 MenuBox SlotDialogBox();
 // The newest-save label and the frame, as cells 25 and 27 give them.
