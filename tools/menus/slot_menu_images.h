@@ -22,7 +22,7 @@ constexpr uint32_t SLOT_DIALOG_COLOUR = 0xE0D0B0, SLOT_OVERWRITE_COLOUR = 0xE0B8
 constexpr uint32_t SLOT_FRAME_COLOUR = 0xF0E060, SLOT_NEWEST_COLOUR = 0xE02020;
 MenuBox SlotDialogBox();
 // The newest-save label and the frame, as cells 25 and 27 give them.
-constexpr int SLOT_PANEL_W = 360, SLOT_PANEL_H = 100, SLOT_NEWEST_W = 40, SLOT_NEWEST_H = 16;
+constexpr int SLOT_PANEL_W = 388, SLOT_PANEL_H = 100, SLOT_NEWEST_W = 40, SLOT_NEWEST_H = 16;
 
 // Backlog: ids 0-4 the speaker icons, 5 one entry back, 6 the bar, 7 one entry on.
 MenuBox BacklogButtonBox(int id);
