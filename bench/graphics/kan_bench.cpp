@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/graphics/beside_memcpy.h"
+#include "bench/null_stage_window.h"
 #include "graphics/kan_decode.h"
 #include "graphics/screen.h"
 #include "graphics/stage_window.h"
@@ -63,25 +64,15 @@ void BM_KanDeltaFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_KanDeltaFrame)->UseManualTime();
 
-// Repaints paint at once, as the main window does.
-class PaintingWindow : public CStageWindow {
+// Repaints paint at once, as the main window does, and effects keep their time.
+class PaintingWindow : public NullStageWindow {
 public:
     void Repaint(const Rect* rect) override {
         if (m_pScreen) m_pScreen->OnPaint(rect);
     }
-    uint32_t* WindowPixels() override { return m_Pixels.data(); }
-    void ShowWindowRect(const Rect&) override {}
-    bool IsAdvanceRequested() override { return false; }
-    bool IsClosing() override { return false; }
-    bool IsStrictSkipping() override { return false; }
     int EffectSpeed() override { return 0; }
-    void ResumeEngine() override {}
-    std::unique_ptr<CSurface> LoadImageFile(const char*, bool) override { return nullptr; }
 
     CScreen* m_pScreen = nullptr;
-
-private:
-    std::vector<uint32_t> m_Pixels = std::vector<uint32_t>(PIXELS);
 };
 
 // One step of a scroll whose view is the whole window: the viewport into the work surface, that into the window.
