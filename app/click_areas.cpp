@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/core/input_state.h"
-#include "app/core/virtual_keys.h"
+#include "core/input_state.h"
+#include "core/virtual_keys.h"
 #include "graphics/screen.h"
-#include "scenario/data/flag_array.h"
-#include "scenario/data/var_array.h"
+#include "state/flag_array.h"
+#include "state/var_array.h"
 #include "scenario/scenario_engine.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "app/core/frame_timer.h"
-#include "app/core/game_app.h"
-#include "app/core/input_state.h"
+#include "core/frame_timer.h"
+#include "core/game_app.h"
+#include "core/input_state.h"
 #include "app/main_loop.h"
 #include "app/main_wnd.h"
 

@@ -1,6 +1,6 @@
-#include "app/core/game_app.h"
-#include "app/core/input_state.h"
-#include "app/core/system_messages.h"
+#include "core/game_app.h"
+#include "core/input_state.h"
+#include "core/system_messages.h"
 #include "app/main_wnd.h"
 #include "platform/host.h"
 

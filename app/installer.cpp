@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "app/core/game_app.h"
-#include "app/core/sjis_text.h"
+#include "core/game_app.h"
+#include "core/sjis_text.h"
 #include "platform/files/paths.h"
 #include "platform/profile.h"
 #include "platform/settings_store.h"

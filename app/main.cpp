@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 #include "app/installer.h"
 #include "app/main_loop.h"
 #include "app/main_wnd.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/core/input_state.h"
+#include "core/input_state.h"
 #include "app/cursor_manager.h"
 #include "app/main_wnd.h"
 #include "graphics/screen.h"

@@ -3,7 +3,7 @@
 #include "app/cursor_manager.h"
 #include "app/main_wnd.h"
 #include "ui/layer/sys_menu_manager.h"
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 #include "resources/image_file_set.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/core/frame_timer.h"
-#include "app/core/game_app.h"
+#include "core/frame_timer.h"
+#include "core/game_app.h"
 #include "app/main_wnd.h"
 #include "platform/clock.h"
 #include "platform/host.h"

@@ -1,7 +1,7 @@
 #include "app/main_sound_host.h"
 
-#include "app/core/frame_timer.h"
-#include "app/core/game_app.h"
+#include "core/frame_timer.h"
+#include "core/game_app.h"
 #include "app/main_wnd.h"
 #include "platform/clock.h"
 #include "resources/file_set.h"

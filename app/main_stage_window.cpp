@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "app/core/frame_timer.h"
-#include "app/core/game_app.h"
-#include "app/core/input_state.h"
+#include "core/frame_timer.h"
+#include "core/game_app.h"
+#include "core/input_state.h"
 #include "app/main_wnd.h"
-#include "app/core/message_box.h"
+#include "core/message_box.h"
 #include "graphics/image_file_loader.h"
 #include "platform/host.h"
 #include "resources/image_file_set.h"
 #include "resources/save_file.h"
 #include "scenario/scenario_engine.h"
-#include "scenario/data/var_array.h"
+#include "state/var_array.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
 

@@ -1,8 +1,8 @@
 #include "app/main_ui_window.h"
 
-#include "app/core/frame_timer.h"
-#include "app/core/input_state.h"
-#include "app/core/message_box.h"
+#include "core/frame_timer.h"
+#include "core/input_state.h"
+#include "core/message_box.h"
 #include "app/cursor_manager.h"
 #include "app/main_wnd.h"
 #include "resources/save_file.h"

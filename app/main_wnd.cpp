@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/core/frame_timer.h"
-#include "app/core/game_app.h"
-#include "app/core/message_box.h"
-#include "app/core/system_messages.h"
+#include "core/frame_timer.h"
+#include "core/game_app.h"
+#include "core/message_box.h"
+#include "core/system_messages.h"
 #include "app/cursor_manager.h"
 #include "app/main_cursor_window.h"
 #include "app/main_engine_window.h"

@@ -2,9 +2,9 @@
 // them all; otherwise they latch in theInput, reach the message windows, drive
 // the click areas and the keys' choice, cut waited media short, and switch the
 // skip, read-skip and auto modes.
-#include "app/core/game_app.h"
-#include "app/core/input_state.h"
-#include "app/core/virtual_keys.h"
+#include "core/game_app.h"
+#include "core/input_state.h"
+#include "core/virtual_keys.h"
 #include "app/cursor_manager.h"
 #include "app/main_cursor_window.h"
 #include "app/main_wnd.h"

@@ -1,7 +1,7 @@
 // The CD player and the movie player in the window's life: made with the
 // window, stepped each pass on the window's thread, paused and resumed with
 // the application, and the movie's end resuming the engine.
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 #include "app/cursor_manager.h"
 #include "app/main_wnd.h"
 #include "platform/audio/audio_device.h"

@@ -1,6 +1,6 @@
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 #include "app/main_wnd.h"
-#include "app/core/message_box.h"
+#include "core/message_box.h"
 #include "graphics/screen.h"
 #include "graphics/surface.h"
 #include "ui/layer/sys_menu_manager.h"

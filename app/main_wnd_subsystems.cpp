@@ -1,11 +1,11 @@
 // Where the subsystems join the window's life: their creation steps, the
 // engine hooks, the per-pass update and the forwarders.
-#include "app/core/frame_timer.h"
-#include "app/core/game_app.h"
-#include "app/core/input_state.h"
-#include "app/core/message_box.h"
-#include "app/core/system_messages.h"
-#include "app/core/virtual_keys.h"
+#include "core/frame_timer.h"
+#include "core/game_app.h"
+#include "core/input_state.h"
+#include "core/message_box.h"
+#include "core/system_messages.h"
+#include "core/virtual_keys.h"
 #include "app/cursor_manager.h"
 #include "app/main_engine_window.h"
 #include "app/main_msg_host.h"

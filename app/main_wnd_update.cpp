@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "app/core/game_app.h"
-#include "app/core/input_state.h"
-#include "app/core/virtual_keys.h"
+#include "core/game_app.h"
+#include "core/input_state.h"
+#include "core/virtual_keys.h"
 #include "app/main_wnd.h"
 #include "graphics/screen.h"
 #include "scenario/scenario_engine.h"

@@ -1,8 +1,8 @@
 // Quick save and quick load on F3 and F4 over slots 50 to 59. A quick save is
 // made first and told afterwards, so the player is never told "saved" before
 // the save is on disk.
-#include "app/core/message_box.h"
-#include "app/core/system_messages.h"
+#include "core/message_box.h"
+#include "core/system_messages.h"
 #include "app/main_wnd.h"
 #include "resources/save_file.h"
 #include "resources/save_slot.h"

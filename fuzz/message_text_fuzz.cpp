@@ -1,6 +1,6 @@
 // The message text stream over any bytes, read in each of its forms: every
 // item must lie within the stream, and a voice name within its kept length.
-#include "app/core/message_codes.h"
+#include "core/message_codes.h"
 #include "ui/message/text_stream.h"
 
 #include <cstdlib>

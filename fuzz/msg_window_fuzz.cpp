@@ -2,7 +2,7 @@
 // settings (shown or not, speed, font size, skipping, a multi-line message),
 // the rest is the stream. Every stream must end within a bounded number of
 // passes (clicks answer its waits) and never read or draw outside its window.
-#include "app/core/frame_timer.h"
+#include "core/frame_timer.h"
 #include "resources/image_file_set.h"
 #include "tests/ui/fake_msg_window_host.h"
 #include "tests/ui/fake_ui_window.h"

@@ -3,9 +3,9 @@
 // and store sections the way saves and global commands do.
 #include "fuzz/resources_fuzz_file.h"
 #include "resources/save_file.h"
-#include "scenario/data/flag_array.h"
-#include "scenario/data/read_mark_set.h"
-#include "scenario/data/var_array.h"
+#include "state/flag_array.h"
+#include "state/read_mark_set.h"
+#include "state/var_array.h"
 
 #include <unistd.h>
 

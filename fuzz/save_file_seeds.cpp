@@ -1,5 +1,5 @@
 #include "fuzz/seeds.h"
-#include "scenario/data/read_mark_set.h"
+#include "state/read_mark_set.h"
 #include "tools/packs/save_writer.h"
 
 std::vector<FuzzSeed> TmFuzzSeeds() {

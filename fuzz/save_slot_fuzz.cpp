@@ -4,8 +4,8 @@
 // whole or be refused, and nothing is read outside it.
 #include "graphics/draw_op_log.h"
 #include "resources/save_slot.h"
-#include "scenario/data/flag_array.h"
-#include "scenario/data/var_array.h"
+#include "state/flag_array.h"
+#include "state/var_array.h"
 
 #include <vector>
 

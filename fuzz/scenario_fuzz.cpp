@@ -1,8 +1,8 @@
 // The scenario loader on arbitrary files, then a bounded run of the
 // interpreter on what it accepted, and the disassembler on the same image.
-#include "app/core/frame_timer.h"
-#include "app/core/game_app.h"
-#include "app/core/input_state.h"
+#include "core/frame_timer.h"
+#include "core/game_app.h"
+#include "core/input_state.h"
 #include "app/main_engine_window.h"
 #include "app/main_wnd.h"
 #include "platform/clock.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/core/game_app.h"
-#include "platform/font/font.h"
+#include "core/game_app.h"
+#include "platform/font/fonts.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/core/game_app.h"
-#include "app/core/text_code_table.h"
+#include "core/game_app.h"
+#include "core/text_code_table.h"
 #include "graphics/font.h"
 #include "graphics/number_format.h"
 #include "graphics/screen.h"

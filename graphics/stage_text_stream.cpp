@@ -1,6 +1,6 @@
 #include "graphics/stage_text_stream.h"
 
-#include "app/core/message_codes.h"
+#include "core/message_codes.h"
 
 namespace {
 

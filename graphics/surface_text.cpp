@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 #include "graphics/font.h"
 #include "graphics/surface.h"
 #include "graphics/text_advance.h"
 #include "graphics/text_glyph.h"
-#include "platform/font/font.h"
+#include "platform/font/fonts.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "graphics/text_advance.h"
 
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 #include "graphics/font.h"
 #include "platform/sjis.h"
 

@@ -7,7 +7,7 @@
 
 #include "graphics/font.h"
 #include "graphics/surface.h"
-#include "platform/font/font.h"
+#include "platform/font/fonts.h"
 
 const uint8_t CoverageAlphaTable[5] = {0, 128, 170, 212, 255};
 

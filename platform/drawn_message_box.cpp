@@ -8,7 +8,7 @@
 
 #include "platform/close_signal.h"
 #include "platform/event_host.h"
-#include "platform/font/font.h"
+#include "platform/font/fonts.h"
 #include "platform/sjis.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "scenario/commands_cursor.h"
 
-#include "app/core/message_box.h"
+#include "core/message_box.h"
 #include "scenario/cursor_window.h"
 #include "scenario/dispatch_table.h"
 #include "scenario/engine_window.h"

@@ -1,5 +1,5 @@
 #include "scenario/commands_flow.h"
-#include "app/core/system_messages.h"
+#include "core/system_messages.h"
 #include "scenario/dispatch_table.h"
 #include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"

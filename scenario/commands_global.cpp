@@ -1,8 +1,8 @@
 #include "scenario/commands_global.h"
-#include "app/core/system_messages.h"
+#include "core/system_messages.h"
 #include "resources/save_file.h"
-#include "scenario/data/flag_array.h"
-#include "scenario/data/var_array.h"
+#include "state/flag_array.h"
+#include "state/var_array.h"
 #include "scenario/dispatch_table.h"
 #include "scenario/scenario_engine.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 #include "graphics/screen.h"
 #include "resources/save_file.h"
-#include "scenario/data/var_array.h"
+#include "state/var_array.h"
 #include "scenario/dispatch_table.h"
 #include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"

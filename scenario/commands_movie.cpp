@@ -1,8 +1,8 @@
 #include "scenario/commands_movie.h"
 
-#include "app/core/game_app.h"
-#include "app/core/message_box.h"
-#include "app/core/system_messages.h"
+#include "core/game_app.h"
+#include "core/message_box.h"
+#include "core/system_messages.h"
 #include "scenario/dispatch_table.h"
 #include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"

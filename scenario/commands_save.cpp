@@ -2,7 +2,7 @@
 
 #include "graphics/screen.h"
 #include "resources/save_file.h"
-#include "scenario/data/var_array.h"
+#include "state/var_array.h"
 #include "scenario/dispatch_table.h"
 #include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"

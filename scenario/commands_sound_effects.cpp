@@ -1,6 +1,6 @@
 // The scenario's sound-effect commands: load, play, free, fade and position.
-#include "app/core/game_app.h"
-#include "app/core/system_messages.h"
+#include "core/game_app.h"
+#include "core/system_messages.h"
 #include "resources/file_set.h"
 #include "scenario/commands_sound.h"
 #include "scenario/dispatch_table.h"

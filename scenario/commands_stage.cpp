@@ -2,7 +2,7 @@
 // stretching and showing slots, the slot operation with its transitions, and
 // the replay of a loaded save's drawing log.
 #include "scenario/commands_stage.h"
-#include "app/core/system_messages.h"
+#include "core/system_messages.h"
 #include "graphics/screen.h"
 #include "scenario/dispatch_table.h"
 #include "scenario/engine_window.h"

@@ -1,7 +1,7 @@
 // Colour fades, the rule transition and the transitions that run beside a
 // music fade.
-#include "app/core/frame_timer.h"
-#include "app/core/game_app.h"
+#include "core/frame_timer.h"
+#include "core/game_app.h"
 #include "graphics/screen.h"
 #include "platform/clock.h"
 #include "scenario/commands_stage.h"

@@ -1,7 +1,7 @@
 #include "scenario/commands_system.h"
 
-#include "app/core/game_app.h"
-#include "app/core/system_messages.h"
+#include "core/game_app.h"
+#include "core/system_messages.h"
 #include "resources/file_set.h"
 #include "scenario/dispatch_table.h"
 #include "scenario/engine_window.h"

@@ -1,4 +1,4 @@
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 #include "scenario/scenario_engine.h"
 
 // Skip mode (menu, button bar, system value 8), Ctrl skip, Shift (read skip

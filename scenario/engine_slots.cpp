@@ -1,14 +1,14 @@
 // Save slots: the whole game state in one section of the save file, written
 // all or nothing, and read back whole and checked before any of it reaches
 // the running game.
-#include "app/core/message_box.h"
-#include "app/core/system_messages.h"
+#include "core/message_box.h"
+#include "core/system_messages.h"
 #include "graphics/screen.h"
 #include "platform/local_time.h"
 #include "resources/byte_reader.h"
 #include "resources/save_file.h"
-#include "scenario/data/flag_array.h"
-#include "scenario/data/var_array.h"
+#include "state/flag_array.h"
+#include "state/var_array.h"
 #include "scenario/engine_window.h"
 #include "scenario/scenario_engine.h"
 

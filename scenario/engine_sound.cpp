@@ -1,11 +1,11 @@
 // The engine's sound bookkeeping and the sound operations other subsystems
 // call: the message windows' voice, the snapshot of a save slot and its
 // restore, the reload after an output-rate change and the per-pass update.
-#include "app/core/game_app.h"
-#include "app/core/input_state.h"
-#include "app/core/message_box.h"
-#include "app/core/system_messages.h"
-#include "app/core/virtual_keys.h"
+#include "core/game_app.h"
+#include "core/input_state.h"
+#include "core/message_box.h"
+#include "core/system_messages.h"
+#include "core/virtual_keys.h"
 #include "resources/file_set.h"
 #include "resources/save_file.h"
 #include "scenario/engine_window.h"

@@ -21,7 +21,7 @@ class CEngineWindow {
 public:
     virtual ~CEngineWindow() = default;
 
-    // A message box; kinds and answers as app/core/message_box.h names them.
+    // A message box; kinds and answers as core/message_box.h names them.
     virtual int ShowMessage(const std::string& text, unsigned type) = 0;
     virtual void PostClose() = 0;
     virtual bool IsClosing() const = 0;

@@ -1,10 +1,10 @@
 #include "scenario/scenario_engine.h"
 
-#include "app/core/system_messages.h"
+#include "core/system_messages.h"
 #include "resources/file_names.h"
 #include "resources/file_set.h"
 #include "graphics/screen.h"
-#include "scenario/data/read_mark_set.h"
+#include "state/read_mark_set.h"
 #include "scenario/engine_window.h"
 #include "scenario/scenario_cipher.h"
 

@@ -1,9 +1,9 @@
 // The interpreter's speed: idle passes per second while instructions run, and
 // skipping through 10,000 messages, each beside a loop that only decodes the
 // same instructions.
-#include "app/core/frame_timer.h"
-#include "app/core/game_app.h"
-#include "app/core/input_state.h"
+#include "core/frame_timer.h"
+#include "core/game_app.h"
+#include "core/input_state.h"
 #include "app/main_engine_window.h"
 #include "app/main_wnd.h"
 #include "platform/clock.h"

@@ -13,7 +13,7 @@
 #include <vector>
 #include <string>
 
-#include "app/core/frame_timer.h"
+#include "core/frame_timer.h"
 #include "graphics/screen.h"
 #include "resources/image_file_set.h"
 #include "tests/graphics/stage_fixture.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/null_stage_window.h"
-#include "app/core/virtual_keys.h"
+#include "core/virtual_keys.h"
 #include "graphics/screen.h"
 #include "graphics/stage_window.h"
 #include "graphics/surface.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/font/font.h"
+#include "platform/font/fonts.h"
 #include "platform/font/font_face.h"
 #include "platform/sjis.h"
 

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/font/font.h"
+#include "platform/font/fonts.h"
 #include "platform/font/font_face.h"
 #include "platform/sjis.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/virtual_keys.h"
+#include "core/virtual_keys.h"
 #include "tests/app/input_fixture.h"
 #include "tools/images/kkd_writer.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/virtual_keys.h"
+#include "core/virtual_keys.h"
 #include "tests/app/app_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app/click_areas.h"
 #include "graphics/screen.h"
-#include "scenario/data/var_array.h"
+#include "state/var_array.h"
 #include "scenario/scenario_engine.h"
 #include "tests/app/app_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 #include "platform/settings_store.h"
 #include "tools/testgame/temp_game.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scenario/scenario_engine.h"
-#include "scenario/data/var_array.h"
+#include "state/var_array.h"
 #include "tests/app/app_fixture.h"
 #include "tools/sounds/wave_builder.h"
 

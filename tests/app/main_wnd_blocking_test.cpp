@@ -2,7 +2,7 @@
 // request reach it: Ctrl, Shift, a click or Enter cut short the kinds that can
 // be cut, a close ends any of them at once, and the events it read stay for
 // the main loop.
-#include "app/core/virtual_keys.h"
+#include "core/virtual_keys.h"
 #include "tests/scenario_stage/stage_harness.h"
 
 namespace {

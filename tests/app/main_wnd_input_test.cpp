@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/core/game_app.h"
-#include "app/core/virtual_keys.h"
+#include "core/game_app.h"
+#include "core/virtual_keys.h"
 #include "app/main_ui_window.h"
 #include "graphics/msg_window_set_base.h"
 #include "tests/app/input_fixture.h"

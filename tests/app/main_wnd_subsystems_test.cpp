@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/core/virtual_keys.h"
+#include "core/virtual_keys.h"
 #include "graphics/screen.h"
 #include "platform/files/journaled_file.h"
 #include "scenario/scenario_engine.h"
-#include "scenario/data/var_array.h"
+#include "state/var_array.h"
 #include "sound/sound_bookkeeping.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"

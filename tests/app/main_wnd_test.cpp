@@ -4,7 +4,7 @@
 #include <cstring>
 #include <thread>
 
-#include "app/core/message_box.h"
+#include "core/message_box.h"
 #include "tests/app/app_fixture.h"
 
 namespace {

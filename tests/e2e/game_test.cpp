@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 #include "app/main_loop.h"
 #include "app/main_wnd.h"
 #include "graphics/screen.h"
@@ -17,7 +17,7 @@
 #include "resources/file_stream.h"
 #include "resources/save_file.h"
 #include "scenario/scenario_engine.h"
-#include "scenario/data/var_array.h"
+#include "state/var_array.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
 #include "tests/support/headless_program.h"

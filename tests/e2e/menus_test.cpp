@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/virtual_keys.h"
+#include "core/virtual_keys.h"
 #include "app/main_wnd.h"
 #include "resources/save_file.h"
-#include "scenario/data/var_array.h"
+#include "state/var_array.h"
 #include "scenario/scenario_engine.h"
 #include "tests/support/headless_program.h"
 #include "tools/menus/menu_images.h"

@@ -13,14 +13,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/virtual_keys.h"
+#include "core/virtual_keys.h"
 #include "app/main_wnd.h"
 #include "platform/local_time.h"
 #include "resources/byte_reader.h"
 #include "resources/save_file.h"
 #include "resources/save_slot.h"
-#include "scenario/data/flag_array.h"
-#include "scenario/data/var_array.h"
+#include "state/flag_array.h"
+#include "state/var_array.h"
 #include "scenario/scenario_engine.h"
 #include "sound/sound_device.h"
 #include "sound/sound_slots.h"

@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 #include "app/main_loop.h"
 #include "app/main_wnd.h"
 #include "graphics/screen.h"
 #include "platform/headless_host.h"
 #include "platform/input_script.h"
-#include "scenario/data/flag_array.h"
-#include "scenario/data/var_array.h"
+#include "state/flag_array.h"
+#include "state/var_array.h"
 #include "scenario/scenario_engine.h"
 #include "sound/sound_device.h"
 #include "sound/sound_slots.h"

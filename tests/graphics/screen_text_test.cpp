@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/text_code_table.h"
+#include "core/text_code_table.h"
 #include "graphics/number_format.h"
 #include "graphics/screen.h"
 #include "tests/graphics/stage_fixture.h"

@@ -1,4 +1,4 @@
-#include "platform/font/font.h"
+#include "platform/font/fonts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "scenario/command_table.h"
 #include "scenario/instruction.h"
 #include "scenario/scenario_cipher.h"
-#include "app/core/text_code_table.h"
+#include "core/text_code_table.h"
 #include "scenario/value_operand.h"
 #include "tools/scenario/assembler.h"
 #include "tools/scenario/disassembler.h"

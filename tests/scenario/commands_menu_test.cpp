@@ -1,6 +1,6 @@
 // The menu commands on the real main window, in a game folder without any
 // menu pictures: nothing can be shown, and the scenario must still go on.
-#include "scenario/data/var_array.h"
+#include "state/var_array.h"
 #include "tests/scenario/engine_harness.h"
 
 #include <gtest/gtest.h>

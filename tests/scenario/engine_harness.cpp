@@ -1,9 +1,9 @@
 #include "tests/scenario/engine_harness.h"
 
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 #include "platform/files/file.h"
-#include "scenario/data/flag_array.h"
-#include "scenario/data/var_array.h"
+#include "state/flag_array.h"
+#include "state/var_array.h"
 #include "tools/scenario/scenario_writer.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // temporary game folder, the headless host with its virtual clock, theApp and
 // the input latches), and the main window made as the program makes it, with
 // its own engine, run one pass of the main loop at a time.
-#include "app/core/input_state.h"
+#include "core/input_state.h"
 #include "app/main_wnd.h"
 #include "platform/headless_host.h"
 #include "scenario/scenario_engine.h"

@@ -1,13 +1,13 @@
 // The interpreter's guards: stacks, labels, instruction bounds, loading.
-#include "app/core/game_app.h"
-#include "app/core/virtual_keys.h"
+#include "core/game_app.h"
+#include "core/virtual_keys.h"
 #include "resources/save_file.h"
 #include "platform/files/file.h"
 #include "scenario/cipher_key.h"
 #include "scenario/command_table.h"
-#include "scenario/data/flag_array.h"
-#include "scenario/data/read_mark_set.h"
-#include "scenario/data/var_array.h"
+#include "state/flag_array.h"
+#include "state/read_mark_set.h"
+#include "state/var_array.h"
 #include "tests/scenario/engine_harness.h"
 #include "tools/scenario/scenario_builder.h"
 

@@ -1,7 +1,7 @@
 // Waits driven by scripted input and the virtual clock; skip, read skip and auto.
-#include "app/core/virtual_keys.h"
+#include "core/virtual_keys.h"
 #include "resources/save_file.h"
-#include "scenario/data/var_array.h"
+#include "state/var_array.h"
 #include "tests/scenario/engine_harness.h"
 
 #include <gtest/gtest.h>

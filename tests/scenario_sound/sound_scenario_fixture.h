@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/core/virtual_keys.h"
-#include "scenario/data/flag_array.h"
+#include "core/virtual_keys.h"
+#include "state/flag_array.h"
 #include "scenario/scenario_engine.h"
-#include "scenario/data/var_array.h"
+#include "state/var_array.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
 #include "sound/volume_table.h"

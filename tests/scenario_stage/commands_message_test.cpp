@@ -1,6 +1,6 @@
 // The message-window commands, run through the engine and the window's stage
 // into a set that writes down what reached it.
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 #include "resources/save_file.h"
 #include "tests/scenario_stage/fake_msg_windows.h"
 #include "tests/scenario_stage/stage_harness.h"

@@ -3,7 +3,7 @@
 // pictures of a "KKD" folder part read through its image set, both made when
 // the window starts.
 #include "graphics/screen.h"
-#include "scenario/data/var_array.h"
+#include "state/var_array.h"
 #include "tests/scenario/engine_harness.h"
 #include "tools/images/kkp_writer.h"
 #include "tools/images/png_writer.h"

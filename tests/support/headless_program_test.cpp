@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/core/frame_timer.h"
-#include "app/core/game_app.h"
-#include "app/core/input_state.h"
+#include "core/frame_timer.h"
+#include "core/game_app.h"
+#include "core/input_state.h"
 #include "app/main_wnd.h"
 #include "resources/save_file.h"
 #include "tools/scenario/assembler.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The two globals of text layout (the language and the fixed-advance switch)
 // set for one test and put back, for tests that do not run the whole program.
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 
 class TextGlobals {
 public:

@@ -1,6 +1,6 @@
 #include "ui/message/button_bar.h"
 
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 #include "msg_fixture.h"
 #include "tests/support/scoped_value.h"
 #include "ui/message/msg_text.h"

@@ -1,7 +1,7 @@
 #include "ui/layer/sys_menu.h"
 
-#include "app/core/game_app.h"
-#include "app/core/system_messages.h"
+#include "core/game_app.h"
+#include "core/system_messages.h"
 #include "fake_ui_window.h"
 #include "resources/file_set.h"
 #include "sound/sound_slots.h"

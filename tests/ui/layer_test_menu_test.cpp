@@ -3,9 +3,9 @@
 // checked by the frames the window shows and the button that answered.
 #include "layer_test_menu.h"
 
-#include "app/core/frame_timer.h"
-#include "app/core/game_app.h"
-#include "app/core/virtual_keys.h"
+#include "core/frame_timer.h"
+#include "core/game_app.h"
+#include "core/virtual_keys.h"
 #include "app/main_wnd.h"
 #include "tests/support/headless_program.h"
 #include "tools/images/menu_images.h"

@@ -1,4 +1,4 @@
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 #include "menus_fixture.h"
 #include "platform/audio/audio_device.h"
 #include "sound/sound_device.h"

@@ -3,8 +3,8 @@
 // in a temporary game, on the headless host (its cursor is where the tests
 // point), with the program's globals made anew for the test. Input goes to
 // the manager as the main window passes it on while a menu is open.
-#include "app/core/input_state.h"
-#include "app/core/virtual_keys.h"
+#include "core/input_state.h"
+#include "core/virtual_keys.h"
 #include "fake_ui_window.h"
 #include "graphics/surface.h"
 #include "resources/image_file_set.h"

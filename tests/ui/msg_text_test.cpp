@@ -1,6 +1,6 @@
 #include "ui/message/msg_text.h"
 
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 #include "graphics/surface.h"
 #include "msg_fixture.h"
 #include "tests/support/scoped_value.h"

@@ -3,9 +3,9 @@
 // choices, and the set's window numbers.
 #include "ui/message/msg_window.h"
 
-#include "app/core/frame_timer.h"
-#include "app/core/game_app.h"
-#include "app/core/virtual_keys.h"
+#include "core/frame_timer.h"
+#include "core/game_app.h"
+#include "core/virtual_keys.h"
 #include "fake_msg_window_host.h"
 #include "msg_fixture.h"
 #include "resources/save_file.h"

@@ -1,10 +1,10 @@
 // The save and load screens in the running program: the scenario's command
 // opens the save screen, a save goes into the save file through it, and the
 // load screen brings that game back.
-#include "app/core/input_state.h"
-#include "app/core/virtual_keys.h"
+#include "core/input_state.h"
+#include "core/virtual_keys.h"
 #include "app/main_wnd.h"
-#include "scenario/data/var_array.h"
+#include "state/var_array.h"
 #include "scenario/scenario_engine.h"
 #include "tests/scenario/engine_harness.h"
 #include "tools/menus/menu_images.h"

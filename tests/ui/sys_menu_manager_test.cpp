@@ -1,6 +1,6 @@
 #include "ui/layer/sys_menu_manager.h"
 
-#include "app/core/virtual_keys.h"
+#include "core/virtual_keys.h"
 #include "fake_ui_window.h"
 #include "graphics/surface.h"
 #include "tests/graphics/stage_fixture.h"

@@ -1,6 +1,6 @@
 #include "ui/layer/sys_menu.h"
 
-#include "app/core/system_messages.h"
+#include "core/system_messages.h"
 #include "fake_ui_window.h"
 #include "resources/file_set.h"
 #include "tests/sound/sound_test_support.h"

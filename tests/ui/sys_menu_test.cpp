@@ -1,6 +1,6 @@
 #include "ui/layer/sys_menu.h"
 
-#include "app/core/virtual_keys.h"
+#include "core/virtual_keys.h"
 #include "fake_ui_window.h"
 #include "resources/image_file_set.h"
 #include "tools/images/kkd_writer.h"

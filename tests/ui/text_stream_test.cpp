@@ -1,7 +1,7 @@
 #include "ui/message/text_stream.h"
 
-#include "app/core/message_codes.h"
-#include "app/core/text_code_table.h"
+#include "core/message_codes.h"
+#include "core/text_code_table.h"
 #include "platform/sjis.h"
 #include "tools/scenario/message_text.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/font/font.h"
+#include "platform/font/fonts.h"
 #include "platform/sjis.h"
 #include "tools/menus/menu_canvas.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The text form of message streams (app/core/message_codes.h): UTF-8 text with
+// The text form of message streams (core/message_codes.h): UTF-8 text with
 // control codes in braces.
 //   {wait} {nl} {page} {indent} {hide} {end}   codes 2, 6, 3, 0, 5, 18
 //   {color SLOT,R,G,B}                         code 1

@@ -1,7 +1,7 @@
 #include "ui/layer/sys_menu.h"
 
-#include "app/core/input_state.h"
-#include "app/core/virtual_keys.h"
+#include "core/input_state.h"
+#include "core/virtual_keys.h"
 #include "graphics/image_file_loader.h"
 #include "graphics/surface.h"
 #include "ui/ui_window.h"

@@ -1,5 +1,5 @@
 // The layer's mouse, key and arrow-navigation handling.
-#include "app/core/virtual_keys.h"
+#include "core/virtual_keys.h"
 #include "ui/layer/sys_menu.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The 32 image layers: surfaces a layer owns (created, loaded, snapshots) and
 // surfaces it only names (the menu pictures, the stage's slots, a caller's).
-#include "app/core/system_messages.h"
+#include "core/system_messages.h"
 #include "graphics/image_file_loader.h"
 #include "graphics/screen.h"
 #include "graphics/surface.h"

@@ -1,6 +1,6 @@
 #include "ui/layer/sys_menu_manager.h"
 
-#include "app/core/input_state.h"
+#include "core/input_state.h"
 #include "graphics/screen.h"
 #include "graphics/surface.h"
 #include "sound/sound_device.h"

@@ -1,7 +1,7 @@
 // The layer's menu sounds, played from the sound-effect set in slots 35 to 39
 // and from the voice set in slot 40, and the player's levels and mutes.
-#include "app/core/game_app.h"
-#include "app/core/system_messages.h"
+#include "core/game_app.h"
+#include "core/system_messages.h"
 #include "platform/clock.h"
 #include "resources/file_names.h"
 #include "resources/file_set.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/core/game_app.h"
-#include "app/core/input_state.h"
-#include "app/core/virtual_keys.h"
+#include "core/game_app.h"
+#include "core/input_state.h"
+#include "core/virtual_keys.h"
 #include "graphics/screen.h"
 #include "sound/sound_device.h"
 #include "sound/sound_slots.h"

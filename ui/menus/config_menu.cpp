@@ -1,8 +1,8 @@
 // The configuration screen's opening, closing and settings.
 #include "ui/menus/config_menu.h"
 
-#include "app/core/game_app.h"
-#include "app/core/system_messages.h"
+#include "core/game_app.h"
+#include "core/system_messages.h"
 #include "resources/save_file.h"
 #include "graphics/msg_window_set_base.h"
 #include "graphics/screen.h"

@@ -1,7 +1,7 @@
 // The configuration screen's controls: which are enabled, the pointer and
 // keys on the sliders, Tab, OK, Cancel and every control's action.
-#include "app/core/input_state.h"
-#include "app/core/virtual_keys.h"
+#include "core/input_state.h"
+#include "core/virtual_keys.h"
 #include "ui/menus/config_menu.h"
 #include "ui/ui_window.h"
 

@@ -1,5 +1,5 @@
 // The save and load screens' buttons, pages, keys, wheel and confirmation.
-#include "app/core/virtual_keys.h"
+#include "core/virtual_keys.h"
 #include "graphics/surface.h"
 #include "ui/menus/slot_panel_menu.h"
 

@@ -1,6 +1,6 @@
 #include "ui/message/button_bar.h"
 
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 #include "ui/message/msg_host.h"
 #include "ui/ui_window.h"
 

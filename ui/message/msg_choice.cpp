@@ -2,8 +2,8 @@
 // choice by mouse and by keys.
 #include "ui/message/msg_window.h"
 
-#include "app/core/input_state.h"
-#include "app/core/virtual_keys.h"
+#include "core/input_state.h"
+#include "core/virtual_keys.h"
 #include "graphics/surface.h"
 #include "platform/random.h"
 #include "ui/message/msg_window_host.h"

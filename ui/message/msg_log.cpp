@@ -1,6 +1,6 @@
 #include "ui/message/msg_log.h"
 
-#include "app/core/sjis_text.h"
+#include "core/sjis_text.h"
 #include "ui/message/msg_log_codes.h"
 
 #include <algorithm>

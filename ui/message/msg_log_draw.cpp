@@ -1,7 +1,7 @@
 // Drawing one log entry for the backlog screen: the speaker's name, then each
 // piece of text between size codes on a row of its own.
-#include "app/core/game_app.h"
-#include "app/core/sjis_text.h"
+#include "core/game_app.h"
+#include "core/sjis_text.h"
 #include "graphics/screen.h"
 #include "graphics/surface.h"
 #include "ui/message/msg_log.h"

@@ -1,6 +1,6 @@
 #include "ui/message/msg_text.h"
 
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 #include "graphics/image_file_loader.h"
 #include "graphics/surface.h"
 #include "resources/image_file_set.h"

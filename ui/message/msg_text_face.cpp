@@ -1,6 +1,6 @@
 // The faces drawn into a window's frame: "FW%03d", or with the face variant
 // "FW%03d%c", over the blank face "FW000".
-#include "app/core/game_app.h"
+#include "core/game_app.h"
 #include "graphics/image_file_loader.h"
 #include "graphics/surface.h"
 #include "resources/image_file_set.h"

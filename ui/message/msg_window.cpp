@@ -1,10 +1,10 @@
 // A message window's modes, its pass, the mouse in message mode, voices and slides.
 #include "ui/message/msg_window.h"
 
-#include "app/core/frame_timer.h"
-#include "app/core/game_app.h"
-#include "app/core/input_state.h"
-#include "app/core/virtual_keys.h"
+#include "core/frame_timer.h"
+#include "core/game_app.h"
+#include "core/input_state.h"
+#include "core/virtual_keys.h"
 #include "graphics/surface.h"
 #include "resources/save_file.h"
 #include "graphics/msg_window_set_base.h"

@@ -1,10 +1,10 @@
 // Multi-line messages: a frame stream with up to 32 line streams revealed side by side.
 #include "ui/message/msg_window.h"
 
-#include "app/core/game_app.h"
-#include "app/core/input_state.h"
-#include "app/core/virtual_keys.h"
-#include "app/core/message_codes.h"
+#include "core/game_app.h"
+#include "core/input_state.h"
+#include "core/virtual_keys.h"
+#include "core/message_codes.h"
 #include "ui/message/msg_window_host.h"
 
 namespace {

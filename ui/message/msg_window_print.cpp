@@ -3,11 +3,11 @@
 // and the slot info.
 #include "ui/message/msg_window.h"
 
-#include "app/core/frame_timer.h"
-#include "app/core/game_app.h"
-#include "app/core/input_state.h"
-#include "app/core/virtual_keys.h"
-#include "app/core/message_codes.h"
+#include "core/frame_timer.h"
+#include "core/game_app.h"
+#include "core/input_state.h"
+#include "core/virtual_keys.h"
+#include "core/message_codes.h"
 #include "graphics/font.h"
 #include "graphics/surface.h"
 #include "graphics/text_advance.h"

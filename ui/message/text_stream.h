@@ -1,5 +1,5 @@
 #pragma once
-// A reader over one message stream (app/core/message_codes.h) that hands out
+// A reader over one message stream (core/message_codes.h) that hands out
 // its items one by one, so the message window can act on a code exactly when
 // its reveal reaches it. Every read is counted against the stream's length;
 // a copy of the reader looks ahead without moving the original.
