@@ -28,8 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using platform::EventType;
 
-// The title screen, then four lines of text in window 0, each waiting for a
-// click; the last wait allows the game menu and quick saves.
+// The title screen, then four lines of text in window 0 (a backlog of several
+// pages), each waiting for a click; the last wait allows the game menu and
+// quick saves, which the end of each wait takes away again.
 constexpr const char* START = R"(
     set_flag_count 255
     set_var_count 99
@@ -228,6 +229,8 @@ TEST_F(MenuIdleTest, WhatMovesInAMenuKeepsItsTime) {
          [&] {
              At(0, EventType::KeyDown, VK_F3);
              At(0, EventType::KeyUp, VK_F3);
+             // The pointer moves meanwhile: the notice's time is its own, not a step of the sleep.
+             At(45, EventType::MouseMove, 0, 300, 200);
          },
          closedAgain(MENU_CONFIRM), 2001, 3, 40},
     };
