@@ -44,7 +44,9 @@ uint32_t CMainWnd::IdleWaitMs(uint32_t now) const {
     static_assert(MENU_WAIT_FOR_EVENTS == WAIT_FOR_EVENTS);
     // Under a menu the engine and the message windows stand still: the menu on top says what is due.
     const bool underMenu = IsAnyMenuOpen();
-    uint32_t wait = underMenu ? m_pMenuMgr->UpdateWaitMs(now) : m_pEngine ? m_pEngine->IdleWaitMs(now) : WAIT_FOR_EVENTS;
+    uint32_t wait = underMenu   ? m_pMenuMgr->UpdateWaitMs(now)
+                    : m_pEngine ? m_pEngine->IdleWaitMs(now)
+                                : WAIT_FOR_EVENTS;
     if (CMsgWindowSetBase* windows = m_pScreen && !underMenu ? m_pScreen->MsgWindows() : nullptr) {
         const uint32_t forWindows = windows->IdleWaitMs(now);
         // The message and choice commands wait for the windows alone.

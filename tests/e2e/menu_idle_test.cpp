@@ -223,7 +223,7 @@ TEST_F(MenuIdleTest, WhatMovesInAMenuKeepsItsTime) {
     const Case cases[] = {
         {"the game menu slides in", [] { return true; }, [&] { Press(0, 2, {400, 300, 0, 0}); },
          [&] { return IsRunning(MENU_GAME); }, 250, 250, 260},
-        {"the game menu slides out", [&] { return FromTheGameMenu(-1) && StepUntil([&] { return IsRunning(MENU_GAME); }); },
+        {"the game menu slides out", [&] { return FromTheGameMenu(-1); },
          [&] { Press(0, 1, tools::GameMenuButtonBox(4)); }, closedAgain(MENU_GAME), 251, 250, 260},
         {"the quick-save notice", [] { return true; },
          [&] {
