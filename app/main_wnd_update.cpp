@@ -36,13 +36,18 @@ void CMainWnd::UpdateMenus(uint32_t now) {
 uint32_t CMainWnd::IdleWaitMs(uint32_t now) const {
     // Minimised or hidden, a pass does nothing until the window comes back.
     if (!IsVisible() || IsMinimized()) return WAIT_FOR_EVENTS;
-    // An animation, an open menu, a sound fade and a pending wait move on every pass.
+    // An animation, a sound fade and a pending wait move on every pass.
     const CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr;
-    if (IsAnimationPlaying() || IsAnyMenuOpen() || m_bPendingWait || (device && device->IsAnyFading())) return 1;
+    if (IsAnimationPlaying() || m_bPendingWait || (device && device->IsAnyFading())) return 1;
     static_assert(CScenarioEngine::WAIT_FOR_EVENTS == WAIT_FOR_EVENTS);
-    uint32_t wait = m_pEngine ? m_pEngine->IdleWaitMs(now) : WAIT_FOR_EVENTS;
     static_assert(MSG_WAIT_FOR_EVENTS == WAIT_FOR_EVENTS);
-    if (CMsgWindowSetBase* windows = m_pScreen ? m_pScreen->MsgWindows() : nullptr) {
+    static_assert(MENU_WAIT_FOR_EVENTS == WAIT_FOR_EVENTS);
+    // Under a menu the engine and the message windows stand still: the menu on top says what is due.
+    const bool underMenu = IsAnyMenuOpen();
+    uint32_t wait = underMenu   ? m_pMenuMgr->UpdateWaitMs(now)
+                    : m_pEngine ? m_pEngine->IdleWaitMs(now)
+                                : WAIT_FOR_EVENTS;
+    if (CMsgWindowSetBase* windows = m_pScreen && !underMenu ? m_pScreen->MsgWindows() : nullptr) {
         const uint32_t forWindows = windows->IdleWaitMs(now);
         // The message and choice commands wait for the windows alone.
         const int32_t state = m_pEngine ? m_pEngine->GetState() : CScenarioEngine::ENGINE_START;

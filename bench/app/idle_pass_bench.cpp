@@ -1,13 +1,14 @@
 // The main loop with nothing to do: how many idle passes a second, and how
-// much of a core and how many wakes a second waiting for a click on the demo
-// costs in a real window with its music playing; and passes a second while
-// the engine runs an instruction in each.
+// much of a core and how many wakes a second waiting in a real window costs
+// on the demo (for a click with its music playing, on its title screen, in
+// its game menu); and passes a second while the engine runs an instruction in each.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/frame_timer.h"
@@ -191,11 +192,78 @@ void BM_ClockAndKeysBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_ClockAndKeysBaseline);
 
+// Ten seconds of the main loop in a real window, counted from the first pass
+// on which ready() answers true (which may drive the game as a player would
+// until then): the share of one core the whole program uses (the sound
+// output's callback and the music threads included), the window's thread
+// alone, and how often that thread wakes. atEnd looks at the game as the
+// count ends. False when ready() never answered true.
+bool MeasureInAWindow(benchmark::State& state, platform::SdlHost& host, const std::function<bool()>& ready,
+                      const std::function<void()>& atEnd = {}) {
+    bool measuring = false, closed = false;
+    double cpu0 = 0, windowCpu0 = 0, windowCpu = 0;
+    long passes = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    RunMainLoop(host, [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (!measuring) {
+            if (!ready()) return;
+            measuring = true;
+            cpu0 = CpuSeconds();
+            windowCpu0 = CpuSeconds(RUSAGE_THREAD);
+            t0 = now;
+        }
+        ++passes;
+        if (!closed && now - t0 > std::chrono::seconds(10)) {
+            closed = true;
+            windowCpu = CpuSeconds(RUSAGE_THREAD) - windowCpu0;
+            if (atEnd) atEnd();
+            CloseAtOnce(host);
+        }
+    });
+    if (!measuring) return false;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["core_share_percent"] = 100.0 * (CpuSeconds() - cpu0) / wall;
+    state.counters["window_thread_percent"] = 100.0 * windowCpu / wall;
+    state.counters["wakes_per_second"] = double(passes) / wall;
+    return true;
+}
+
+const CSysMenu* RunningMenu(int index) {
+    const CSysMenu* menu = theMainWnd->m_pMenuMgr ? theMainWnd->m_pMenuMgr->Menu(index) : nullptr;
+    return menu && menu->IsActive() && menu->State() == MENU_STATE_RUNNING && !menu->IsMoving() ? menu : nullptr;
+}
+
+// Posts a press and a release of a mouse button at a point, one a pass.
+struct Presser {
+    void operator()(platform::Host& host, int button, int x, int y) {
+        if (sent >= 2) return;
+        platform::HostEvent e;
+        e.type = sent++ == 0 ? platform::EventType::ButtonDown : platform::EventType::ButtonUp;
+        e.value = button;
+        e.x = x;
+        e.y = y;
+        host.PostEvent(e);
+    }
+    int sent = 0;
+};
+
+// Once the demo's title screen runs, its start button is pressed and let go
+// (the press ends the title); true once the story waits for a click.
+struct PastTheTitle {
+    bool operator()(platform::Host& host) {
+        const tools::MenuBox start = tools::TitleButtonBox(0);
+        if (RunningMenu(MENU_TITLE) || title.sent == 1) title(host, 1, start.cx(), start.cy());
+        return title.sent == 2 && !theMainWnd->m_pMenuMgr->IsAnyOpen() &&
+               (theMainWnd->m_pEngine->GetState() == CScenarioEngine::WAIT_INPUT ||
+                theMainWnd->m_pScreen->IsAnyWindowWaitingClick());
+    }
+    Presser title;
+};
+
 // The demo in a real window, from where it first waits for a click, for ten
-// seconds with its music playing: the share of one core the whole program uses
-// (the sound output's callback and the music threads included) and how often
-// the window's thread wakes. Needs an X display; without a sound card, run it
-// with SDL_AUDIODRIVER=dummy.
+// seconds with its music playing. Needs an X display; without a sound card,
+// run it with SDL_AUDIODRIVER=dummy.
 void BM_WaitingForAClick(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) return state.SkipWithError("no X display");
     platform::SdlHost host;
@@ -203,54 +271,54 @@ void BM_WaitingForAClick(benchmark::State& state) {
     Game game(host, nullptr);
     if (!game.ok) return state.SkipWithError("no main window");
     for (auto _ : state) {
-        bool measuring = false, closed = false, music = false;
-        int titlePress = 0;
-        double cpu0 = 0, windowCpu0 = 0, windowCpu = 0;
-        long passes = 0;
-        auto t0 = std::chrono::steady_clock::now();
-        RunMainLoop(host, [&] {
-            const auto now = std::chrono::steady_clock::now();
-            if (!measuring && titlePress < 2) {
-                // The demo opens on its title screen: its start button is pressed, then let go.
-                const CSysMenu* title = theMainWnd->m_pMenuMgr ? theMainWnd->m_pMenuMgr->Menu(MENU_TITLE) : nullptr;
-                if (title && title->IsActive() && title->State() == MENU_STATE_RUNNING) {
-                    const tools::MenuBox start = tools::TitleButtonBox(0);
-                    platform::HostEvent e;
-                    e.type = titlePress++ == 0 ? platform::EventType::ButtonDown : platform::EventType::ButtonUp;
-                    e.value = 1;
-                    e.x = start.cx();
-                    e.y = start.cy();
-                    host.PostEvent(e);
-                }
-            }
-            if (!measuring) {
-                // The title and the first wipe come first; the count starts at the first click wait.
-                if (theMainWnd->m_pEngine->GetState() != CScenarioEngine::WAIT_INPUT &&
-                    !theMainWnd->m_pScreen->IsAnyWindowWaitingClick())
-                    return;
-                measuring = true;
-                cpu0 = CpuSeconds();
-                windowCpu0 = CpuSeconds(RUSAGE_THREAD);
-                t0 = now;
-            }
-            ++passes;
-            if (!closed && now - t0 > std::chrono::seconds(10)) {
-                closed = true;
+        PastTheTitle past;
+        bool music = false;
+        if (!MeasureInAWindow(state, host, [&] { return past(host); }, [&] {
                 const CSoundDevice* device = theMainWnd->m_pSound ? theMainWnd->m_pSound->GetDevice() : nullptr;
                 music = device && device->IsPlaying(SLOT_BGM);
-                windowCpu = CpuSeconds(RUSAGE_THREAD) - windowCpu0;
-                CloseAtOnce(host);
-            }
-        });
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (!measuring) return state.SkipWithError("the demo never waited for a click");
-        state.counters["core_share_percent"] = 100.0 * (CpuSeconds() - cpu0) / wall;
-        state.counters["window_thread_percent"] = 100.0 * windowCpu / wall;
-        state.counters["wakes_per_second"] = double(passes) / wall;
+            }))
+            return state.SkipWithError("the demo never waited for a click");
         state.counters["music_playing"] = music;
     }
 }
 BENCHMARK(BM_WaitingForAClick)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same on the demo's title screen, once its intro has played and its
+// buttons wait for the player.
+void BM_WaitingOnTheTitle(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) return state.SkipWithError("no X display");
+    platform::SdlHost host;
+    if (!host.Init()) return state.SkipWithError("SDL video unavailable");
+    Game game(host, nullptr);
+    if (!game.ok) return state.SkipWithError("no main window");
+    for (auto _ : state) {
+        if (!MeasureInAWindow(state, host, [] { return RunningMenu(MENU_TITLE) != nullptr; }))
+            return state.SkipWithError("the title screen never ran");
+    }
+}
+BENCHMARK(BM_WaitingOnTheTitle)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same with the game menu open over the demo's first click wait (a right
+// click), once its buttons have slid in.
+void BM_WaitingInTheGameMenu(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) return state.SkipWithError("no X display");
+    platform::SdlHost host;
+    if (!host.Init()) return state.SkipWithError("SDL video unavailable");
+    Game game(host, nullptr);
+    if (!game.ok) return state.SkipWithError("no main window");
+    for (auto _ : state) {
+        PastTheTitle past;
+        Presser rightClick;
+        bool waited = false;
+        const auto ready = [&] {
+            waited = waited || past(host);
+            if (waited) rightClick(host, 2, 400, 300);
+            return RunningMenu(MENU_GAME) != nullptr;
+        };
+        if (!MeasureInAWindow(state, host, ready)) return state.SkipWithError("the game menu never ran");
+    }
+}
+BENCHMARK(BM_WaitingInTheGameMenu)->Iterations(1)->Unit(benchmark::kSecond);
 
 // A real window revealing text for ten seconds: message window 0 prints a
 // 100-character message at the configured speed, again and again. The share of

@@ -61,6 +61,12 @@ bool CSysMenu::Update(uint32_t now, Point point) {
     }
 }
 
+uint32_t CSysMenu::UpdateWaitMs(uint32_t) const {
+    // Moves step on every pass; opening, closing and a state 4 on top act on the next one.
+    if (m_bMoving || m_nState != MENU_STATE_RUNNING) return 1;
+    return MENU_WAIT_FOR_EVENTS;
+}
+
 void CSysMenu::OnOpening() {
     m_nHover = m_nFocus = m_nKeyButton = MENU_NO_BUTTON;
     m_bLButtonLatched = m_bRButtonLatched = m_bKeyDown = 0;

@@ -23,6 +23,8 @@ constexpr int MENU_RESOURCE_NAMES = 32;
 // The menus' sound slots 35 to 40; the first plays the one-off effects.
 constexpr int MENU_SOUND_FIRST_SLOT = 35;
 constexpr int MENU_SOUND_SLOTS = 6;
+// A layer's Update has nothing to do until an event comes.
+constexpr uint32_t MENU_WAIT_FOR_EVENTS = UINT32_MAX;
 
 enum : int32_t {
     MENU_STATE_IDLE = 0,
@@ -54,6 +56,9 @@ public:
     virtual bool Open();
     // One pass; false once the layer is finished.
     virtual bool Update(uint32_t now, Point point);
+    // Milliseconds until Update has something to do without an event, at
+    // least 1; MENU_WAIT_FOR_EVENTS while only the player can move the layer.
+    virtual uint32_t UpdateWaitMs(uint32_t now) const;
     virtual bool OnGameLoaded() { return true; }
     virtual void OnOpening();
     virtual void OnRunning() {}

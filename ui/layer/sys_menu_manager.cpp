@@ -70,6 +70,12 @@ bool CSysMenuManager::Update(uint32_t now) {
     return running;
 }
 
+uint32_t CSysMenuManager::UpdateWaitMs(uint32_t now) const {
+    // An index that names no menu is taken off the stack on the next pass.
+    const CSysMenu* top = Top();
+    return top ? top->UpdateWaitMs(now) : 1;
+}
+
 bool CSysMenuManager::UpdateTop(uint32_t now) {
     int x = 0, y = 0;
     if (GetCursorClientPos(x, y)) m_ptCursor = Point{x, y};

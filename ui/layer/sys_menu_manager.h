@@ -42,6 +42,9 @@ public:
 
     // One pass: true while a menu runs.
     bool Update(uint32_t now);
+    // While a menu is open: milliseconds until the next Update has something to
+    // do without an event (CSysMenu::UpdateWaitMs of the menu on top).
+    uint32_t UpdateWaitMs(uint32_t now) const;
 
     // Opens a menu and puts it on top; false, with nothing pushed, for a
     // missing menu, one already open, a full stack or no background picture.

@@ -1,5 +1,7 @@
 #include "ui/menus/confirm_menu.h"
 
+#include <algorithm>
+
 #include "sound/sound_system.h"
 #include "ui/layer/sys_menu_manager.h"
 #include "ui/menus/look_atlas.h"
@@ -104,6 +106,12 @@ void CConfirmMenu::OnRunning() {
     if (!IsNotice() || int32_t(m_dwNow - m_dwNoticeDue) < 0) return;
     OnButton(BUTTON_YES);
     m_nLastButton = BUTTON_YES;
+}
+
+uint32_t CConfirmMenu::UpdateWaitMs(uint32_t now) const {
+    if (IsNotice() && m_nState == MENU_STATE_RUNNING && !IsMoving())
+        return uint32_t(std::max<int32_t>(int32_t(m_dwNoticeDue - now), 1));
+    return CSysMenu::UpdateWaitMs(now);
 }
 
 void CConfirmMenu::OnButton(int button) {

@@ -35,6 +35,7 @@ public:
 
     void OnOpening() override;
     void OnRunning() override;
+    uint32_t UpdateWaitMs(uint32_t now) const override;
     void OnClosed() override;
     void OnLButtonDown(unsigned flags, Point point) override;
     void OnRButtonDown(unsigned flags, Point point) override;
