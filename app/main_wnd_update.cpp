@@ -7,6 +7,7 @@
 #include "graphics/screen.h"
 #include "scenario/scenario_engine.h"
 #include "ui/layer/sys_menu_manager.h"
+#include "sound/cd_audio.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
 
@@ -36,9 +37,10 @@ void CMainWnd::UpdateMenus(uint32_t now) {
 uint32_t CMainWnd::IdleWaitMs(uint32_t now) const {
     // Minimised or hidden, a pass does nothing until the window comes back.
     if (!IsVisible() || IsMinimized()) return WAIT_FOR_EVENTS;
-    // An animation, an open menu, a sound fade and a pending wait move on every pass.
+    // An animation, an open menu, a sound or CD fade and a pending wait move on every pass.
     const CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr;
-    if (IsAnimationPlaying() || IsAnyMenuOpen() || m_bPendingWait || (device && device->IsAnyFading())) return 1;
+    const bool fading = (device && device->IsAnyFading()) || (m_pCdAudio && m_pCdAudio->IsFading());
+    if (IsAnimationPlaying() || IsAnyMenuOpen() || m_bPendingWait || fading) return 1;
     static_assert(CScenarioEngine::WAIT_FOR_EVENTS == WAIT_FOR_EVENTS);
     uint32_t wait = m_pEngine ? m_pEngine->IdleWaitMs(now) : WAIT_FOR_EVENTS;
     static_assert(MSG_WAIT_FOR_EVENTS == WAIT_FOR_EVENTS);

@@ -105,14 +105,14 @@ void BM_MoviePlayTenSecondsHeadless(benchmark::State& state) {
     host.CatchUpSound();
     double cpu = 0;
     for (auto _ : state) {
-        CMoviePlayer movie(&host, &host.Audio().Mixer());
+        CMoviePlayer movie(&host, &host.Audio());
         movie.Open(MoviePath(tools::MovieVideo::Mjpeg));
         const double c0 = CpuSeconds();
         movie.Play();
         while (movie.PumpEvents() != CMoviePlayer::MOVIE_EVENT_COMPLETE) {
             platform::SleepMs(17);
             host.CatchUpSound();
-            movie.Update(platform::NowMs());
+            movie.Update();
         }
         cpu += CpuSeconds() - c0;
         movie.Stop();
@@ -139,7 +139,7 @@ void BM_MoviePlayTenSecondsWindow(benchmark::State& state) {
         platform::HostEvent event;
         while (movie.PumpEvents() != CMoviePlayer::MOVIE_EVENT_COMPLETE) {
             host.WaitEvent(event, 17);
-            movie.Update(platform::NowMs());
+            movie.Update();
         }
         cpu += CpuSeconds() - c0;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -67,7 +67,7 @@ std::optional<uint64_t> CdPlayer::FrameOf(const CdTime& t) const {
 bool CdPlayer::Play(std::optional<CdTime> from, std::optional<CdTime> to) {
     if (!m_buffer) return false;
     const CdTrack& last = m_drive->Tracks().back();
-    const std::optional<uint64_t> end =
+    std::optional<uint64_t> end =
         to ? FrameOf(*to) : std::optional<uint64_t>((uint64_t(last.start) + last.sectors) * CD_FRAMES_PER_SECTOR);
     std::optional<uint64_t> start;
     if (from) {
@@ -76,7 +76,16 @@ bool CdPlayer::Play(std::optional<CdTime> from, std::optional<CdTime> to) {
         std::lock_guard lock(m_lock);
         start = m_streaming ? CurrentFrame() : m_frame;
     }
-    if (!start || !end || *end <= *start) return false;
+    if (!start || !end) return false;
+    // A data track is no sound: a stretch may not start in one, and ends where one begins.
+    const int64_t startSector = int64_t(*start / CD_FRAMES_PER_SECTOR);
+    for (const CdTrack& t : m_drive->Tracks()) {
+        const int64_t first = t.start, past = int64_t(t.start) + t.sectors;
+        if (t.audio) continue;
+        if (startSector >= first && startSector < past) return false;
+        if (first > startSector) end = std::min(*end, uint64_t(first) * CD_FRAMES_PER_SECTOR);
+    }
+    if (*end <= *start) return false;
 
     // The buffer is refilled from the output's thread: no refill of the old
     // stretch may run into the new one.

@@ -32,7 +32,7 @@ protected:
     void PassAt(CMoviePlayer& movie, uint32_t start, uint32_t ms) {
         m_host.Clock().Set(start + ms);
         m_host.CatchUpSound();
-        movie.Update(platform::NowMs());
+        movie.Update();
     }
 
     uint32_t Pixel(int x, int y) const { return m_host.Frame()[size_t(y) * 800 + size_t(x)] & 0xFFFFFF; }
@@ -65,7 +65,7 @@ TEST_F(MoviePlayerTest, ShowsThePictureTheClockHasReachedInTheMovieRectangle) {
         MovieRecipe recipe;
         recipe.video = c.video;
         recipe.sound = c.sound;
-        CMoviePlayer movie(&m_host, &m_host.Audio().Mixer());
+        CMoviePlayer movie(&m_host, &m_host.Audio());
         movie.SetRect(100, 50, 320, 240);
         ASSERT_TRUE(movie.Open(Make(c.name, recipe)));
         const uint32_t start = platform::NowMs();
@@ -128,7 +128,7 @@ TEST_F(MoviePlayerTest, SoundIsHeardAtTheMovieVolume) {
     for (int volume : {255, 127, 0}) {
         SCOPED_TRACE(volume);
         m_host.SetRecordSound(true);
-        CMoviePlayer movie(&m_host, &m_host.Audio().Mixer());
+        CMoviePlayer movie(&m_host, &m_host.Audio());
         movie.SetVolume(uint8_t(volume));
         ASSERT_TRUE(movie.Open(path));
         const uint32_t start = platform::NowMs();
@@ -151,7 +151,7 @@ TEST_F(MoviePlayerTest, SoundIsHeardAtTheMovieVolume) {
 }
 
 TEST_F(MoviePlayerTest, PauseHoldsThePictureAndTheEndUntilResumed) {
-    CMoviePlayer movie(&m_host, &m_host.Audio().Mixer());
+    CMoviePlayer movie(&m_host, &m_host.Audio());
     EXPECT_FALSE(movie.Pause()) << "nothing plays";
     EXPECT_FALSE(movie.Resume());
     ASSERT_TRUE(movie.Open(Make("p.avi", MovieRecipe{})));
@@ -184,7 +184,7 @@ TEST_F(MoviePlayerTest, AFileThatIsNoMovieDoesNotOpen) {
     m_game.AddFile("empty.avi", std::vector<uint8_t>{});
     for (const char* name : {"cut.avi", "text.avi", "empty.avi", "missing.avi"}) {
         SCOPED_TRACE(name);
-        CMoviePlayer movie(&m_host, &m_host.Audio().Mixer());
+        CMoviePlayer movie(&m_host, &m_host.Audio());
         EXPECT_FALSE(movie.Open(m_game.Path(name)));
         EXPECT_EQ(movie.GetState(), CMoviePlayer::MOVIE_NONE);
         EXPECT_FALSE(movie.Play());
