@@ -67,7 +67,7 @@ std::optional<uint64_t> CdPlayer::FrameOf(const CdTime& t) const {
 bool CdPlayer::Play(std::optional<CdTime> from, std::optional<CdTime> to) {
     if (!m_buffer) return false;
     const CdTrack& last = m_drive->Tracks().back();
-    std::optional<uint64_t> end =
+    const std::optional<uint64_t> end =
         to ? FrameOf(*to) : std::optional<uint64_t>((uint64_t(last.start) + last.sectors) * CD_FRAMES_PER_SECTOR);
     std::optional<uint64_t> start;
     if (from) {
@@ -77,14 +77,10 @@ bool CdPlayer::Play(std::optional<CdTime> from, std::optional<CdTime> to) {
         start = m_streaming ? CurrentFrame() : m_frame;
     }
     if (!start || !end) return false;
-    // A data track is no sound: a stretch may not start in one, and ends where one begins.
+    // A data track is no sound: a drive refuses to play one.
     const int64_t startSector = int64_t(*start / CD_FRAMES_PER_SECTOR);
-    for (const CdTrack& t : m_drive->Tracks()) {
-        const int64_t first = t.start, past = int64_t(t.start) + t.sectors;
-        if (t.audio) continue;
-        if (startSector >= first && startSector < past) return false;
-        if (first > startSector) end = std::min(*end, uint64_t(first) * CD_FRAMES_PER_SECTOR);
-    }
+    for (const CdTrack& t : m_drive->Tracks())
+        if (!t.audio && startSector >= t.start && startSector < int64_t(t.start) + t.sectors) return false;
     if (*end <= *start) return false;
 
     // The buffer is refilled from the output's thread: no refill of the old
