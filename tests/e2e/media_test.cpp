@@ -14,6 +14,7 @@
 #include "core/game_app.h"
 #include "platform/headless_host.h"
 #include "platform/input_script.h"
+#include "platform/process.h"
 #include "scenario/scenario_engine.h"
 #include "sound/cd_audio.h"
 #include "sound/movie_player.h"
@@ -243,6 +244,32 @@ TEST_F(MediaTest, AMovieKeepsOneClockWhileTheGameIsAway) {
     EXPECT_NEAR(double(*watch.end - *watch.start), 3000, 40) << "the movie ends 2 s of its own time and 1 s away later";
     EXPECT_EQ(Peak(1050, 1950), 0) << "silent while away";
     EXPECT_GT(Peak(*watch.end - 250, *watch.end - 60), 4000) << "its last pictures come with their sound";
+}
+
+TEST_F(MediaTest, AMoviesStreamedSoundIsRecordedAlikeOnEveryRunOfTheProgram) {
+    tools::MovieRecipe recipe;
+    recipe.frames = 60;  // 6 s: more than the sound buffer holds
+    ASSERT_TRUE(tools::WriteMovie(m_game.Path("OP.AVI"), recipe));
+    MakeGame("wait 200\nplay_movie 0, 0, 160, 120, \"OP\"\nwait 100000000\n");
+    m_game.AddFile("input.txt", std::string_view("1500 deactivate\n2300 activate\n"));
+    std::vector<uint8_t> first;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        auto program = platform::Process::Start(
+            TM_PROGRAM, {"tessaramune", "--headless", "--input", m_game.Path("input.txt"), "--run-for", "8000",
+                         "--sound-out", m_game.Path("sound.wav"), m_game.Dir()});
+        ASSERT_TRUE(program);
+        ASSERT_EQ(program->Wait(), 0);
+        const std::vector<uint8_t> wav = m_game.ReadFile("sound.wav");
+        ASSERT_GT(wav.size(), 44u + 4 * 44100 * 7);
+        // The tone 6 s into the run: the movie's fifth second, long after its first fill.
+        int peak = 0;
+        for (size_t f = 44100 * 6; f < 44100 * 6 + 4410; ++f)
+            peak = std::max(peak, std::abs(int(int16_t(uint16_t(wav[44 + 4 * f] | wav[45 + 4 * f] << 8)))));
+        EXPECT_GT(peak, 1000);
+        if (run == 0) first = wav;
+        else EXPECT_TRUE(wav == first) << "the second run recorded other samples";
+    }
 }
 
 }  // namespace
