@@ -40,7 +40,8 @@ void CMainWnd::OnPosted(int message) {
     if (message == WM_CD_FADE_DONE && m_pCdAudio) m_pCdAudio->OnFadeDone();
 }
 
-// The CD's end notification and the movie's pictures and end, each pass.
+// The CD's end notification and the movie's pictures and end, each pass; the
+// movie reads the game's clock itself.
 void CMainWnd::UpdateMedia(uint32_t) {
     if (m_pCdAudio) m_pCdAudio->PollNotify();
     if (!m_pMovie || !m_pMovie->IsPlaying()) return;
