@@ -37,10 +37,9 @@ void CMainWnd::UpdateMenus(uint32_t now) {
 uint32_t CMainWnd::IdleWaitMs(uint32_t now) const {
     // Minimised or hidden, a pass does nothing until the window comes back.
     if (!IsVisible() || IsMinimized()) return WAIT_FOR_EVENTS;
-    // An animation, an open menu, a sound or CD fade and a pending wait move on every pass.
+    // An animation, an open menu, a sound fade and a pending wait move on every pass.
     const CSoundDevice* device = m_pSound ? m_pSound->GetDevice() : nullptr;
-    const bool fading = (device && device->IsAnyFading()) || (m_pCdAudio && m_pCdAudio->IsFading());
-    if (IsAnimationPlaying() || IsAnyMenuOpen() || m_bPendingWait || fading) return 1;
+    if (IsAnimationPlaying() || IsAnyMenuOpen() || m_bPendingWait || (device && device->IsAnyFading())) return 1;
     static_assert(CScenarioEngine::WAIT_FOR_EVENTS == WAIT_FOR_EVENTS);
     uint32_t wait = m_pEngine ? m_pEngine->IdleWaitMs(now) : WAIT_FOR_EVENTS;
     static_assert(MSG_WAIT_FOR_EVENTS == WAIT_FOR_EVENTS);
@@ -53,6 +52,8 @@ uint32_t CMainWnd::IdleWaitMs(uint32_t now) const {
     }
     // A scroll moves on every pass, a shake at its next step.
     if (const uint32_t tick = m_pScreen ? m_pScreen->TickWaitMs(now) : 0) wait = std::min(wait, tick);
+    // A CD fade steps on every pass too, as a sound fade does.
+    if (m_pCdAudio && m_pCdAudio->IsFading()) return 1;
     // A latched button with the cursor outside is let go by the next frame tick.
     int x = 0, y = 0;
     if (theInput && (theInput->IsPressed(VK_LBUTTON) || theInput->IsPressed(VK_RBUTTON)) && !GetCursorClientPos(x, y)) {
