@@ -7,6 +7,7 @@
 #include "graphics/screen.h"
 #include "scenario/scenario_engine.h"
 #include "ui/layer/sys_menu_manager.h"
+#include "sound/cd_audio.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
 
@@ -56,6 +57,8 @@ uint32_t CMainWnd::IdleWaitMs(uint32_t now) const {
     }
     // A scroll moves on every pass, a shake at its next step.
     if (const uint32_t tick = m_pScreen ? m_pScreen->TickWaitMs(now) : 0) wait = std::min(wait, tick);
+    // A CD fade steps on every pass too, as a sound fade does.
+    if (m_pCdAudio && m_pCdAudio->IsFading()) return 1;
     // A latched button with the cursor outside is let go by the next frame tick.
     int x = 0, y = 0;
     if (theInput && (theInput->IsPressed(VK_LBUTTON) || theInput->IsPressed(VK_RBUTTON)) && !GetCursorClientPos(x, y)) {

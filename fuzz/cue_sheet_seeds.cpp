@@ -17,6 +17,9 @@ std::vector<FuzzSeed> TmFuzzSeeds() {
                      Bytes("FILE \"f.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n"
                            "  TRACK 02 AUDIO\n    PREGAP 00:02:00\n    INDEX 00 00:01:00\n    INDEX 01 00:01:50\n"
                            "  TRACK 03 AUDIO\n    FLAGS DCP\n    INDEX 01 00:02:10\n")});
+    Tone data{80};
+    data.data = true;
+    seeds.push_back({"mixed_mode", Bytes(tools::CdCueSheet("f.bin", {data, Tone{70}}))});
     seeds.push_back({"missing_file", Bytes("FILE \"b.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n")});
     return seeds;
 }

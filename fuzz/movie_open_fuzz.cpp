@@ -37,8 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     auto movie = platform::MovieDecoder::Open(path);
     if (!movie) return 0;
-    const uint16_t channels = movie->SoundChannels();
-    if ((channels != 1 && channels != 2) || movie->Sound().size() % channels != 0) __builtin_trap();
+    if (platform::MovieSoundStream* sound = movie->Sound()) {
+        const uint16_t channels = sound->Channels();
+        if (channels != 1 && channels != 2) __builtin_trap();
+        // The sound as the player reads it, a stretch at a time, up to a minute.
+        std::vector<int16_t> stretch(4410 * size_t(channels));
+        for (int i = 0; i < 600 && sound->Read(stretch.data(), 4410) == 4410; ++i) {
+        }
+        if (sound->Read(stretch.data(), 4410) > 4410) __builtin_trap();
+    }
     std::vector<uint32_t> picture(64 * 48);
     for (uint32_t ms = 0; ms <= 2000; ms += 100) {
         movie->PictureAt(ms, 64, 48, picture.data(), 64);

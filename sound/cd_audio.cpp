@@ -59,6 +59,8 @@ void CCdAudio::Play() {
     if (m_bOpen) Stop();
     // A device left open by a pause is given up for the new one.
     Close();
+    // Whatever a fade-out that ended before told the window is not about this track.
+    m_bFadeDoneAwaited = false;
     if (!Open()) return;
     platform::CdTime from, to;
     if (!GetTrackEnd(m_nTrack, from, to) || !m_pDevice->Play(from, to)) {
@@ -77,6 +79,7 @@ void CCdAudio::Play() {
 // The drive needed a second after a finished fade before it took the next
 // command; ours does not, so a stop no longer holds up the window.
 void CCdAudio::Stop() {
+    m_bFadeDoneAwaited = false;
     if (!m_bOpen) return;
     Close();
     m_bOpen = m_bPaused = false;
@@ -126,6 +129,12 @@ void CCdAudio::OnNotify() {
     }
 }
 
+void CCdAudio::OnFadeDone() {
+    if (!m_bFadeDoneAwaited) return;
+    m_bFadeDoneAwaited = false;
+    Stop();
+}
+
 void CCdAudio::PollNotify() {
     if (m_bOpen && m_pDevice && m_pDevice->TakeFinished()) OnNotify();
 }
@@ -161,7 +170,8 @@ bool CCdAudio::FadeOut(uint32_t ms) {
         Stop();
         return true;
     }
-    m_nFadeLevel = m_pMixer->GetLevel(MIXER_CD);
+    // The level asked for, not the line's: each step is scaled by the music master once, when written.
+    m_nFadeLevel = m_pMixer->GetRequestedLevel(MIXER_CD);
     m_nFadeMs = ms;
     m_bFadeActive = m_bFadingOut = true;
     m_bFadingIn = m_bFadeCompleted = m_bFadeStarted = false;
@@ -172,7 +182,7 @@ bool CCdAudio::FadeOut(uint32_t ms) {
 bool CCdAudio::FadeIn(uint32_t ms) {
     if (m_bOpen) return false;
     if (!m_pMixer || !m_pMixer->HasLine(MIXER_CD)) return true;
-    m_nFadeLevel = m_pMixer->GetLevel(MIXER_CD);
+    m_nFadeLevel = m_pMixer->GetRequestedLevel(MIXER_CD);
     m_nFadeMs = ms;
     m_bFadeActive = m_bFadingIn = true;
     m_bFadingOut = m_bFadeCompleted = m_bFadeStarted = false;
@@ -188,6 +198,7 @@ void CCdAudio::UpdateFade(uint32_t now) {
     }
     if (m_bFadeCompleted) {
         if (m_bFadingOut) {
+            m_bFadeDoneAwaited = true;
             if (m_fadeDone) m_fadeDone();
         } else if (m_bFadingIn && m_pMixer) {
             m_pMixer->SetVolume(MIXER_CD, m_nFadeLevel);

@@ -40,6 +40,9 @@ public:
     // The device's end notification; PollNotify forwards it while the device is open.
     void OnNotify();
     void PollNotify();
+    // The owner window's receipt of what a finished fade-out told it: the CD
+    // stops, unless a play or stop came after that fade ended.
+    void OnFadeDone();
     // Format 0: milliseconds since the track's start in out[0]; 1 and 2: the
     // bytes of the disc (minute, second, frame) or track (track, minute, second,
     // frame) position, low to high.
@@ -80,4 +83,5 @@ private:
     uint32_t m_nFadeMs = 0;
     int m_nFadeLevel = 0;
     int m_nLastLevel = -1;
+    bool m_bFadeDoneAwaited = false;  // a finished fade-out was told and nothing has played or stopped since
 };

@@ -74,6 +74,11 @@ int CMixer::GetLevel(int line) const {
     return ToLevel(line, value);
 }
 
+int CMixer::GetRequestedLevel(int line) const {
+    if (line == MIXER_SYNTH) return m_nSynthLevel;
+    return line == MIXER_CD ? m_nCdLevel : 0;
+}
+
 bool CMixer::SetVolume(int line, int level) {
     if (line == MIXER_WAVEOUT) return true;
     if (!Valid(line)) return false;

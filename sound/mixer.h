@@ -23,6 +23,9 @@ public:
     bool HasLine(int line) const;
     int GetSavedLevel(int line) const;
     int GetLevel(int line) const;
+    // The level last asked of SetVolume for the synthesizer or CD lines, before
+    // the mute and the music master; 0 for the wave line.
+    int GetRequestedLevel(int line) const;
     bool SetVolume(int line, int level);
     bool RestoreLine(int line, bool all);
     bool SetSavedLevel(int line, int level);

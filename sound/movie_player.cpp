@@ -1,15 +1,17 @@
 #include "sound/movie_player.h"
 
 #include <algorithm>
+#include <optional>
 
-#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_device.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/movie/movie_decoder.h"
+#include "sound/movie_sound.h"
 #include "sound/volume_table.h"
 
-CMoviePlayer::CMoviePlayer(platform::Host* owner, platform::AudioMixer* output)
-    : m_pOwner(owner), m_pOutput(output) {}
+CMoviePlayer::CMoviePlayer(platform::Host* owner, platform::AudioDevice* output, Clock clock)
+    : m_pOwner(owner), m_pOutput(output), m_clock(clock ? std::move(clock) : Clock([] { return platform::NowMs(); })) {}
 
 CMoviePlayer::~CMoviePlayer() { ReleaseGraph(); }
 
@@ -23,8 +25,8 @@ void CMoviePlayer::SetRect(int x, int y, int width, int height) {
 }
 
 void CMoviePlayer::ReleaseGraph() {
-    if (m_nSound && m_pOutput) m_pOutput->Release(m_nSound);
-    m_nSound = 0;
+    // The sound reads from the decoder's stream: it goes first.
+    m_pSound.reset();
     m_pDecoder.reset();
     m_picture.clear();
     m_bHavePicture = false;
@@ -46,36 +48,33 @@ bool CMoviePlayer::Play() {
         Stop();
         return false;
     }
-    const std::vector<int16_t>& sound = m_pDecoder->Sound();
-    if (m_pOutput && !sound.empty()) {
-        platform::AudioBufferDesc desc;
-        desc.format = {platform::MOVIE_SOUND_RATE, m_pDecoder->SoundChannels(), 16};
-        desc.bytes = sound.size() * sizeof(int16_t);
-        m_nSound = m_pOutput->Create(desc);
-        if (!m_nSound) return false;
-        m_pOutput->Write(m_nSound, 0, sound.data(), desc.bytes);
-        m_pOutput->SetVolume(m_nSound, CVolumeTable().Lookup(m_nVolume));
-        m_pOutput->Play(m_nSound, false);
+    // Without an open output nothing would play the sound out, so it would never end: the movie goes on silent.
+    platform::MovieSoundStream* stream = m_pDecoder->Sound();
+    if (stream && m_pOutput && m_pOutput->IsOpen() && !m_pSound) {
+        m_pSound = std::make_unique<CMovieSound>(m_pOutput->Mixer(), *stream);
+        if (!m_pSound->Start(CVolumeTable().Lookup(m_nVolume))) {
+            m_pSound.reset();
+            return false;
+        }
     }
-    m_nStartTime = platform::NowMs();
+    m_nStartTime = m_clock();
     m_nState = MOVIE_PLAYING;
-    Update(m_nStartTime);
+    Update();
     return true;
 }
 
 bool CMoviePlayer::Pause() {
     if (m_nState != MOVIE_PLAYING) return false;
-    m_nPausedAt = MovieTime(platform::NowMs());
-    m_bSoundPaused = m_nSound && (m_pOutput->GetStatus(m_nSound) & platform::AUDIO_STATUS_PLAYING);
-    if (m_bSoundPaused) m_pOutput->Stop(m_nSound);
+    m_nPausedAt = MovieTime();
+    m_bSoundPaused = m_pSound && m_pSound->Pause();
     m_nState = MOVIE_PAUSED;
     return true;
 }
 
 bool CMoviePlayer::Resume() {
     if (m_nState != MOVIE_PAUSED) return false;
-    m_nStartTime = platform::NowMs() - m_nPausedAt;
-    if (m_bSoundPaused) m_pOutput->Play(m_nSound, false);
+    m_nStartTime = m_clock() - m_nPausedAt;
+    if (m_bSoundPaused) m_pSound->Resume();
     m_nState = MOVIE_PLAYING;
     return true;
 }
@@ -87,23 +86,33 @@ bool CMoviePlayer::Stop() {
     return true;
 }
 
-uint32_t CMoviePlayer::MovieTime(uint32_t now) const {
+uint32_t CMoviePlayer::MovieTime() const {
     if (m_nState == MOVIE_PAUSED) return m_nPausedAt;
+    const uint32_t now = m_clock();
     return int32_t(now - m_nStartTime) > 0 ? now - m_nStartTime : 0;
 }
 
+size_t CMoviePlayer::SoundBufferBytes() const { return m_pSound ? m_pSound->BufferBytes() : 0; }
+
 int CMoviePlayer::PumpEvents() {
     if (!m_pDecoder || m_nState != MOVIE_PLAYING) return MOVIE_EVENT_NONE;
-    return m_pDecoder->IsOver(MovieTime(platform::NowMs())) ? MOVIE_EVENT_COMPLETE : MOVIE_EVENT_NONE;
+    const uint32_t ms = MovieTime();
+    if (!m_pDecoder->IsOver(ms)) return MOVIE_EVENT_NONE;
+    // A sound is over once its end has been read and the clock has passed it.
+    if (m_pSound) {
+        const std::optional<uint32_t> end = m_pSound->EndMs();
+        if (!end || ms < *end) return MOVIE_EVENT_NONE;
+    }
+    return MOVIE_EVENT_COMPLETE;
 }
 
-void CMoviePlayer::Update(uint32_t now) {
+void CMoviePlayer::Update() {
     if (m_nState != MOVIE_PLAYING || !m_pDecoder->HasVideo()) return;
     const int width = m_nRight - m_nLeft, height = m_nBottom - m_nTop;
     if (width <= 0 || height <= 0 || width > MAX_MOVIE_SIDE || height > MAX_MOVIE_SIDE) return;
     const int W = platform::Host::WIDTH, H = platform::Host::HEIGHT;
     m_frame.resize(size_t(W) * H);
-    const uint32_t ms = MovieTime(now);
+    const uint32_t ms = MovieTime();
     // A rectangle inside the window is decoded straight into the frame that is presented.
     if (m_nLeft >= 0 && m_nTop >= 0 && m_nRight <= W && m_nBottom <= H) {
         if (!m_pDecoder->PictureAt(ms, width, height, m_frame.data() + size_t(m_nTop) * W + m_nLeft, W)) return;

@@ -1,6 +1,7 @@
 // Movie pictures at 800x600: decoding and scaling one, and presenting one,
-// each beside a memcpy of the same frame in the same run; and the share of a
-// core that playing a 10-second movie headless takes.
+// each beside a memcpy of the same frame in the same run; the share of a core
+// that playing a 10-second movie headless takes; and opening and starting a
+// 10-minute movie beside decoding its whole sound, with the memory it holds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -91,6 +92,54 @@ void BM_MoviePresent800x600(benchmark::State& state) {
 }
 BENCHMARK(BM_MoviePresent800x600)->Unit(benchmark::kMicrosecond);
 
+// Ten minutes of small pictures, 2 a second, with 22.05 kHz mono sound (about 26 MB of it).
+const std::string& TenMinuteMoviePath() {
+    static tools::TempGame game;
+    static std::string path;
+    if (path.empty()) {
+        tools::MovieRecipe recipe;
+        recipe.fps = 2;
+        recipe.frames = 2 * 600;
+        path = game.Path("ten.avi");
+        tools::WriteMovie(path, recipe);
+    }
+    return path;
+}
+
+// Open and Play of the 10-minute movie, beside decoding its sound whole (what
+// an open that kept the whole sound had to do first, into whole_sound_bytes).
+// held_bytes is the sound the mixer holds for it while it plays.
+void BM_MovieOpenTenMinutes(benchmark::State& state) {
+    platform::HeadlessHost host;
+    host.CreateWindow("bench", false, 0, 0);
+    host.Audio().Open(44100);
+    const std::string& path = TenMinuteMoviePath();
+    double held = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        CMoviePlayer movie(&host, &host.Audio());
+        if (!movie.Open(path) || !movie.Play()) {
+            state.SkipWithError("the movie did not start");
+            return;
+        }
+        held = double(movie.SoundBufferBytes());
+        movie.Stop();
+    }
+    const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                        double(state.iterations());
+    const auto w0 = std::chrono::steady_clock::now();
+    auto movie = platform::MovieDecoder::Open(path);
+    std::vector<int16_t> stretch(44100);
+    while (movie && movie->Sound() && movie->Sound()->Read(stretch.data(), 44100) == 44100) {
+    }
+    const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    state.counters["x_whole_sound_decode"] = each / whole;
+    state.counters["whole_sound_bytes"] =
+        movie && movie->Sound() ? double(movie->Sound()->FramesRead() * movie->Sound()->Channels() * 2) : 0;
+    state.counters["held_bytes"] = held;
+}
+BENCHMARK(BM_MovieOpenTenMinutes)->Unit(benchmark::kMillisecond);
+
 double CpuSeconds() {
     timespec t;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -105,14 +154,14 @@ void BM_MoviePlayTenSecondsHeadless(benchmark::State& state) {
     host.CatchUpSound();
     double cpu = 0;
     for (auto _ : state) {
-        CMoviePlayer movie(&host, &host.Audio().Mixer());
+        CMoviePlayer movie(&host, &host.Audio());
         movie.Open(MoviePath(tools::MovieVideo::Mjpeg));
         const double c0 = CpuSeconds();
         movie.Play();
         while (movie.PumpEvents() != CMoviePlayer::MOVIE_EVENT_COMPLETE) {
             platform::SleepMs(17);
             host.CatchUpSound();
-            movie.Update(platform::NowMs());
+            movie.Update();
         }
         cpu += CpuSeconds() - c0;
         movie.Stop();
@@ -139,7 +188,7 @@ void BM_MoviePlayTenSecondsWindow(benchmark::State& state) {
         platform::HostEvent event;
         while (movie.PumpEvents() != CMoviePlayer::MOVIE_EVENT_COMPLETE) {
             host.WaitEvent(event, 17);
-            movie.Update(platform::NowMs());
+            movie.Update();
         }
         cpu += CpuSeconds() - c0;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

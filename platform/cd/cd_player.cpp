@@ -76,7 +76,12 @@ bool CdPlayer::Play(std::optional<CdTime> from, std::optional<CdTime> to) {
         std::lock_guard lock(m_lock);
         start = m_streaming ? CurrentFrame() : m_frame;
     }
-    if (!start || !end || *end <= *start) return false;
+    if (!start || !end) return false;
+    // A data track is no sound: a drive refuses to play one.
+    const int64_t startSector = int64_t(*start / CD_FRAMES_PER_SECTOR);
+    for (const CdTrack& t : m_drive->Tracks())
+        if (!t.audio && startSector >= t.start && startSector < int64_t(t.start) + t.sectors) return false;
+    if (*end <= *start) return false;
 
     // The buffer is refilled from the output's thread: no refill of the old
     // stretch may run into the new one.

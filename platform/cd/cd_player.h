@@ -31,8 +31,8 @@ public:
     // From the track's start to the next track's start; nullopt for no such track.
     std::optional<CdTime> TrackLength(int track) const;
     // Plays from `from` (nullopt: where it stands) to `to` (nullopt: the last
-    // track's end). False when a time is not on the disc, the stretch is empty,
-    // or the mixer refuses the buffer.
+    // track's end). False when a time is not on the disc, the start is on a
+    // data track, the stretch is empty, or the mixer refuses the buffer.
     bool Play(std::optional<CdTime> from, std::optional<CdTime> to);
     // Stops where it stands; a Play from nullopt continues there.
     void Pause();

@@ -169,36 +169,45 @@ TEST_F(CdAudioTest, WithoutADriveNothingPlaysAndNothingIsOpen) {
 }
 
 TEST_F(CdAudioTest, FadesStepTheCdLineAndAFinishedFadeOutTellsTheOwner) {
-    auto cd = MakeCd(m_cue);
-    EXPECT_TRUE(cd->FadeIn(1000));  // set up before playing
-    m_mixer.SetVolume(MIXER_CD, 0);
-    cd->SetTrack(1, true);
-    cd->Play();
-    EXPECT_FALSE(cd->FadeIn(1000)) << "a fade-in is refused while the CD plays";
-    struct Step {
-        uint32_t now;
-        int level;
-    };
-    auto level = [&] { return m_mixer.GetLevel(MIXER_CD); };
-    for (const Step s : {Step{5000, 0}, Step{5250, 63}, Step{5500, 127}, Step{6000, 255}, Step{6100, 255}}) {
-        SCOPED_TRACE(s.now);
-        cd->UpdateFade(s.now);
-        EXPECT_EQ(level(), s.level);
-    }
-    EXPECT_FALSE(cd->IsFading());
-    EXPECT_EQ(m_fadeDone, 0);
+    // The music master scales each step once, as it scales the level the fade starts from or reaches.
+    for (const uint8_t master : {uint8_t(100), uint8_t(50)}) {
+        SCOPED_TRACE(int(master));
+        m_master = master;
+        m_fadeDone = 0;
+        auto cd = MakeCd(m_cue);
+        m_mixer.SetVolume(MIXER_CD, 255);  // the music volume, as the CD commands set it first
+        EXPECT_TRUE(cd->FadeIn(1000));     // set up before playing
+        m_mixer.SetVolume(MIXER_CD, 0);
+        cd->SetTrack(1, true);
+        cd->Play();
+        EXPECT_FALSE(cd->FadeIn(1000)) << "a fade-in is refused while the CD plays";
+        struct Step {
+            uint32_t now;
+            int level;  // at a master of 100
+        };
+        auto expectLevel = [&](int want) { EXPECT_NEAR(m_mixer.GetLevel(MIXER_CD), want * master / 100, 1); };
+        for (const Step s : {Step{5000, 0}, Step{5250, 63}, Step{5500, 127}, Step{6000, 255}, Step{6100, 255}}) {
+            SCOPED_TRACE(s.now);
+            cd->UpdateFade(s.now);
+            expectLevel(s.level);
+        }
+        EXPECT_FALSE(cd->IsFading());
+        EXPECT_EQ(m_fadeDone, 0);
 
-    ASSERT_TRUE(cd->FadeOut(400));
-    for (const Step s : {Step{100, 255}, Step{200, 191}, Step{400, 63}, Step{600, 0}}) {
-        SCOPED_TRACE(s.now);
-        cd->UpdateFade(s.now);
-        EXPECT_EQ(level(), s.level);
+        ASSERT_TRUE(cd->FadeOut(400));
+        for (const Step s : {Step{100, 255}, Step{200, 191}, Step{400, 63}, Step{600, 0}}) {
+            SCOPED_TRACE(s.now);
+            cd->UpdateFade(s.now);
+            expectLevel(s.level);
+        }
+        EXPECT_TRUE(cd->IsFading());
+        cd->UpdateFade(617);
+        EXPECT_EQ(m_fadeDone, 1);
+        EXPECT_FALSE(cd->IsFading());
+        EXPECT_TRUE(cd->IsOpen()) << "the owner stops the CD when told";
+        cd->OnFadeDone();
+        EXPECT_FALSE(cd->IsOpen());
     }
-    EXPECT_TRUE(cd->IsFading());
-    cd->UpdateFade(617);
-    EXPECT_EQ(m_fadeDone, 1);
-    EXPECT_FALSE(cd->IsFading());
-    EXPECT_TRUE(cd->IsOpen()) << "the owner stops the CD when told";
 }
 
 TEST_F(CdAudioTest, WithoutACdLineAFadeOutStopsAtOnce) {

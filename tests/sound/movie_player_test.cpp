@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -32,7 +33,7 @@ protected:
     void PassAt(CMoviePlayer& movie, uint32_t start, uint32_t ms) {
         m_host.Clock().Set(start + ms);
         m_host.CatchUpSound();
-        movie.Update(platform::NowMs());
+        movie.Update();
     }
 
     uint32_t Pixel(int x, int y) const { return m_host.Frame()[size_t(y) * 800 + size_t(x)] & 0xFFFFFF; }
@@ -65,7 +66,7 @@ TEST_F(MoviePlayerTest, ShowsThePictureTheClockHasReachedInTheMovieRectangle) {
         MovieRecipe recipe;
         recipe.video = c.video;
         recipe.sound = c.sound;
-        CMoviePlayer movie(&m_host, &m_host.Audio().Mixer());
+        CMoviePlayer movie(&m_host, &m_host.Audio());
         movie.SetRect(100, 50, 320, 240);
         ASSERT_TRUE(movie.Open(Make(c.name, recipe)));
         const uint32_t start = platform::NowMs();
@@ -128,7 +129,7 @@ TEST_F(MoviePlayerTest, SoundIsHeardAtTheMovieVolume) {
     for (int volume : {255, 127, 0}) {
         SCOPED_TRACE(volume);
         m_host.SetRecordSound(true);
-        CMoviePlayer movie(&m_host, &m_host.Audio().Mixer());
+        CMoviePlayer movie(&m_host, &m_host.Audio());
         movie.SetVolume(uint8_t(volume));
         ASSERT_TRUE(movie.Open(path));
         const uint32_t start = platform::NowMs();
@@ -150,8 +151,53 @@ TEST_F(MoviePlayerTest, SoundIsHeardAtTheMovieVolume) {
     }
 }
 
+TEST_F(MoviePlayerTest, ALongMoviesSoundIsStreamedAndAlikeHoweverTheOutputIsStepped) {
+    MovieRecipe recipe;
+    recipe.width = 32;
+    recipe.height = 24;
+    recipe.fps = 2;
+    recipe.frames = 24;  // 12 s
+    const std::string path = Make("long.avi", recipe);
+    // Two runs, the output caught up at other times each, as passes come when they come.
+    const uint32_t steps[2][3] = {{17, 17, 17}, {3, 250, 40}};
+    std::vector<int16_t> first;
+    m_host.SetRecordSound(true);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        CMoviePlayer movie(&m_host, &m_host.Audio());
+        ASSERT_TRUE(movie.Open(path));
+        m_host.CatchUpSound();
+        const size_t before = m_host.RecordedSound().size();
+        const uint32_t start = platform::NowMs();
+        ASSERT_TRUE(movie.Play());
+        EXPECT_LE(movie.SoundBufferBytes(), size_t(4 * 44100 * 2)) << "a few seconds held, not the whole movie";
+        uint32_t ms = 0;
+        for (int i = 0; movie.PumpEvents() != CMoviePlayer::MOVIE_EVENT_COMPLETE && ms < 20000; ++i) {
+            ms += steps[run][i % 3];
+            PassAt(movie, start, ms);
+        }
+        EXPECT_NEAR(double(ms), 12000, 260) << "the end comes with the sound's";
+        const std::vector<int16_t>& heard = m_host.RecordedSound();
+        ASSERT_GE(heard.size(), before + 2 * 44100 * 12);
+        // The tone all through, refill after refill, at the movie volume (127 unless set).
+        const double want = recipe.amplitude * std::pow(10.0, VOLUME_TABLE[127] / 2000.0);
+        for (int second = 0; second < 12; ++second) {
+            int peak = 0;
+            for (size_t f = 44100 * size_t(second) + 1000; f < 44100 * size_t(second) + 30000; ++f)
+                peak = std::max(peak, std::abs(int(heard[before + 2 * f])));
+            EXPECT_NEAR(peak, want, want * 0.05) << "second " << second;
+        }
+        const std::vector<int16_t> played(heard.begin() + std::ptrdiff_t(before),
+                                          heard.begin() + std::ptrdiff_t(before + 2 * 44100 * 12));
+        if (run == 0) first = played;
+        else EXPECT_TRUE(played == first) << "the second run heard other samples";
+        movie.Stop();
+    }
+    m_host.SetRecordSound(false);
+}
+
 TEST_F(MoviePlayerTest, PauseHoldsThePictureAndTheEndUntilResumed) {
-    CMoviePlayer movie(&m_host, &m_host.Audio().Mixer());
+    CMoviePlayer movie(&m_host, &m_host.Audio());
     EXPECT_FALSE(movie.Pause()) << "nothing plays";
     EXPECT_FALSE(movie.Resume());
     ASSERT_TRUE(movie.Open(Make("p.avi", MovieRecipe{})));
@@ -184,7 +230,7 @@ TEST_F(MoviePlayerTest, AFileThatIsNoMovieDoesNotOpen) {
     m_game.AddFile("empty.avi", std::vector<uint8_t>{});
     for (const char* name : {"cut.avi", "text.avi", "empty.avi", "missing.avi"}) {
         SCOPED_TRACE(name);
-        CMoviePlayer movie(&m_host, &m_host.Audio().Mixer());
+        CMoviePlayer movie(&m_host, &m_host.Audio());
         EXPECT_FALSE(movie.Open(m_game.Path(name)));
         EXPECT_EQ(movie.GetState(), CMoviePlayer::MOVIE_NONE);
         EXPECT_FALSE(movie.Play());

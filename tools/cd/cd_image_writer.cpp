@@ -17,8 +17,8 @@ std::string CdCueSheet(const std::string& binName, const std::vector<CdToneTrack
     uint32_t at = 0;
     for (size_t i = 0; i < tracks.size(); ++i) {
         char line[96];
-        std::snprintf(line, sizeof line, "  TRACK %02zu AUDIO\n    INDEX 01 %02u:%02u:%02u\n", i + 1, at / 75 / 60,
-                      at / 75 % 60, at % 75);
+        std::snprintf(line, sizeof line, "  TRACK %02zu %s\n    INDEX 01 %02u:%02u:%02u\n", i + 1,
+                      tracks[i].data ? "MODE1/2352" : "AUDIO", at / 75 / 60, at / 75 % 60, at % 75);
         sheet += line;
         at += tracks[i].sectors;
     }
@@ -29,7 +29,13 @@ std::string WriteCdImage(const std::string& dir, const std::string& name, const 
     std::ofstream bin(dir + "/" + name + ".bin", std::ios::binary);
     for (const CdToneTrack& track : tracks) {
         std::vector<uint8_t> bytes(size_t(track.sectors) * 2352);
-        for (size_t f = 0; f < bytes.size() / 4; ++f) {
+        // Data: bytes that look like nothing, as compressed files do.
+        uint32_t seed = 12345;
+        for (size_t b = 0; track.data && b < bytes.size(); ++b) {
+            seed = seed * 1103515245u + 12345u;
+            bytes[b] = uint8_t(seed >> 24);
+        }
+        for (size_t f = 0; !track.data && f < bytes.size() / 4; ++f) {
             const auto l = uint16_t(CdToneSample(track, f));
             const auto r = uint16_t(-CdToneSample(track, f));
             bytes[4 * f] = uint8_t(l);

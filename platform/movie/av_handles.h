@@ -1,0 +1,36 @@
+#pragma once
+// Owning handles of libavformat and libavcodec objects, and the opening steps
+// the movie's pictures and its sound share. Inside platform/movie only.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <memory>
+#include <string>
+
+namespace platform::av {
+
+struct FormatCloser {
+    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
+struct CodecFreer {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameFreer {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketFreer {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecFreer>;
+using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
+
+// The file with its streams probed; null when it is no container libavformat reads.
+FormatPtr OpenFormat(const std::string& path);
+// A single-threaded decoder of the stream; null when it has none that opens.
+CodecPtr OpenCodec(const AVStream* stream);
+
+}  // namespace platform::av
