@@ -105,20 +105,22 @@ TEST(MsgWindow, AnIdleLoopSleepsUntilTheNextCharacterOrForInput) {
 }
 
 TEST(MsgWindow, ClickWaitsEndOnAReleaseOrWhileSkipping) {
-    for (const bool skipping : {false, true}) {
-        SCOPED_TRACE(skipping);
+    enum class End { CLICK, SKIPPING_FROM_THE_START, SKIP_TURNED_ON_IN_THE_WAIT };
+    for (const End end : {End::CLICK, End::SKIPPING_FROM_THE_START, End::SKIP_TURNED_ON_IN_THE_WAIT}) {
+        SCOPED_TRACE(int(end));
         WindowFixture f;
         f.win.OpenMessage();
         f.win.SetTextSpeed(0);
-        f.wh.skippingStrict = skipping;
+        f.wh.skippingStrict = end == End::SKIPPING_FROM_THE_START;
         f.Start("ab{wait}cd");
         f.win.Tick();
-        if (!skipping) {
+        if (end != End::SKIPPING_FROM_THE_START) {
             EXPECT_EQ(f.win.PrintState(), PRINT_WAIT);
             EXPECT_EQ(f.win.ShownChars(), 2u);
             f.Pass(1000);
             EXPECT_EQ(f.win.PrintState(), PRINT_WAIT) << "time alone ends no click wait";
-            f.Click();
+            if (end == End::CLICK) f.Click();
+            else f.wh.skippingStrict = true;
         }
         f.Pass();
         f.Pass();
