@@ -146,7 +146,7 @@ private:
     void PrintLines();
     bool ReadFrame();
     bool StepLine(LineState& line);
-    void AddPrinted(LineState& line, const std::string& text) const;
+    void AddPrinted(LineState& line, const std::string& text);
     void ReleaseLines();
     void GatherLines();
     void TickLinesWait();

@@ -75,7 +75,7 @@ bool CMsgWindow::ReadFrame() {
     return true;
 }
 
-void CMsgWindow::AddPrinted(LineState& l, const std::string& text) const {
+void CMsgWindow::AddPrinted(LineState& l, const std::string& text) {
     if (l.bLogIndent) {
         l.printed = IndentSpaces(l.lineStart);
         l.bLogIndent = 0;
