@@ -56,7 +56,7 @@ public:
     void RefreshCursor() override {}
     bool IsAnyMenuOpen() override { return menuOpen; }
     void InterruptMedia() override {}
-    bool IsSyntheticClick() override { return false; }
+    bool IsSyntheticClick() override { return syntheticClick; }
     int MessageWindowState() override { return 1; }
 
     bool skipping = false;
@@ -68,6 +68,7 @@ public:
     bool engineReady = true;
     bool voicePlaying = false;
     bool menuOpen = false;
+    bool syntheticClick = false;
     std::string slotInfo1, slotInfo2;
     std::map<uint32_t, int32_t> vars;
     std::vector<std::string> log;

@@ -95,8 +95,8 @@ TEST(MsgLog, IndexReachesCompleteEntriesWithText) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // A fresh log: its first page follows no page break and is an entry all the same.
         LogFixture f;
-        f.log.BeginEntry();
         for (const auto& p : c.pages) f.Page(p);
         if (c.writing) f.log.Append(c.writing, 16, 0, 0, 0, "");
         f.log.BuildPages();
@@ -132,6 +132,12 @@ TEST(MsgLog, AtMostTheNewest99EntriesAreReachable) {
     f.log.BuildPages();
     EXPECT_EQ(f.log.GetEntryCount(), 0);
     EXPECT_FALSE(f.log.HasEntries());
+    // After a clear the first page is again an entry of its own.
+    f.Page("q0");
+    f.Page("q1");
+    f.log.BuildPages();
+    EXPECT_EQ(f.log.GetEntryCount(), 2);
+    EXPECT_EQ(f.EntryText(0), Code(16, 0) + "q0");
 }
 
 // The rows of a surface on which something was drawn.

@@ -14,6 +14,8 @@
 #include "ui/message/msg_window_set.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -48,11 +50,42 @@ struct WindowFixture : MsgFixture {
         win.MouseUp(0, inside);
     }
 
+    // The release the main window simulates when Enter comes up: no press before it, no point.
+    void Enter() {
+        wh.syntheticClick = true;
+        win.MouseUp(0, {-1, -1});
+        wh.syntheticClick = false;
+    }
+    // Line k's stream for the next multi-line message, kept alive while it prints.
+    void Line(int k, std::string_view text) {
+        lines[k] = Stream(text);
+        win.SetLineText(reinterpret_cast<const uint8_t*>(lines[k].data()), lines[k].size() - 1, k);
+    }
+    void StartLines(std::string_view frameText) {
+        frame = Stream(frameText);
+        win.StartLineMessage(reinterpret_cast<const uint8_t*>(frame.data()), frame.size() - 1);
+    }
+    // The leftmost and rightmost inked columns of the text surface between two rows, -1 without ink.
+    std::pair<int, int> InkColumns(int top, int bottom) {
+        const CSurface& s = *win.TextSurface();
+        int first = -1, last = -1;
+        for (int x = 0; x < s.Width(); ++x) {
+            for (int y = top; y < bottom; ++y) {
+                if (s.AlphaPlane()[size_t(y) * size_t(s.Width()) + size_t(x)] == 0) continue;
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+        }
+        return {first, last};
+    }
+
     ScopedValue<uint32_t> now{theFrameTimer.m_dwNow, 0};
     ScopedValue<uint8_t> backlog{theApp.m_bBacklogOn, 0};
     FakeMsgWindowHost wh;
     CMsgWindow win{window, wh};
-    std::string stream;
+    std::string stream, frame;
+    std::map<int, std::string> lines;
 };
 
 TEST(MsgWindow, RevealsOneCharacterPerDelayCountedFromTheStep) {
@@ -105,20 +138,23 @@ TEST(MsgWindow, AnIdleLoopSleepsUntilTheNextCharacterOrForInput) {
 }
 
 TEST(MsgWindow, ClickWaitsEndOnAReleaseOrWhileSkipping) {
-    for (const bool skipping : {false, true}) {
-        SCOPED_TRACE(skipping);
+    enum class End { CLICK, ENTER, SKIPPING_FROM_THE_START, SKIP_TURNED_ON_IN_THE_WAIT };
+    for (const End end : {End::CLICK, End::ENTER, End::SKIPPING_FROM_THE_START, End::SKIP_TURNED_ON_IN_THE_WAIT}) {
+        SCOPED_TRACE(int(end));
         WindowFixture f;
         f.win.OpenMessage();
         f.win.SetTextSpeed(0);
-        f.wh.skippingStrict = skipping;
+        f.wh.skippingStrict = end == End::SKIPPING_FROM_THE_START;
         f.Start("ab{wait}cd");
         f.win.Tick();
-        if (!skipping) {
+        if (end != End::SKIPPING_FROM_THE_START) {
             EXPECT_EQ(f.win.PrintState(), PRINT_WAIT);
             EXPECT_EQ(f.win.ShownChars(), 2u);
             f.Pass(1000);
             EXPECT_EQ(f.win.PrintState(), PRINT_WAIT) << "time alone ends no click wait";
-            f.Click();
+            if (end == End::CLICK) f.Click();
+            else if (end == End::ENTER) f.Enter();
+            else f.wh.skippingStrict = true;
         }
         f.Pass();
         f.Pass();
@@ -302,6 +338,13 @@ TEST(MsgWindow, VoicesPlayForCharactersWhoseVoiceIsOn) {
         f.wh.skippingStrict = true;
         EXPECT_FALSE(f.win.IsVoiceOn(c.voice)) << "no voice while skipping";
     }
+    // The scenario may name character 255, one past the voice table: the last one decides.
+    for (const uint8_t bits : {uint8_t(2), uint8_t(0)}) {
+        WindowFixture f;
+        ScopedValue<uint8_t> last(theSaveFile.Header().voice[MSG_VOICE_CHARACTERS - 1], bits);
+        f.win.SetDefaultCharacter(255);
+        EXPECT_EQ(f.win.IsVoiceOn("zz001"), bits == 2);
+    }
 }
 
 TEST(MsgWindow, SlidesOfNoDurationEndAtOnce) {
@@ -351,6 +394,59 @@ TEST(MsgWindow, AMultiLineFrameEndingWithItsEndCodePrintsItsLines) {
     EXPECT_EQ(f.wh.slotInfo2, "ab\n");
 }
 
+TEST(MsgWindow, MultiLineLinesRevealSideBySide) {
+    WindowFixture f;
+    f.win.OpenMessage();
+    f.win.SetTextSpeed(1);  // in passes: a character every other pass
+    f.Line(1, "abcd");
+    f.Line(2, "ab");
+    f.Line(3, "abc");
+    f.StartLines("{end}{code 11}");
+    std::vector<uint32_t> shown;
+    for (int i = 0; i < 12 && f.wh.resumed == 0; ++i) {
+        f.Pass();
+        shown.push_back(f.win.ShownChars());
+    }
+    // Each pass that prints shows one character of every line that still has one.
+    const std::vector<uint32_t> want{3, 3, 6, 6, 8, 8, 9, 9, 9};
+    EXPECT_EQ(shown, want);
+    EXPECT_EQ(f.wh.resumed, 1);
+}
+
+TEST(MsgWindow, AnInlineSlotInALineMovesItsStartOnLaterPagesAndInTheLog) {
+    WindowFixture f;
+    ScopedValue<uint8_t> backlog(theApp.m_bBacklogOn, 1);
+    f.win.OpenMessage();
+    f.win.SetTextSpeed(0);
+    const std::string name = tools::ToGameText("名前");
+    f.win.SetStringSlot(3, name.c_str());
+    // Line 1 carries the speaker's name and two pages; line 2 has text on the first page only.
+    f.Line(1, "{slot 3}ab{nl}cd");
+    f.Line(2, "xy");
+    f.StartLines("{end}{code 11}");
+    f.Pass();
+    ASSERT_EQ(f.win.PrintState(), PRINT_LINES_WAIT);
+    const int size = f.win.FontSize();
+    const int line1Top = 16, line1Bottom = 16 + size + 6;
+    EXPECT_LE(f.InkColumns(line1Top, line1Bottom).first, 18) << "the name at the text area's left edge";
+    f.Click();
+    for (int i = 0; i < 5 && f.wh.resumed == 0; ++i) f.Pass();
+    ASSERT_EQ(f.wh.resumed, 1);
+    // The second page's text starts where the name ended: two characters of the font size in.
+    EXPECT_GE(f.InkColumns(line1Top, line1Bottom).first, 16 + 2 * size - 1);
+    EXPECT_EQ(f.InkColumns(line1Bottom, line1Bottom + size + 6).first, -1) << "line 2 has no second page";
+    // Each page is one text: lines 1 to 31, each ended by a line feed.
+    std::vector<std::string> texts;
+    for (int i = 0; i < f.win.CurrentLine(); ++i) texts.push_back(f.win.Line(i).text);
+    ASSERT_GE(texts.size(), 34u);
+    const auto logged = [&](const std::string& t) { return t.empty() ? t : "\t" + std::to_string(size) + "0" + t; };
+    EXPECT_EQ(texts[0], logged(name + "ab"));
+    EXPECT_EQ(texts[1], logged("xy"));
+    // The new page's own line feed comes before the second page.
+    EXPECT_EQ(texts[32], logged(tools::ToGameText("　　cd"))) << "the name's width in full-width spaces";
+    EXPECT_EQ(texts[33], "") << "a line that printed nothing logs no indent";
+}
+
 TEST(MsgChoice, ArrowKeysMoveAlongRowsAndColumnsAndWrap) {
     // Two columns of two: 0 1 / 2 3, with 4 inactive.
     SelectItem items[SELECT_ITEM_COUNT];
@@ -382,13 +478,16 @@ TEST(MsgChoice, ArrowKeysMoveAlongRowsAndColumnsAndWrap) {
 
 TEST(MsgChoice, AMouseChoiceNeedsPressAndReleaseOnOneItem) {
     struct PressCase {
-        Point press, release;
+        Point press, move, release;
         int32_t want;  // the variable afterwards, -99 when nothing was stored
     };
     const PressCase cases[] = {
-        {{30, 30}, {30, 30}, 0},
-        {{30, 70}, {35, 72}, 1},
-        {{30, 30}, {30, 70}, -99},
+        {{30, 30}, {30, 30}, {30, 30}, 0},
+        {{30, 70}, {35, 72}, {35, 72}, 1},
+        {{30, 30}, {30, 30}, {30, 70}, -99},
+        {{30, 30}, {30, 70}, {30, 70}, -99},  // the pointer went over to the other item first
+        {{30, 30}, {30, 70}, {30, 32}, 0},    // and came back before the release
+        {{30, 5}, {30, 70}, {30, 70}, -99},   // pressed outside every item
     };
     for (const PressCase& c : cases) {
         WindowFixture f;
@@ -398,10 +497,59 @@ TEST(MsgChoice, AMouseChoiceNeedsPressAndReleaseOnOneItem) {
         f.wh.vars[7] = -99;
         f.win.BeginSelect(7, 0);
         f.win.MouseDown(1, c.press);
+        f.win.MouseMove(1, c.move);
         f.win.MouseUp(0, c.release);
         EXPECT_EQ(f.wh.vars[7], c.want);
         EXPECT_EQ(f.wh.resumed, c.want == -99 ? 0 : 1);
     }
+}
+
+TEST(MsgChoice, ItemBackgroundsAndBarsAreOpaque) {
+    struct BackCase {
+        uint32_t flags;
+        Point at;        // in the window, clear of the text
+        uint32_t want;   // blue, green, red as the surface holds them; 0 for untouched
+    };
+    const ColorRef colours[6] = {0xFFFFFF, 0, 0x332211, 0x00FFFF, 0, 0x665544};
+    const BackCase cases[] = {
+        {2, {110, 20}, 0x112233},      // the normal item's rectangle, right of its text
+        {2, {110, 45}, 0x445566},      // the highlighted one
+        {2, {200, 20}, 0},             // beside the item: nothing
+        {2 | 8, {200, 20}, 0x112233},  // a full-width bar reaches across the window
+        {2 | 8, {10, 20}, 0},          // but leaves 15 pixels at each side
+    };
+    for (const BackCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.flags << " at " << c.at.x << "," << c.at.y);
+        WindowFixture f;
+        f.win.SetSelectColors(colours);
+        f.win.AddSelectItem(0, "yes", 0, 0, 100, 18);   // the text area starts at (16, 16)
+        f.win.AddSelectItem(1, "no", 0, 20, 100, 18);
+        f.win.OpenSelect(2, c.flags);
+        f.win.BeginSelect(3, 1);
+        f.win.KeyDown(VK_DOWN);
+        f.win.KeyDown(VK_DOWN);
+        ASSERT_TRUE(f.win.Item(1).bHighlighted);
+        const CSurface& s = *f.win.TextSurface();
+        EXPECT_EQ(PixelOf(s, c.at.x, c.at.y), c.want);
+        EXPECT_EQ(s.AlphaPlane()[size_t(c.at.y) * size_t(s.Width()) + size_t(c.at.x)], c.want ? 255 : 0);
+    }
+}
+
+TEST(MsgChoice, TextOnABackgroundLeavesItWhole) {
+    WindowFixture f;
+    const ColorRef colours[6] = {0xFFFFFF, 0x0000FF, 0x332211, 0x00FFFF, 0, 0x665544};
+    f.win.SetSelectColors(colours);
+    f.win.AddSelectItem(0, "WWWW", 0, 0, 200, 30);
+    f.win.OpenSelect(1, 2);
+    const CSurface& s = *f.win.TextSurface();
+    int inked = 0;
+    for (int y = 16; y < 46; ++y) {
+        for (int x = 16; x < 216; ++x) {
+            ASSERT_EQ(s.AlphaPlane()[size_t(y) * size_t(s.Width()) + size_t(x)], 255) << x << "," << y;
+            inked += PixelOf(s, x, y) != 0x112233 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 50) << "the text and its shadow are there";
 }
 
 TEST(MsgChoice, KeysCommitAndACommitWithoutOneStoresMinusTwo) {

@@ -17,6 +17,36 @@ namespace {
 
 bool Contains(const Rect& r, Point p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
+// A background on the text surface hides what lies under the window; the
+// area is clipped to the surface.
+void FillOpaque(CSurface& surface, Rect& area, ColorRef colour) {
+    surface.FillRect(area, colour);
+    uint8_t* alpha = surface.AlphaPlane();
+    if (!alpha) return;
+    for (int32_t y = area.top; y < area.bottom; ++y)
+        std::memset(alpha + size_t(y) * size_t(surface.Width()) + size_t(area.left), 255, size_t(area.Width()));
+}
+
+// Text leaves its edges and its shadow partly transparent; on a background
+// they are blended onto it, so the background stays whole.
+void SettleOnBackground(CSurface& surface, const Rect& area, ColorRef colour) {
+    uint8_t* alpha = surface.AlphaPlane();
+    if (!alpha) return;
+    const int back[3] = {int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF)};
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        uint8_t* a = alpha + size_t(y) * size_t(surface.Width());
+        uint8_t* p = surface.Row(y);
+        for (int32_t x = area.left; x < area.right; ++x) {
+            if (a[x] == 255) continue;
+            for (int c = 0; c < 3; ++c) {
+                uint8_t& v = p[size_t(x) * 4 + size_t(c)];
+                v = uint8_t(back[c] + (int(v) - back[c]) * a[x] / 255);
+            }
+            a[x] = 255;
+        }
+    }
+}
+
 struct Candidate {
     int index;
     int32_t x, y;
@@ -165,12 +195,13 @@ void CMsgWindow::DrawItem(int i, bool highlighted) {
     const SelectItem& item = m_Items[i];
     const int k = highlighted ? 3 : 0;
     Rect area = ItemArea(i);
-    m_pText->FillRect(area, m_crSelect[k + 2]);
+    FillOpaque(*m_pText, area, m_crSelect[k + 2]);
     const Rect& r = item.rect;
     const int32_t x = m_bCentred ? (r.left + r.right) / 2 - int32_t(item.text.size()) * m_nFontSize / 4 : r.left;
     const int32_t y = m_bCentred ? (r.top + r.bottom - m_nFontSize) / 2 : r.top;
     m_pText->DrawTextAA(x, y, m_crSelect[k], m_crSelect[k + 1], m_Font, m_nFontSize, item.text, m_bShadow != 0);
-    Invalidate(area);
+    SettleOnBackground(*m_pText, area, m_crSelect[k + 2]);
+    Invalidate(ItemArea(i));
 }
 
 void CMsgWindow::DrawLabel(const TextLabel& label) {
@@ -248,7 +279,6 @@ void CMsgWindow::SelectMouseMove(Point client) {
         DrawItem(i, in);
         ++(in ? gained : lost);
     }
-    if (m_nPressed != -1) m_nPressed = ItemAt(client);
     if (gained > lost) m_bCaptured = 1;
     else if (gained < lost && m_nPressed == -1) m_bCaptured = 0;
 }

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-CMsgLog::CMsgLog(CUiWindow& window, CMsgHost& host) : CMsgText(window, host) {}
+CMsgLog::CMsgLog(CUiWindow& window, CMsgHost& host) : CMsgText(window, host) { BeginEntry(); }
 
 void CMsgLog::ResetLine(MsgLogLine& line) {
     line.bEntryStart = line.bPendingStart = 0;
@@ -18,8 +18,10 @@ void CMsgLog::ResetLine(MsgLogLine& line) {
 void CMsgLog::Clear() {
     m_nCurrent = m_nOldest = 0;
     m_nLineBytes = 0;
-    m_bEntryPending = 0;
     for (MsgLogLine& line : m_Lines) ResetLine(line);
+    // The first text after an empty log begins an entry, or the first page,
+    // which follows no page break, would be in none.
+    BeginEntry();
 }
 
 void CMsgLog::BeginEntry() {

@@ -180,7 +180,8 @@ void CMsgWindow::MouseUp(unsigned flags, Point screen) {
         return;
     }
     bool endedWait = false;
-    if (m_bCaptured && (InClientArea(screen) || m_wnd.IsSyntheticClick())) {
+    // Enter's simulated click holds no capture and has no point, yet it acts as a click does.
+    if ((m_bCaptured && InClientArea(screen)) || m_wnd.IsSyntheticClick()) {
         if (IsShownAndVisible()) {
             m_bGradual = 1;
             // Only a wait ends here: a release while skipping must not restart a finished message.

@@ -5,6 +5,7 @@
 // it also prints multi-line messages, slides in and out, and offers choices.
 // The mouse and key entry points have names of their own: the CSysMenu ones
 // belong to the button bar, which gets every event first.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,7 +53,10 @@ public:
 
     void AddVoicePrefix(int character, const char* prefix);
     bool IsVoiceOn(std::string_view voice) const;
-    void SetDefaultCharacter(uint8_t character) { m_nDefaultCharacter = character; }
+    // The scenario may name 255, one past the characters.
+    void SetDefaultCharacter(uint8_t character) {
+        m_nDefaultCharacter = std::min<uint8_t>(character, MSG_VOICE_CHARACTERS - 1);
+    }
 
     void SlideIn(int32_t ms);
     void SlideOut(int32_t ms);
@@ -117,6 +121,7 @@ private:
     uint8_t VoiceCharacter() const;
     void AddDirty(const Rect& rect);
     void AppendBacklog(const std::string& text);
+    std::string IndentSpaces(int32_t lineStart) const;
     void ClearTextSurface();
 
     // Multi-line messages.
@@ -131,12 +136,17 @@ public:
         std::string slotText;
         size_t slotAt = 0;
         uint8_t bWaiting = 0;
+        // The line showed its character of this pass.
+        uint8_t bPaused = 0;
+        // The line's next logged text begins with spaces as wide as its indent.
+        uint8_t bLogIndent = 0;
         std::string printed;
     };
 private:
     void PrintLines();
     bool ReadFrame();
     bool StepLine(LineState& line);
+    void AddPrinted(LineState& line, const std::string& text);
     void ReleaseLines();
     void GatherLines();
     void TickLinesWait();

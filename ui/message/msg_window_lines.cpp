@@ -40,6 +40,8 @@ void CMsgWindow::StartLineMessage(const uint8_t* frame, size_t length) {
         l.slotText.clear();
         l.slotAt = 0;
         l.bWaiting = 0;
+        l.bPaused = 0;
+        l.bLogIndent = 0;
         l.printed.clear();
     }
     m_szSlotInfo.clear();
@@ -73,6 +75,14 @@ bool CMsgWindow::ReadFrame() {
     return true;
 }
 
+void CMsgWindow::AddPrinted(LineState& l, const std::string& text) {
+    if (l.bLogIndent) {
+        l.printed = IndentSpaces(l.lineStart);
+        l.bLogIndent = 0;
+    }
+    l.printed += text;
+}
+
 // One character of a line; false when the line waits or is used up.
 bool CMsgWindow::StepLine(LineState& l) {
     for (;;) {
@@ -81,7 +91,7 @@ bool CMsgWindow::StepLine(LineState& l) {
                 const size_t n = std::min<size_t>(2, l.slotText.size() - l.slotAt);
                 const std::string ch = l.slotText.substr(l.slotAt, n);
                 l.pen.x += DrawRun(ch, l.pen.x, l.pen.y + 2, l.pen.x, false);
-                l.printed += ch;
+                AddPrinted(l, ch);
                 l.slotAt += n;
                 return true;
             }
@@ -95,17 +105,32 @@ bool CMsgWindow::StepLine(LineState& l) {
         }
         if (item.kind == MsgItemKind::CODE) {
             l.stream = look;
-            if (item.code == MSGCODE_NEWLINE) {
-                l.bWaiting = 1;
-                return false;
-            }
-            if (item.code == MSGCODE_SLOT_INLINE || item.code == MSGCODE_SLOT_TEXT) {
+            switch (item.code) {
+            case MSGCODE_NEWLINE: l.bWaiting = 1; return false;
+            case MSGCODE_SLOT_TEXT: {
                 const char* text = StringSlot(item.arg[0]);
                 l.slotText = text ? text : "";
                 l.slotAt = 0;
                 l.state = RUN_STRING;
+                break;
             }
-            if (item.code == MSGCODE_RESET_INDENT) l.lineStart = m_rcTextArea.left;
+            case MSGCODE_SLOT_INLINE: {
+                // A speaker's name, shown at once; the line's text goes on behind it, on later pages too.
+                const char* text = StringSlot(item.arg[0]);
+                if (!text || !*text) break;
+                const int32_t left = m_rcTextArea.left;
+                AddPrinted(l, text);
+                l.pen.x = left + DrawRun(text, left, l.pen.y + 2, left, false);
+                l.lineStart = l.pen.x;
+                break;
+            }
+            case MSGCODE_RESET_INDENT:
+                if (l.pen.x == l.lineStart) l.pen.x = m_rcTextArea.left;
+                l.lineStart = m_rcTextArea.left;
+                l.bLogIndent = 0;
+                break;
+            default: break;
+            }
             continue;
         }
         if (item.kind == MsgItemKind::RUN_END) {
@@ -123,7 +148,7 @@ bool CMsgWindow::StepLine(LineState& l) {
         // A single-byte 0x7F literal steps back half a character.
         if (item.textSize == 1 && item.text[0] == 0x7F && l.pen.x > 16) drawn -= m_nFontSize / 2;
         l.pen.x += drawn;
-        l.printed += ch;
+        AddPrinted(l, ch);
         return true;
     }
 }
@@ -139,20 +164,25 @@ void CMsgWindow::PrintLines() {
         NewPage();
     }
     const bool instant = IsInstant();
+    // The lines reveal side by side: each shows at most one character a pass.
+    for (LineState& l : m_Lines) l.bPaused = 0;
     for (;;) {
         if (!m_bFrameDone && !ReadFrame()) return;
-        bool progress = false;
+        bool progress = false, paused = false;
         for (LineState& l : m_Lines) {
             if (l.bWaiting || LineFinished(l)) continue;
+            if (l.bPaused) {
+                paused = true;
+                continue;
+            }
             if (StepLine(l)) {
+                l.bPaused = instant ? 0 : 1;
                 progress = true;
                 break;
             }
         }
-        if (progress) {
-            if (!instant) return;
-            continue;
-        }
+        if (progress) continue;
+        if (paused) return;
         bool left = false;
         for (const LineState& l : m_Lines) left = left || !LineFinished(l);
         GatherLines();
@@ -209,5 +239,8 @@ void CMsgWindow::GatherLines() {
     }
     SendSlotInfo();
     if (theApp.m_bBacklogOn) Append(logged.c_str(), m_nFontSize, m_bItalic, m_nFace, VoiceCharacter(), m_szVoiceName.c_str());
-    for (LineState& l : m_Lines) l.printed.clear();
+    for (LineState& l : m_Lines) {
+        l.printed.clear();
+        l.bLogIndent = 1;
+    }
 }

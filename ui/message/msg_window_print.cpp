@@ -397,18 +397,23 @@ int32_t CMsgWindow::DrawCharacters(const std::string& text, int32_t x, int32_t y
 
 void CMsgWindow::AppendBacklog(const std::string& text) {
     if (m_bIndentPending) {
-        // Lines under a speaker's name keep their indent in the log.
-        std::string indent;
-        int32_t width = 0;
-        const int32_t want = m_nLineStart - m_rcTextArea.left;
-        while (width < want && m_nFontSize > 0) {
-            indent += FULL_WIDTH_SPACE;
-            width += m_nFontSize;
-        }
+        const std::string indent = IndentSpaces(m_nLineStart);
         if (!indent.empty()) Append(indent.c_str(), m_nFontSize, m_bItalic, m_nFace, VoiceCharacter(), m_szVoiceName.c_str());
         m_bIndentPending = 0;
     }
     Append(text.c_str(), m_nFontSize, m_bItalic, m_nFace, VoiceCharacter(), m_szVoiceName.c_str());
+}
+
+// Lines under a speaker's name keep their indent in the log.
+std::string CMsgWindow::IndentSpaces(int32_t lineStart) const {
+    std::string indent;
+    int32_t width = 0;
+    const int32_t want = lineStart - m_rcTextArea.left;
+    while (width < want && m_nFontSize > 0) {
+        indent += FULL_WIDTH_SPACE;
+        width += m_nFontSize;
+    }
+    return indent;
 }
 
 uint8_t CMsgWindow::VoiceCharacter() const {
