@@ -221,6 +221,13 @@ bool CSaveFile::AppendSection(int n, uint32_t kind, uint32_t size) {
     return true;
 }
 
+uint64_t CSaveFile::RoomEnd(int n) const {
+    uint64_t end = m_image.size();
+    for (int k = 0; k < SAVE_SECTION_COUNT; ++k)
+        if (m_sections[k].offset > m_sections[n].offset) end = std::min<uint64_t>(end, m_sections[k].offset);
+    return end;
+}
+
 bool CSaveFile::GrowSection(int n, uint32_t newSize) {
     if (!SectionExists(n)) return false;
     SaveSection& s = m_sections[n];
@@ -228,21 +235,26 @@ bool CSaveFile::GrowSection(int n, uint32_t newSize) {
         s.size = std::max(s.size, newSize);
         return true;
     }
-    const uint32_t delta = newSize - m_extent[n];
-    const uint32_t end = s.offset + m_extent[n];
+    // Bytes up to the next section that nobody owns (a smaller save of an
+    // older version left them) are used before anything moves.
+    const uint64_t room = RoomEnd(n) - s.offset;
+    const uint32_t delta = newSize > room ? uint32_t(newSize - room) : 0;
+    const uint64_t end = s.offset + room;
     // Never past what Open reads back.
     if (m_image.size() + delta > MAX_SAVE_FILE_BYTES) return false;
-    try {
-        m_image.insert(m_image.begin() + end, delta, 0);
-    } catch (const std::bad_alloc&) {
-        return false;
+    if (delta > 0) {
+        try {
+            m_image.insert(m_image.begin() + std::ptrdiff_t(end), delta, 0);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        for (int k = 0; k < SAVE_SECTION_COUNT; ++k)
+            if (k != n && m_sections[k].offset != 0 && m_sections[k].offset >= end) m_sections[k].offset += delta;
+        // Everything from the old end on has moved.
+        MarkChanged(end, m_image.size() - end);
     }
-    for (int k = 0; k < SAVE_SECTION_COUNT; ++k)
-        if (k != n && m_sections[k].offset != 0 && m_sections[k].offset >= end) m_sections[k].offset += delta;
     s.size = std::max(s.size, newSize);
     m_extent[n] = newSize;
-    // Everything from the old end on has moved.
-    MarkChanged(end, m_image.size() - end);
     return true;
 }
 
@@ -281,8 +293,8 @@ bool CSaveFile::ReplaceSection(int n, uint32_t kind, std::span<const uint8_t> by
     std::copy(std::begin(m_sections), std::end(m_sections), oldSections);
     std::copy(std::begin(m_extent), std::end(m_extent), oldExtent);
 
+    // A smaller save keeps the recorded size: the slot's room stays its own for the next save.
     if (!(exists ? GrowSection(n, size) : AppendSection(n, kind, size))) return false;
-    m_sections[n].size = size;
     if (size) std::memcpy(MutableSectionData(n).data(), bytes.data(), size);
     if (Commit() && (!m_bBackground || Flush())) return true;
 

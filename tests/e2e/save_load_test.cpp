@@ -369,6 +369,41 @@ TEST_F(SaveLoadTest, AQuickSaveComesBackOnF4InTheNextRun) {
     }
 }
 
+// The first run's picture with n small boxes more, each a drawing-log record of its own.
+std::string WithBoxes(int n) {
+    std::string s(FIRST_RUN);
+    for (int i = 0; i < n; ++i) s += "fill_rect 0, 200, 30, 30, 0, " + std::to_string(10 + 12 * i) + ", 10, 8, 8\n";
+    return s;
+}
+
+TEST_F(SaveLoadTest, TheSaveFileKeepsItsSizeOverRunsWhoseSaveGrowsAndShrinks) {
+    // One slot saved again in every run, its drawing log larger or smaller each
+    // time; the first run's is the largest.
+    const int boxes[] = {40, 4, 25, 12, 40, 2};
+    std::vector<size_t> sizes;
+    GameState saved;
+    for (int n : boxes) {
+        SCOPED_TRACE(n);
+        Start(WithBoxes(n), THEN_SAVE);
+        saved = State();
+        SaveThroughTheScreen();
+        if (HasFatalFailure()) return;
+        End();
+        sizes.push_back(SaveFileBytes().size());
+    }
+    EXPECT_EQ(sizes, std::vector<size_t>(sizes.size(), sizes[0])) << "no run adds to the file";
+
+    // The last save is the smallest, in the room of the largest: it loads as saved.
+    Start(SecondRun(FIRST_LAST_FLAG, 119));
+    const GameState before = State();
+    OpenTheLoadScreen();
+    LoadByKeys();
+    ASSERT_TRUE(RunUntilLoaded()) << m_program.Messages();
+    Passes(20);
+    ExpectSameGame(State(), saved, before);
+    EXPECT_EQ(m_program.Messages(), "");
+}
+
 TEST_F(SaveLoadTest, ADamagedSlotIsRefusedAndTheLoadScreenStaysWithTheGameUntouched) {
     Start(FIRST_RUN, THEN_SAVE);
     const size_t flagBytes = size_t(Engine().Flags().GetByteCount()), varCount = size_t(Engine().Vars().GetCount());

@@ -112,6 +112,38 @@ TEST(SaveFile, SectionsAreAppendedAndGrown) {
     EXPECT_FALSE(file.SectionExists(62));
 }
 
+TEST(SaveFile, ASlotKeepsItsRoomAndFirstUsesTheBytesNobodyOwns) {
+    // An older version recorded slot 0's last, smaller size: 40 bytes before slot 1 belong to nobody.
+    tools::TempGame game;
+    const std::string path = game.Path("QUELB.SAV");
+    tools::SaveFileLayout layout;
+    layout.sections = {{0, Fill(100, 1), std::nullopt, 60u, std::nullopt},
+                       {1, Fill(50, 2), std::nullopt, std::nullopt, std::nullopt}};
+    game.AddFile("QUELB.SAV", tools::WriteSaveFile(layout));
+    {
+        CSaveFile file;
+        ASSERT_TRUE(file.Open(path));
+        ASSERT_TRUE(file.ReplaceSection(0, 3, Fill(90, 3)));
+        EXPECT_EQ(file.Section(1).offset, 7540u) << "the unowned bytes took the growth";
+        EXPECT_EQ(file.FileSize(), 7590u);
+        ASSERT_TRUE(file.ReplaceSection(0, 3, Fill(30, 4)));
+        EXPECT_EQ(file.Section(0).size, 90u) << "a smaller save keeps the room";
+    }
+    CSaveFile file;
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_EQ(file.Section(0).size, 90u);
+    const auto kept = Data(file, 0);
+    ASSERT_EQ(kept.size(), 90u);
+    EXPECT_EQ(std::vector<uint8_t>(kept.begin(), kept.begin() + 30), Fill(30, 4));
+    ASSERT_TRUE(file.ReplaceSection(0, 3, Fill(80, 5)));
+    EXPECT_EQ(file.FileSize(), 7590u);
+    // Past its room the slot moves only what follows by what it lacks.
+    ASSERT_TRUE(file.ReplaceSection(0, 3, Fill(120, 6)));
+    EXPECT_EQ(file.Section(1).offset, 7560u);
+    EXPECT_EQ(Data(file, 1), Fill(50, 2));
+    EXPECT_EQ(file.FileSize(), 7610u);
+}
+
 namespace {
 
 // What the next start would find: the file and its journal copied elsewhere and opened there.

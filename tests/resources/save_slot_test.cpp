@@ -104,17 +104,22 @@ TEST(SaveSlot, TheCountsTheSlotKeepsTellTheSplitWhateverWasResized) {
         {256, 2048, 256, 100, NO_LOG},
         {1, 0, 300, 4000, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.savedFlags << "/" << c.savedVars << " read as " << c.nowFlags << "/" << c.nowVars);
-        const auto bytes = EncodeSaveSlot(Record(c.savedFlags, c.savedVars, c.logRecords));
-        const auto r = DecodeSaveSlot(bytes, c.nowFlags, c.nowVars);
-        ASSERT_TRUE(r.has_value());
-        EXPECT_EQ(r->flags, std::vector<uint8_t>(c.savedFlags, 0xA5));
-        ASSERT_EQ(r->variables.size(), 4 * c.savedVars);
-        if (c.savedVars) {
-            EXPECT_EQ(ReadLe32(&r->variables[4 * (c.savedVars - 1)]), 1000u + c.savedVars - 1);
+    // Also in a section longer than the record: a smaller save in the room of a larger one.
+    for (size_t tail : {size_t(0), size_t(700)}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.savedFlags << "/" << c.savedVars << " read as " << c.nowFlags << "/"
+                                            << c.nowVars << ", " << tail << " bytes after the record");
+            auto bytes = EncodeSaveSlot(Record(c.savedFlags, c.savedVars, c.logRecords));
+            bytes.resize(bytes.size() + tail, 0x5A);
+            const auto r = DecodeSaveSlot(bytes, c.nowFlags, c.nowVars);
+            ASSERT_TRUE(r.has_value());
+            EXPECT_EQ(r->flags, std::vector<uint8_t>(c.savedFlags, 0xA5));
+            ASSERT_EQ(r->variables.size(), 4 * c.savedVars);
+            if (c.savedVars) {
+                EXPECT_EQ(ReadLe32(&r->variables[4 * (c.savedVars - 1)]), 1000u + c.savedVars - 1);
+            }
+            EXPECT_EQ(r->drawLog, Log(c.logRecords));
         }
-        EXPECT_EQ(r->drawLog, Log(c.logRecords));
     }
     // Counts that do not fit the slot are not believed: the sizes still find it.
     auto wrong = EncodeSaveSlot(Record(32, 300, 3));
