@@ -426,6 +426,8 @@ TEST_F(SaveLoadTest, ADamagedSlotIsRefusedAndTheLoadScreenStaysWithTheGameUntouc
     const auto setSize = [&](std::vector<uint8_t>& f, uint32_t v) {
         WriteLe32(&f[SAVE_HEADER_SIZE + SAVE_SECTION_ENTRY_SIZE * size_t(SLOT) + 4], v);
     };
+    // A field of the drawing log's last record.
+    const auto record = [&](size_t field) { return logSizeAt + 4 + ReadLe32(&good[logSizeAt]) - 68 + 4 * field; };
     const Case cases[] = {
         {"recorded size inside the info lines", [&](auto& f) { setSize(f, SLOT_INFO_OFFSET + 40); }},
         {"recorded size inside the variables", [&](auto& f) { setSize(f, uint32_t(SLOT_FLAGS_OFFSET + flagBytes + 400)); }},
@@ -434,6 +436,9 @@ TEST_F(SaveLoadTest, ADamagedSlotIsRefusedAndTheLoadScreenStaysWithTheGameUntouc
         {"drawing log size past the slot", [&](auto& f) { WriteLe32(&f[logSizeAt], ReadLe32(&f[logSizeAt]) + 68); }},
         {"drawing log smaller than its header", [&](auto& f) { WriteLe32(&f[logSizeAt], 8); }},
         {"drawing log with a huge count", [&](auto& f) { WriteLe32(&f[logSizeAt + 4 + 8], 0x7FFFFFFFu); }},
+        {"drawing-log record of an unknown kind", [&](auto& f) { WriteLe32(&f[record(1)], 11); }},
+        {"drawing-log record of an unknown group operation", [&](auto& f) { WriteLe32(&f[record(11)], 4); }},
+        {"drawing-log rectangle far outside any slot", [&](auto& f) { WriteLe32(&f[record(4)], 1u << 24); }},
         {"file ending inside the drawing log", [&](auto& f) { f.resize(offset + size - 68); }, true},
     };
     for (const Case& c : cases) {
