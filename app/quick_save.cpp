@@ -13,7 +13,11 @@
 
 int CMainWnd::FindQuickSlot(bool save) const { return FindQuickSaveSlot(theSaveFile, save); }
 
-bool CMainWnd::HasQuickSave() const { return FindQuickSlot(false) >= 0; }
+bool CMainWnd::HasQuickSave() const {
+    for (int n = SAVE_SLOT_FIRST_QUICK; n < SAVE_SLOT_FIRST_QUICK + SAVE_SLOT_QUICK_COUNT; ++n)
+        if (IsSaveSlotUsed(theSaveFile, n)) return true;
+    return false;
+}
 
 bool CMainWnd::IsQuickConfirmWanted() const { return theSaveFile.Header().quickNoConfirm == 0; }
 
@@ -26,7 +30,12 @@ bool CMainWnd::QuickSave() {
 
 bool CMainWnd::QuickLoad() {
     const int slot = FindQuickSlot(false);
-    if (slot < 0 || !m_pEngine || !m_pEngine->LoadGame(slot)) return false;
+    if (slot < 0) {
+        // Quick saves whose dates cannot be read are damaged, as the load screen would say.
+        if (HasQuickSave()) ShowMessage(MSG_SAVE_READ_FAILED, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    if (!m_pEngine || !m_pEngine->LoadGame(slot)) return false;
     NotifyGameLoaded();
     return true;
 }

@@ -1,8 +1,10 @@
 // Saving and loading in the real program on the headless host, as a player
 // does it: a game saved through the save screen, the program ended and
 // started again, the game loaded through the load screen; quick save and
-// quick load on F3 and F4 across a restart; and a slot damaged on disk
-// between two runs, which the load screen refuses without touching the game.
+// quick load on F3 and F4 across a restart; a slot saved again in every run,
+// larger and smaller, in a file that keeps its size; and a slot damaged on
+// disk between two runs, which the load screen and F4 refuse without
+// touching the game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -366,6 +368,41 @@ TEST_F(SaveLoadTest, AQuickSaveComesBackOnF4InTheNextRun) {
         EXPECT_EQ(m_program.Messages(), "");
         End();
         std::remove(m_program.Game().Path(SAVE_FILE).c_str());
+    }
+}
+
+TEST_F(SaveLoadTest, F4OverAnUnreadableQuickSaveSaysTheLoadFailed) {
+    Start(FIRST_RUN, THEN_WAIT);
+    theSaveFile.Header().quickNoConfirm = 1;
+    Key(VK_F3);
+    ASSERT_TRUE(CScenarioEngine::IsSlotUsed(SAVE_SLOT_FIRST_QUICK)) << m_program.Messages();
+    End();
+    const std::vector<uint8_t> good = SaveFileBytes();
+    const size_t entryAt = SAVE_HEADER_SIZE + SAVE_SECTION_ENTRY_SIZE * size_t(SAVE_SLOT_FIRST_QUICK);
+    const uint32_t size = ReadLe32(&good[entryAt + 4]);
+    struct Case { const char* what; std::function<void(std::vector<uint8_t>&)> damage; };
+    const Case cases[] = {
+        {"recorded size inside the date", [&](auto& f) { WriteLe32(&f[entryAt + 4], 8); }},
+        {"recorded size inside the info lines", [&](auto& f) { WriteLe32(&f[entryAt + 4], SLOT_INFO_OFFSET + 4); }},
+        {"recorded size a record short", [&](auto& f) { WriteLe32(&f[entryAt + 4], size - 68); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> damaged = good;
+        c.damage(damaged);
+        m_program.Game().AddFile(SAVE_FILE, damaged);
+        Start(SecondRun(511, 119));
+        const GameState before = State();
+        const size_t told = m_program.Host().MessageLog().size();
+        Key(VK_F4);
+        Passes(20);
+        const auto& log = m_program.Host().MessageLog();
+        ASSERT_EQ(log.size(), told + 1) << m_program.Messages();
+        EXPECT_NE(log.back().find(LOAD_FAILED), std::string::npos) << log.back();
+        EXPECT_EQ(Engine().ScenarioName(), "START.isf");
+        ExpectUnchanged(State(), before);
+        End();
+        EXPECT_TRUE(SaveFileBytes() == damaged) << "the save file is as it was";
     }
 }
 
