@@ -4,6 +4,7 @@
 #include "resources/save_file_writer.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/journaled_file.h"
+#include "platform/files/paths.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +20,17 @@ constexpr uint64_t MAX_SAVE_FILE_BYTES = 256ull << 20;
 constexpr SaveSection NO_SECTION{0, 0, 0};
 
 constexpr size_t CHUNK = platform::JOURNAL_CHUNK_BYTES;
+
+// Damaged starts each keep their own copy: "path.bad", then "path.bad.2" and
+// on; past the last name the last copy is replaced.
+constexpr int MAX_KEPT_COPIES = 99;
+
+std::string KeepDamagedCopy(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::string name = path + ".bad";
+    for (int n = 2; n <= MAX_KEPT_COPIES && platform::IsPresent(name); ++n) name = path + ".bad." + std::to_string(n);
+    platform::ReplaceFileContent(name, bytes.data(), bytes.size());
+    return name;
+}
 
 // Every file this game writes starts with these two fields; anything else was never a save.
 bool IsSaveFile(const std::vector<uint8_t>& bytes) {
@@ -63,8 +75,8 @@ bool CSaveFile::Open(const std::string& path) {
     m_bOpen = true;
     if (!IsSaveFile(bytes)) {
         if (!bytes.empty()) {
-            platform::ReplaceFileContent(path + ".bad", bytes.data(), bytes.size());
-            m_damage = "セーブファイルが壊れていたため、" + path + ".bad として残し、新しいセーブファイルを作りました。";
+            const std::string kept = KeepDamagedCopy(path, bytes);
+            m_damage = "セーブファイルが壊れていたため、" + kept + " として残し、新しいセーブファイルを作りました。";
         }
         CreateFresh();
         if (!Commit()) {
@@ -108,14 +120,23 @@ void CSaveFile::CheckSections() {
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return m_sections[a].offset < m_sections[b].offset; });
+    // Two sections cannot own the same bytes: of the entries at one offset the
+    // first whose size fits the file stays (the first of all when none fits),
+    // the others go. Entries that own nothing stay.
+    const auto owns = [&](int n) { return m_sections[n].size > 0 && m_sections[n].offset < fileSize; };
+    const auto fits = [&](int n) { return uint64_t(m_sections[n].offset) + m_sections[n].size <= fileSize; };
+    for (size_t i = 0, j = 0; i < order.size(); i = j) {
+        const uint32_t at = m_sections[order[i]].offset;
+        int keep = -1;
+        for (j = i; j < order.size() && m_sections[order[j]].offset == at; ++j)
+            if (owns(order[j]) && (keep < 0 || (!fits(keep) && fits(order[j])))) keep = order[j];
+        for (size_t k = i; k < j; ++k)
+            if (order[k] != keep && owns(order[k])) drop(order[k]);
+    }
+    std::erase_if(order, [&](int n) { return m_sections[n].offset == 0; });
     for (size_t i = 0; i < order.size(); ++i) {
         const int n = order[i];
         const SaveSection& s = m_sections[n];
-        // Two sections cannot own the same bytes: the later entry goes.
-        if (i > 0 && m_sections[order[i - 1]].offset == s.offset && m_extent[order[i - 1]] > 0) {
-            drop(n);
-            continue;
-        }
         uint64_t end = std::min<uint64_t>(uint64_t(s.offset) + s.size, fileSize);
         for (size_t j = i + 1; j < order.size(); ++j) {
             if (m_sections[order[j]].offset > s.offset) {
@@ -129,9 +150,9 @@ void CSaveFile::CheckSections() {
         std::sort(dropped.begin(), dropped.end());
         std::string list;
         for (int n : dropped) list += (list.empty() ? "" : ", ") + std::to_string(n);
-        platform::ReplaceFileContent(m_path + ".bad", m_image.data(), m_image.size());
+        const std::string kept = KeepDamagedCopy(m_path, m_image);
         m_damage = "セーブファイルの一部（セクション " + list + "）が壊れていたため読み込みませんでした。元のファイルは " +
-                   m_path + ".bad として残しました。";
+                   kept + " として残しました。";
     }
 }
 

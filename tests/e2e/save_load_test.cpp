@@ -406,6 +406,46 @@ TEST_F(SaveLoadTest, F4OverAnUnreadableQuickSaveSaysTheLoadFailed) {
     }
 }
 
+TEST_F(SaveLoadTest, AnEntryDamagedOntoASavedSlotGoesAndTheSlotStillLoads) {
+    Start(FIRST_RUN, THEN_SAVE);
+    const GameState saved = State();
+    SaveThroughTheScreen();
+    End();
+    // Slot 7's entry now points at the saved slot's data with a size past the file.
+    std::vector<uint8_t> damaged = SaveFileBytes();
+    const size_t entry = SAVE_HEADER_SIZE + SAVE_SECTION_ENTRY_SIZE * size_t(SLOT);
+    const size_t other = SAVE_HEADER_SIZE + SAVE_SECTION_ENTRY_SIZE * 7;
+    std::copy_n(damaged.begin() + ptrdiff_t(entry), 4, damaged.begin() + ptrdiff_t(other));
+    WriteLe32(&damaged[other + 4], uint32_t(damaged.size()));
+    m_program.Game().AddFile(SAVE_FILE, damaged);
+
+    Start(SecondRun(FIRST_LAST_FLAG, 119));
+    ASSERT_NE(m_program.Messages().find("セクション 7）" + std::string(DAMAGE_REPORTED)), std::string::npos)
+        << m_program.Messages();
+    EXPECT_FALSE(CScenarioEngine::IsSlotUsed(7));
+    const GameState before = State();
+    OpenTheLoadScreen();
+    LoadByKeys();
+    ASSERT_TRUE(RunUntilLoaded()) << m_program.Messages();
+    Passes(20);
+    ExpectSameGame(State(), saved, before);
+}
+
+TEST_F(SaveLoadTest, EveryDamagedStartKeepsACopyOfItsOwn) {
+    const std::vector<uint8_t> first(5000, 0x41), second(9000, 0x42);
+    for (const auto* bytes : {&first, &second}) {
+        m_program.Game().AddFile(SAVE_FILE, *bytes);
+        Start(SecondRun(FIRST_LAST_FLAG, 119));
+        End();
+    }
+    const std::string messages = m_program.Messages();
+    const std::string kept = m_program.Game().Path(SAVE_FILE) + ".bad";
+    EXPECT_NE(messages.find(kept + " として残し"), std::string::npos) << messages;
+    EXPECT_NE(messages.find(kept + ".2 として残し"), std::string::npos) << messages;
+    EXPECT_EQ(m_program.Game().ReadFile(std::string(SAVE_FILE) + ".bad"), first);
+    EXPECT_EQ(m_program.Game().ReadFile(std::string(SAVE_FILE) + ".bad.2"), second);
+}
+
 // The first run's picture with n small boxes more, each a drawing-log record of its own.
 std::string WithBoxes(int n) {
     std::string s(FIRST_RUN);

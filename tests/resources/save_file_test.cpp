@@ -270,6 +270,48 @@ TEST(SaveFile, DamagedSectionsAreLeftOutAndTheFileKept) {
     EXPECT_EQ(slot0.size(), 40u);
 }
 
+TEST(SaveFile, OfTwoEntriesAtOneOffsetTheOneWhoseSizeFitsTheFileStays) {
+    // Slot 8's data at 7440 and a damaged entry of slot 3 pointing there, once
+    // with a size past the file and once with one that fits.
+    struct Case { uint32_t size3; int kept, dropped; };
+    const Case cases[] = {{99999u, 8, 3}, {20u, 3, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size3);
+        tools::TempGame game;
+        tools::SaveFileLayout layout;
+        layout.sections = {{8, Fill(40, 1), std::nullopt, std::nullopt, std::nullopt},
+                           {3, {}, 7440u, c.size3, std::nullopt}};
+        game.AddFile("QUELB.SAV", tools::WriteSaveFile(layout));
+        CSaveFile file;
+        ASSERT_TRUE(file.Open(game.Path("QUELB.SAV")));
+        EXPECT_NE(file.DamageReport().find("セクション " + std::to_string(c.dropped) + "）"), std::string::npos)
+            << file.DamageReport();
+        EXPECT_FALSE(file.SectionExists(c.dropped));
+        ASSERT_TRUE(file.SectionExists(c.kept));
+        EXPECT_EQ(file.Section(c.kept).offset, 7440u);
+    }
+}
+
+TEST(SaveFile, AStartThatDropsASectionKeepsACopyBesideAnEarlierOne) {
+    tools::TempGame game;
+    const std::string path = game.Path("QUELB.SAV");
+    const std::vector<uint8_t> unreadable(100, 1);
+    game.AddFile("QUELB.SAV", unreadable);
+    {
+        CSaveFile file;
+        ASSERT_TRUE(file.Open(path));
+    }
+    tools::SaveFileLayout layout;
+    layout.sections = {{5, {}, 99999u, 8u, std::nullopt}};
+    const auto partly = tools::WriteSaveFile(layout);
+    game.AddFile("QUELB.SAV", partly);
+    CSaveFile file;
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_NE(file.DamageReport().find(path + ".bad.2"), std::string::npos) << file.DamageReport();
+    EXPECT_EQ(game.ReadFile("QUELB.SAV.bad"), unreadable);
+    EXPECT_EQ(game.ReadFile("QUELB.SAV.bad.2"), partly);
+}
+
 TEST(SaveFile, AnOverlongGlobalFlagSectionDoesNotSwallowLaterSlots) {
     // Existing save files record section 60 with the size of all 60 slots.
     tools::TempGame game;
