@@ -286,12 +286,19 @@ bool CSaveFile::WriteZeros(uint64_t offset, uint64_t count) {
     return true;
 }
 
+void CSaveFile::PutSectionBytes(int n, std::span<const uint8_t> bytes) {
+    const auto data = MutableSectionData(n);
+    std::copy(bytes.begin(), bytes.end(), data.begin());
+    // What a larger save left behind goes, so the bytes end where they are read to end.
+    std::fill(data.begin() + std::ptrdiff_t(bytes.size()), data.end(), uint8_t(0));
+}
+
 bool CSaveFile::StoreSection(int n, uint32_t kind, std::span<const uint8_t> bytes) {
     if (!m_bOpen || !ValidSection(n) || bytes.size() > UINT32_MAX) return false;
     const auto size = uint32_t(bytes.size());
     const bool placed = SectionExists(n) ? GrowSection(n, size) : AppendSection(n, kind, size);
     if (!placed) return false;
-    if (size) std::memcpy(MutableSectionData(n).data(), bytes.data(), size);
+    PutSectionBytes(n, bytes);
     return Commit();
 }
 
@@ -316,7 +323,7 @@ bool CSaveFile::ReplaceSection(int n, uint32_t kind, std::span<const uint8_t> by
 
     // A smaller save keeps the recorded size: the slot's room stays its own for the next save.
     if (!(exists ? GrowSection(n, size) : AppendSection(n, kind, size))) return false;
-    if (size) std::memcpy(MutableSectionData(n).data(), bytes.data(), size);
+    PutSectionBytes(n, bytes);
     if (Commit() && (!m_bBackground || Flush())) return true;
 
     m_image.resize(size_t(oldSize));

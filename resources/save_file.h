@@ -67,8 +67,8 @@ public:
 
     // Section n starts with these bytes: an existing section is grown when they
     // are larger (its offset stays) and keeps its recorded size when they are
-    // smaller, so its room is there for the next time; a new one is appended at
-    // the end of the file with the given kind. The file is committed; false
+    // smaller, so its room is there for the next time (the rest of it zero); a
+    // new one is appended at the end of the file with the given kind. The file is committed; false
     // when the bytes cannot be placed (nothing changes) or the commit failed.
     bool StoreSection(int n, uint32_t kind, std::span<const uint8_t> bytes);
     // The same, all or nothing, for a save the player is told about: the call
@@ -106,6 +106,8 @@ private:
     // Bytes [offset, offset + count) go with the next commit.
     void MarkChanged(uint64_t offset, uint64_t count);
     void StoreDirectory();
+    // Section n's room holds the bytes, then zeros.
+    void PutSectionBytes(int n, std::span<const uint8_t> bytes);
     // Where section n's room ends: the next section's start, or the end of the file.
     uint64_t RoomEnd(int n) const;
     bool ValidSection(int n) const { return n >= 0 && n < SAVE_SECTION_COUNT; }

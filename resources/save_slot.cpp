@@ -24,7 +24,7 @@ constexpr size_t SAVED_VAR_COUNT_AT = SLOT_THUMB_HEADER_OFFSET + 28;
 
 // How sure a reader is of where the flags and variables end.
 enum class Split {
-    Kept,      // the slot's own counts: the record may end before the section does
+    Kept,      // the slot's own counts: the record may end before the section, which is zero from there on
     Guessed,   // today's counts: an empty log carries no shape, so it must end the section
     Searched,  // any split: the log must end the section
 };
@@ -37,6 +37,12 @@ bool LayoutFits(std::span<const uint8_t> s, size_t x, Split split, size_t& logBy
     const size_t room = s.size() - SLOT_FIXED_BYTES - x;
     const bool mustEnd = split == Split::Searched || (split == Split::Guessed && b == 0);
     if (b > room || (mustEnd && b != room)) return false;
+    // A save of ours in the room of a larger one zeroes what follows it; counts that
+    // point elsewhere find the real record there.
+    if (split == Split::Kept) {
+        const auto after = s.subspan(SLOT_FIXED_BYTES + x + b);
+        if (std::any_of(after.begin(), after.end(), [](uint8_t v) { return v != 0; })) return false;
+    }
     if (b != 0) {
         if (b < LOG_HEADER || (b - LOG_HEADER) % LOG_RECORD != 0) return false;
         if (ReadLe32(s.data() + SLOT_FIXED_BYTES + x + 8) != (b - LOG_HEADER) / LOG_RECORD) return false;
@@ -83,7 +89,7 @@ std::optional<SlotLayout> FindSlotLayout(std::span<const uint8_t> s, size_t flag
     size_t logBytes = 0;
     const size_t savedFlags = ReadLe32(s.data() + SAVED_FLAG_BYTES_AT), savedVars = ReadLe32(s.data() + SAVED_VAR_COUNT_AT);
     // Slots written elsewhere hold zeros there. A slot of ours may end before its
-    // section: a smaller save keeps the room of a larger one.
+    // section: a smaller save keeps the room of a larger one, zeroed.
     if ((savedFlags != 0 || savedVars != 0) && savedVars <= s.size() / 4 &&
         LayoutFits(s, savedFlags + 4 * savedVars, Split::Kept, logBytes))
         return SlotLayout{savedFlags, savedVars, logBytes};

@@ -135,6 +135,7 @@ TEST(SaveFile, ASlotKeepsItsRoomAndFirstUsesTheBytesNobodyOwns) {
     const auto kept = Data(file, 0);
     ASSERT_EQ(kept.size(), 90u);
     EXPECT_EQ(std::vector<uint8_t>(kept.begin(), kept.begin() + 30), Fill(30, 4));
+    EXPECT_EQ(std::vector<uint8_t>(kept.begin() + 30, kept.end()), std::vector<uint8_t>(60, 0)) << "the rest is zero";
     ASSERT_TRUE(file.ReplaceSection(0, 3, Fill(80, 5)));
     EXPECT_EQ(file.FileSize(), 7590u);
     // Past its room the slot moves only what follows by what it lacks.

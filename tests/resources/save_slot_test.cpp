@@ -110,7 +110,7 @@ TEST(SaveSlot, TheCountsTheSlotKeepsTellTheSplitWhateverWasResized) {
             SCOPED_TRACE(testing::Message() << c.savedFlags << "/" << c.savedVars << " read as " << c.nowFlags << "/"
                                             << c.nowVars << ", " << tail << " bytes after the record");
             auto bytes = EncodeSaveSlot(Record(c.savedFlags, c.savedVars, c.logRecords));
-            bytes.resize(bytes.size() + tail, 0x5A);
+            bytes.resize(bytes.size() + tail, 0);
             const auto r = DecodeSaveSlot(bytes, c.nowFlags, c.nowVars);
             ASSERT_TRUE(r.has_value());
             EXPECT_EQ(r->flags, std::vector<uint8_t>(c.savedFlags, 0xA5));
@@ -129,6 +129,15 @@ TEST(SaveSlot, TheCountsTheSlotKeepsTellTheSplitWhateverWasResized) {
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->flags.size(), 32u);
     EXPECT_EQ(r->variables.size(), 1200u);
+    // Nor are counts whose log's size field lands on zeros: the record does not end there.
+    auto record = Record(32, 300, 3);
+    std::fill_n(record.variables.begin() + 4 * 218, 8, 0);
+    auto zeros = EncodeSaveSlot(record);
+    WriteLe32(&zeros[16 + 28], 10);
+    const auto z = DecodeSaveSlot(zeros, 32, 300);
+    ASSERT_TRUE(z.has_value());
+    EXPECT_EQ(z->variables.size(), 1200u);
+    EXPECT_EQ(z->drawLog, Log(3));
 }
 
 TEST(SaveSlot, DamagedSectionsAreRefusedAndTextsAlwaysEnd) {
