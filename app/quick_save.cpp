@@ -11,6 +11,16 @@
 #include "ui/layer/sys_menu_manager.h"
 #include "ui/menus/confirm_menu.h"
 
+namespace {
+
+bool AnyQuickSlotUsed() {
+    for (int n = SAVE_SLOT_FIRST_QUICK; n < SAVE_SLOT_FIRST_QUICK + SAVE_SLOT_QUICK_COUNT; ++n)
+        if (IsSaveSlotUsed(theSaveFile, n)) return true;
+    return false;
+}
+
+}  // namespace
+
 int CMainWnd::FindQuickSlot(bool save) const { return FindQuickSaveSlot(theSaveFile, save); }
 
 bool CMainWnd::HasQuickSave() const { return FindQuickSlot(false) >= 0; }
@@ -26,7 +36,12 @@ bool CMainWnd::QuickSave() {
 
 bool CMainWnd::QuickLoad() {
     const int slot = FindQuickSlot(false);
-    if (slot < 0 || !m_pEngine || !m_pEngine->LoadGame(slot)) return false;
+    if (slot < 0) {
+        // Quick saves whose dates cannot be read are damaged, as the load screen would say.
+        if (AnyQuickSlotUsed()) ShowMessage(MSG_SAVE_READ_FAILED, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    if (!m_pEngine || !m_pEngine->LoadGame(slot)) return false;
     NotifyGameLoaded();
     return true;
 }
@@ -42,7 +57,9 @@ void CMainWnd::OnQuickSaveKey() {
 }
 
 void CMainWnd::OnQuickLoadKey() {
-    if (!m_bQuickLoadEnabled || !m_pEngine || !m_pEngine->AllowsQuickSave() || !HasQuickSave() || !QuickKeysAllowed())
+    // A used quick slot whose date cannot be read is taken too, so its failure is told.
+    if (!m_bQuickLoadEnabled || !m_pEngine || !m_pEngine->AllowsQuickSave() || !AnyQuickSlotUsed() ||
+        !QuickKeysAllowed())
         return;
     PlayMenuSound("TITLE01", true, -1);
     if (IsQuickConfirmWanted()) {

@@ -1,9 +1,35 @@
 #include <cstring>
 
 #include "graphics/draw_op_log.h"
+#include "graphics/surface.h"
 #include "resources/byte_reader.h"
 
 namespace {
+
+// Every rectangle a log writes lies inside the surface of its slot (or of its image).
+bool InsideSomeSurface(const Rect& r) {
+    return r.left >= 0 && r.left <= r.right && r.right <= SURFACE_MAX_SIDE && r.top >= 0 && r.top <= r.bottom &&
+           r.bottom <= SURFACE_MAX_SIDE;
+}
+
+bool IsGroupOp(uint32_t op) {
+    switch (op) {
+        case DRAWOP_DIRECT:
+        case DRAWOP_TRANSITION:
+        case DRAWOP_COPY:
+        case DRAWOP_BLIT:
+        case DRAWOP_BLEND:
+        case DRAWOP_BLENDALPHA: return true;
+        default: return false;
+    }
+}
+
+// A record that no log writes: the slot it came from is damaged. A group's
+// size is not judged: a group whose later records were covered keeps its
+// size, which can then reach past the log.
+bool CouldBeWritten(const DrawOpRecord& r) {
+    return r.kind <= DRAWOP_FILLRECT && IsGroupOp(r.groupOp) && InsideSomeSurface(r.dest) && InsideSomeSurface(r.src);
+}
 
 void PutRecord(uint8_t* p, const DrawOpRecord& r) {
     const uint32_t v[13] = {r.slot,         r.kind,          uint32_t(r.dest.left), uint32_t(r.dest.top),
@@ -62,6 +88,10 @@ bool CDrawOpLog::ParseBlob(const uint8_t* blob, size_t size, std::vector<DrawOpR
     out.reserve(n);
     for (uint32_t i = 0; i < n; ++i) {
         const DrawOpRecord r = GetRecord(blob + DRAWOP_BLOB_HEADER + size_t(i) * DRAWOP_RECORD_SIZE);
+        if (!CouldBeWritten(r)) {
+            out.clear();
+            return false;
+        }
         if (r.slot < DRAWOP_SLOT_COUNT) out.push_back(r);
     }
     return true;

@@ -92,7 +92,9 @@ public:
     // Rebuilds the log and the stage's slots from a blob; false (nothing changed) when
     // the blob is malformed.
     bool Replay(const uint8_t* blob, size_t size);
-    // The records a blob holds, bounded by its size; nullopt-like false when malformed.
+    // The records a blob holds, bounded by its size; false when it is malformed: a
+    // count its size cannot hold, or a record no log writes (an unknown kind or
+    // group operation, a rectangle outside any surface a slot can have).
     static bool ParseBlob(const uint8_t* blob, size_t size, std::vector<DrawOpRecord>& out);
 
     const std::list<DrawOpRecord>& Records() const { return m_Records; }

@@ -4,6 +4,7 @@
 #include "resources/save_file_writer.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/journaled_file.h"
+#include "platform/files/paths.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +20,17 @@ constexpr uint64_t MAX_SAVE_FILE_BYTES = 256ull << 20;
 constexpr SaveSection NO_SECTION{0, 0, 0};
 
 constexpr size_t CHUNK = platform::JOURNAL_CHUNK_BYTES;
+
+// Damaged starts each keep their own copy: "path.bad", then "path.bad.2" and
+// on; past the last name the last copy is replaced.
+constexpr int MAX_KEPT_COPIES = 99;
+
+std::string KeepDamagedCopy(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::string name = path + ".bad";
+    for (int n = 2; n <= MAX_KEPT_COPIES && platform::IsPresent(name); ++n) name = path + ".bad." + std::to_string(n);
+    platform::ReplaceFileContent(name, bytes.data(), bytes.size());
+    return name;
+}
 
 // Every file this game writes starts with these two fields; anything else was never a save.
 bool IsSaveFile(const std::vector<uint8_t>& bytes) {
@@ -63,8 +75,8 @@ bool CSaveFile::Open(const std::string& path) {
     m_bOpen = true;
     if (!IsSaveFile(bytes)) {
         if (!bytes.empty()) {
-            platform::ReplaceFileContent(path + ".bad", bytes.data(), bytes.size());
-            m_damage = "セーブファイルが壊れていたため、" + path + ".bad として残し、新しいセーブファイルを作りました。";
+            const std::string kept = KeepDamagedCopy(path, bytes);
+            m_damage = "セーブファイルが壊れていたため、" + kept + " として残し、新しいセーブファイルを作りました。";
         }
         CreateFresh();
         if (!Commit()) {
@@ -108,14 +120,23 @@ void CSaveFile::CheckSections() {
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return m_sections[a].offset < m_sections[b].offset; });
+    // Two sections cannot own the same bytes: of the entries at one offset the
+    // first whose size fits the file stays (the first of all when none fits),
+    // the others go. Entries that own nothing stay.
+    const auto owns = [&](int n) { return m_sections[n].size > 0 && m_sections[n].offset < fileSize; };
+    const auto fits = [&](int n) { return uint64_t(m_sections[n].offset) + m_sections[n].size <= fileSize; };
+    for (size_t i = 0, j = 0; i < order.size(); i = j) {
+        const uint32_t at = m_sections[order[i]].offset;
+        int keep = -1;
+        for (j = i; j < order.size() && m_sections[order[j]].offset == at; ++j)
+            if (owns(order[j]) && (keep < 0 || (!fits(keep) && fits(order[j])))) keep = order[j];
+        for (size_t k = i; k < j; ++k)
+            if (order[k] != keep && owns(order[k])) drop(order[k]);
+    }
+    std::erase_if(order, [&](int n) { return m_sections[n].offset == 0; });
     for (size_t i = 0; i < order.size(); ++i) {
         const int n = order[i];
         const SaveSection& s = m_sections[n];
-        // Two sections cannot own the same bytes: the later entry goes.
-        if (i > 0 && m_sections[order[i - 1]].offset == s.offset && m_extent[order[i - 1]] > 0) {
-            drop(n);
-            continue;
-        }
         uint64_t end = std::min<uint64_t>(uint64_t(s.offset) + s.size, fileSize);
         for (size_t j = i + 1; j < order.size(); ++j) {
             if (m_sections[order[j]].offset > s.offset) {
@@ -129,9 +150,9 @@ void CSaveFile::CheckSections() {
         std::sort(dropped.begin(), dropped.end());
         std::string list;
         for (int n : dropped) list += (list.empty() ? "" : ", ") + std::to_string(n);
-        platform::ReplaceFileContent(m_path + ".bad", m_image.data(), m_image.size());
+        const std::string kept = KeepDamagedCopy(m_path, m_image);
         m_damage = "セーブファイルの一部（セクション " + list + "）が壊れていたため読み込みませんでした。元のファイルは " +
-                   m_path + ".bad として残しました。";
+                   kept + " として残しました。";
     }
 }
 
@@ -221,6 +242,13 @@ bool CSaveFile::AppendSection(int n, uint32_t kind, uint32_t size) {
     return true;
 }
 
+uint64_t CSaveFile::RoomEnd(int n) const {
+    uint64_t end = m_image.size();
+    for (int k = 0; k < SAVE_SECTION_COUNT; ++k)
+        if (m_sections[k].offset > m_sections[n].offset) end = std::min<uint64_t>(end, m_sections[k].offset);
+    return end;
+}
+
 bool CSaveFile::GrowSection(int n, uint32_t newSize) {
     if (!SectionExists(n)) return false;
     SaveSection& s = m_sections[n];
@@ -228,21 +256,26 @@ bool CSaveFile::GrowSection(int n, uint32_t newSize) {
         s.size = std::max(s.size, newSize);
         return true;
     }
-    const uint32_t delta = newSize - m_extent[n];
-    const uint32_t end = s.offset + m_extent[n];
+    // Bytes up to the next section that nobody owns (a smaller save of an
+    // older version left them) are used before anything moves.
+    const uint64_t room = RoomEnd(n) - s.offset;
+    const uint32_t delta = newSize > room ? uint32_t(newSize - room) : 0;
+    const uint64_t end = s.offset + room;
     // Never past what Open reads back.
     if (m_image.size() + delta > MAX_SAVE_FILE_BYTES) return false;
-    try {
-        m_image.insert(m_image.begin() + end, delta, 0);
-    } catch (const std::bad_alloc&) {
-        return false;
+    if (delta > 0) {
+        try {
+            m_image.insert(m_image.begin() + std::ptrdiff_t(end), delta, 0);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        for (int k = 0; k < SAVE_SECTION_COUNT; ++k)
+            if (k != n && m_sections[k].offset != 0 && m_sections[k].offset >= end) m_sections[k].offset += delta;
+        // Everything from the old end on has moved.
+        MarkChanged(end, m_image.size() - end);
     }
-    for (int k = 0; k < SAVE_SECTION_COUNT; ++k)
-        if (k != n && m_sections[k].offset != 0 && m_sections[k].offset >= end) m_sections[k].offset += delta;
     s.size = std::max(s.size, newSize);
     m_extent[n] = newSize;
-    // Everything from the old end on has moved.
-    MarkChanged(end, m_image.size() - end);
     return true;
 }
 
@@ -253,12 +286,19 @@ bool CSaveFile::WriteZeros(uint64_t offset, uint64_t count) {
     return true;
 }
 
+void CSaveFile::PutSectionBytes(int n, std::span<const uint8_t> bytes) {
+    const auto data = MutableSectionData(n);
+    std::copy(bytes.begin(), bytes.end(), data.begin());
+    // What a larger save left behind goes, so the bytes end where they are read to end.
+    std::fill(data.begin() + std::ptrdiff_t(bytes.size()), data.end(), uint8_t(0));
+}
+
 bool CSaveFile::StoreSection(int n, uint32_t kind, std::span<const uint8_t> bytes) {
     if (!m_bOpen || !ValidSection(n) || bytes.size() > UINT32_MAX) return false;
     const auto size = uint32_t(bytes.size());
     const bool placed = SectionExists(n) ? GrowSection(n, size) : AppendSection(n, kind, size);
     if (!placed) return false;
-    if (size) std::memcpy(MutableSectionData(n).data(), bytes.data(), size);
+    PutSectionBytes(n, bytes);
     return Commit();
 }
 
@@ -281,9 +321,9 @@ bool CSaveFile::ReplaceSection(int n, uint32_t kind, std::span<const uint8_t> by
     std::copy(std::begin(m_sections), std::end(m_sections), oldSections);
     std::copy(std::begin(m_extent), std::end(m_extent), oldExtent);
 
+    // A smaller save keeps the recorded size: the slot's room stays its own for the next save.
     if (!(exists ? GrowSection(n, size) : AppendSection(n, kind, size))) return false;
-    m_sections[n].size = size;
-    if (size) std::memcpy(MutableSectionData(n).data(), bytes.data(), size);
+    PutSectionBytes(n, bytes);
     if (Commit() && (!m_bBackground || Flush())) return true;
 
     m_image.resize(size_t(oldSize));

@@ -65,20 +65,21 @@ public:
     // The same, to change: the section goes with the next commit.
     std::span<uint8_t> MutableSectionData(int n);
 
-    // Section n holds exactly these bytes: an existing section is grown when they
-    // are larger (its offset stays), a new one is appended at the end of the
-    // file with the given kind. The file is committed; false when the bytes
-    // cannot be placed (nothing changes) or the commit failed.
+    // Section n starts with these bytes: an existing section is grown when they
+    // are larger (its offset stays) and keeps its recorded size when they are
+    // smaller, so its room is there for the next time (the rest of it zero); a
+    // new one is appended at the end of the file with the given kind. The file is committed; false
+    // when the bytes cannot be placed (nothing changes) or the commit failed.
     bool StoreSection(int n, uint32_t kind, std::span<const uint8_t> bytes);
-    // The same, all or nothing, for a save the player is told about: the
-    // recorded size becomes the bytes' length, the call waits until the commit
-    // is on disk, and when any write or sync fails the section, the directory
-    // and memory go back to what they held (the old bytes are committed again)
-    // and the answer is false.
+    // The same, all or nothing, for a save the player is told about: the call
+    // waits until the commit is on disk, and when any write or sync fails the
+    // section, the directory and memory go back to what they held (the old
+    // bytes are committed again) and the answer is false.
     bool ReplaceSection(int n, uint32_t kind, std::span<const uint8_t> bytes);
     // Appends a new zero-filled section of the given size (not committed).
     bool AppendSection(int n, uint32_t kind, uint32_t size);
-    // Makes room for section n to hold newSize bytes, moving later sections up (not committed).
+    // Makes room for section n to hold newSize bytes, first from the unowned
+    // bytes before the next section, then by moving later sections up (not committed).
     bool GrowSection(int n, uint32_t newSize);
     // Zero bytes inside the file (not committed).
     bool WriteZeros(uint64_t offset, uint64_t count);
@@ -105,6 +106,10 @@ private:
     // Bytes [offset, offset + count) go with the next commit.
     void MarkChanged(uint64_t offset, uint64_t count);
     void StoreDirectory();
+    // Section n's room holds the bytes, then zeros.
+    void PutSectionBytes(int n, std::span<const uint8_t> bytes);
+    // Where section n's room ends: the next section's start, or the end of the file.
+    uint64_t RoomEnd(int n) const;
     bool ValidSection(int n) const { return n >= 0 && n < SAVE_SECTION_COUNT; }
 
     bool m_bOpen = false;

@@ -22,14 +22,27 @@ constexpr size_t LogSizeAt(size_t x) { return SLOT_FLAGS_OFFSET + x + SLOT_SOUND
 constexpr size_t SAVED_FLAG_BYTES_AT = SLOT_THUMB_HEADER_OFFSET + 24;
 constexpr size_t SAVED_VAR_COUNT_AT = SLOT_THUMB_HEADER_OFFSET + 28;
 
+// How sure a reader is of where the flags and variables end.
+enum class Split {
+    Kept,      // the slot's own counts: the record may end before the section, which is zero from there on
+    Guessed,   // today's counts: an empty log carries no shape, so it must end the section
+    Searched,  // any split: the log must end the section
+};
+
 // Whether flag and variable bytes of x in all fit the section: the log's size
-// field names a log that ends inside it and that has the log's own shape. An
-// empty log carries no shape, so it must end the section exactly.
-bool LayoutFits(std::span<const uint8_t> s, size_t x, bool exact, size_t& logBytes) {
+// field names a log that ends inside it and that has the log's own shape.
+bool LayoutFits(std::span<const uint8_t> s, size_t x, Split split, size_t& logBytes) {
     if (x > s.size() - SLOT_FIXED_BYTES) return false;
     const size_t b = ReadLe32(s.data() + LogSizeAt(x));
     const size_t room = s.size() - SLOT_FIXED_BYTES - x;
-    if (b > room || ((exact || b == 0) && b != room)) return false;
+    const bool mustEnd = split == Split::Searched || (split == Split::Guessed && b == 0);
+    if (b > room || (mustEnd && b != room)) return false;
+    // A save of ours in the room of a larger one zeroes what follows it; counts that
+    // point elsewhere find the real record there.
+    if (split == Split::Kept) {
+        const auto after = s.subspan(SLOT_FIXED_BYTES + x + b);
+        if (std::any_of(after.begin(), after.end(), [](uint8_t v) { return v != 0; })) return false;
+    }
     if (b != 0) {
         if (b < LOG_HEADER || (b - LOG_HEADER) % LOG_RECORD != 0) return false;
         if (ReadLe32(s.data() + SLOT_FIXED_BYTES + x + 8) != (b - LOG_HEADER) / LOG_RECORD) return false;
@@ -75,12 +88,13 @@ std::optional<SlotLayout> FindSlotLayout(std::span<const uint8_t> s, size_t flag
     if (s.size() < SLOT_FIXED_BYTES) return std::nullopt;
     size_t logBytes = 0;
     const size_t savedFlags = ReadLe32(s.data() + SAVED_FLAG_BYTES_AT), savedVars = ReadLe32(s.data() + SAVED_VAR_COUNT_AT);
-    // Slots written elsewhere hold zeros there; kept counts must fit the section to the byte.
+    // Slots written elsewhere hold zeros there. A slot of ours may end before its
+    // section: a smaller save keeps the room of a larger one, zeroed.
     if ((savedFlags != 0 || savedVars != 0) && savedVars <= s.size() / 4 &&
-        LayoutFits(s, savedFlags + 4 * savedVars, true, logBytes))
+        LayoutFits(s, savedFlags + 4 * savedVars, Split::Kept, logBytes))
         return SlotLayout{savedFlags, savedVars, logBytes};
     const size_t now = flagBytesNow + 4 * varCountNow;
-    if (LayoutFits(s, now, false, logBytes)) return SlotLayout{flagBytesNow, varCountNow, logBytes};
+    if (LayoutFits(s, now, Split::Guessed, logBytes)) return SlotLayout{flagBytesNow, varCountNow, logBytes};
 
     // A slot that does not tell its counts, saved with other counts than
     // these: the one split whose log ends the section. An
@@ -89,7 +103,7 @@ std::optional<SlotLayout> FindSlotLayout(std::span<const uint8_t> s, size_t flag
     std::optional<size_t> found;
     for (size_t x = 0; x <= s.size() - SLOT_FIXED_BYTES; ++x) {
         size_t b = 0;
-        if (!LayoutFits(s, x, true, b) || b == 0) continue;
+        if (!LayoutFits(s, x, Split::Searched, b) || b == 0) continue;
         if (found) return std::nullopt;
         found = x;
         logBytes = b;

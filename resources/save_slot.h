@@ -5,7 +5,8 @@
 // counts of flag bytes and variables are kept in two otherwise unused fields
 // of the thumbnail's bitmap header; for a slot without them a reader finds
 // the flag and variable bytes from the recorded size and the drawing log's
-// size field. No reader reads past the section.
+// size field. A slot that keeps its counts may end before its section does (a
+// smaller save keeps the room of a larger one). No reader reads past the section.
 #include <array>
 #include <cstddef>
 #include <cstdint>

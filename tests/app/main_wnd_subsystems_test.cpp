@@ -72,6 +72,8 @@ TEST_F(MainWndSubsystemsTest, ADamagedSaveFileIsToldOnce) {
         // The window before lets its save file go first.
         m_program.EndMainWindow();
         m_game.AddFile("QUELB.SAV", c.bytes);
+        // Without the last case's copy, this one is kept under the first name.
+        std::remove(m_game.Path("QUELB.SAV.bad").c_str());
         const size_t told = m_host.MessageLog().size();
         ASSERT_TRUE(Create(new CMainWnd));
         ASSERT_FALSE(theSaveFile.DamageReport().empty());

@@ -1,8 +1,10 @@
 // Saving and loading in the real program on the headless host, as a player
 // does it: a game saved through the save screen, the program ended and
 // started again, the game loaded through the load screen; quick save and
-// quick load on F3 and F4 across a restart; and a slot damaged on disk
-// between two runs, which the load screen refuses without touching the game.
+// quick load on F3 and F4 across a restart; a slot saved again in every run,
+// larger and smaller, in a file that keeps its size; and a slot damaged on
+// disk between two runs, which the load screen and F4 refuse without
+// touching the game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -369,6 +371,116 @@ TEST_F(SaveLoadTest, AQuickSaveComesBackOnF4InTheNextRun) {
     }
 }
 
+TEST_F(SaveLoadTest, F4OverAnUnreadableQuickSaveSaysTheLoadFailed) {
+    Start(FIRST_RUN, THEN_WAIT);
+    theSaveFile.Header().quickNoConfirm = 1;
+    Key(VK_F3);
+    ASSERT_TRUE(CScenarioEngine::IsSlotUsed(SAVE_SLOT_FIRST_QUICK)) << m_program.Messages();
+    End();
+    const std::vector<uint8_t> good = SaveFileBytes();
+    const size_t entryAt = SAVE_HEADER_SIZE + SAVE_SECTION_ENTRY_SIZE * size_t(SAVE_SLOT_FIRST_QUICK);
+    const uint32_t size = ReadLe32(&good[entryAt + 4]);
+    struct Case { const char* what; std::function<void(std::vector<uint8_t>&)> damage; };
+    const Case cases[] = {
+        {"recorded size inside the date", [&](auto& f) { WriteLe32(&f[entryAt + 4], 8); }},
+        {"recorded size inside the info lines", [&](auto& f) { WriteLe32(&f[entryAt + 4], SLOT_INFO_OFFSET + 4); }},
+        {"recorded size a record short", [&](auto& f) { WriteLe32(&f[entryAt + 4], size - 68); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> damaged = good;
+        c.damage(damaged);
+        m_program.Game().AddFile(SAVE_FILE, damaged);
+        Start(SecondRun(511, 119));
+        const GameState before = State();
+        const size_t told = m_program.Host().MessageLog().size();
+        Key(VK_F4);
+        Passes(20);
+        const auto& log = m_program.Host().MessageLog();
+        ASSERT_EQ(log.size(), told + 1) << m_program.Messages();
+        EXPECT_NE(log.back().find(LOAD_FAILED), std::string::npos) << log.back();
+        EXPECT_EQ(Engine().ScenarioName(), "START.isf");
+        ExpectUnchanged(State(), before);
+        End();
+        EXPECT_TRUE(SaveFileBytes() == damaged) << "the save file is as it was";
+    }
+}
+
+TEST_F(SaveLoadTest, AnEntryDamagedOntoASavedSlotGoesAndTheSlotStillLoads) {
+    Start(FIRST_RUN, THEN_SAVE);
+    const GameState saved = State();
+    SaveThroughTheScreen();
+    End();
+    // Slot 7's entry now points at the saved slot's data with a size past the file.
+    std::vector<uint8_t> damaged = SaveFileBytes();
+    const size_t entry = SAVE_HEADER_SIZE + SAVE_SECTION_ENTRY_SIZE * size_t(SLOT);
+    const size_t other = SAVE_HEADER_SIZE + SAVE_SECTION_ENTRY_SIZE * 7;
+    std::copy_n(damaged.begin() + ptrdiff_t(entry), 4, damaged.begin() + ptrdiff_t(other));
+    WriteLe32(&damaged[other + 4], uint32_t(damaged.size()));
+    m_program.Game().AddFile(SAVE_FILE, damaged);
+
+    Start(SecondRun(FIRST_LAST_FLAG, 119));
+    ASSERT_NE(m_program.Messages().find("セクション 7）" + std::string(DAMAGE_REPORTED)), std::string::npos)
+        << m_program.Messages();
+    EXPECT_FALSE(CScenarioEngine::IsSlotUsed(7));
+    const GameState before = State();
+    OpenTheLoadScreen();
+    LoadByKeys();
+    ASSERT_TRUE(RunUntilLoaded()) << m_program.Messages();
+    Passes(20);
+    ExpectSameGame(State(), saved, before);
+}
+
+TEST_F(SaveLoadTest, EveryDamagedStartKeepsACopyOfItsOwn) {
+    const std::vector<uint8_t> first(5000, 0x41), second(9000, 0x42);
+    for (const auto* bytes : {&first, &second}) {
+        m_program.Game().AddFile(SAVE_FILE, *bytes);
+        Start(SecondRun(FIRST_LAST_FLAG, 119));
+        End();
+    }
+    const std::string messages = m_program.Messages();
+    const std::string kept = m_program.Game().Path(SAVE_FILE) + ".bad";
+    EXPECT_NE(messages.find(kept + " として残し"), std::string::npos) << messages;
+    EXPECT_NE(messages.find(kept + ".2 として残し"), std::string::npos) << messages;
+    EXPECT_EQ(m_program.Game().ReadFile(std::string(SAVE_FILE) + ".bad"), first);
+    EXPECT_EQ(m_program.Game().ReadFile(std::string(SAVE_FILE) + ".bad.2"), second);
+}
+
+// The first run's picture with n small boxes more, each a drawing-log record of its own.
+std::string WithBoxes(int n) {
+    std::string s(FIRST_RUN);
+    for (int i = 0; i < n; ++i) s += "fill_rect 0, 200, 30, 30, 0, " + std::to_string(10 + 12 * i) + ", 10, 8, 8\n";
+    return s;
+}
+
+TEST_F(SaveLoadTest, TheSaveFileKeepsItsSizeOverRunsWhoseSaveGrowsAndShrinks) {
+    // One slot saved again in every run, its drawing log larger or smaller each
+    // time; the first run's is the largest.
+    const int boxes[] = {40, 4, 25, 12, 40, 2};
+    std::vector<size_t> sizes;
+    GameState saved;
+    for (int n : boxes) {
+        SCOPED_TRACE(n);
+        Start(WithBoxes(n), THEN_SAVE);
+        saved = State();
+        SaveThroughTheScreen();
+        if (HasFatalFailure()) return;
+        End();
+        sizes.push_back(SaveFileBytes().size());
+    }
+    EXPECT_EQ(sizes, std::vector<size_t>(sizes.size(), sizes[0])) << "no run adds to the file";
+
+    // The last save is the smallest, in the room of the largest: it loads as saved.
+    Start(SecondRun(FIRST_LAST_FLAG, 119));
+    const GameState before = State();
+    OpenTheLoadScreen();
+    LoadByKeys();
+    ASSERT_TRUE(RunUntilLoaded()) << m_program.Messages();
+    Passes(20);
+    ExpectSameGame(State(), saved, before);
+    EXPECT_EQ(m_program.Messages(), "");
+}
+
 TEST_F(SaveLoadTest, ADamagedSlotIsRefusedAndTheLoadScreenStaysWithTheGameUntouched) {
     Start(FIRST_RUN, THEN_SAVE);
     const size_t flagBytes = size_t(Engine().Flags().GetByteCount()), varCount = size_t(Engine().Vars().GetCount());
@@ -391,6 +503,8 @@ TEST_F(SaveLoadTest, ADamagedSlotIsRefusedAndTheLoadScreenStaysWithTheGameUntouc
     const auto setSize = [&](std::vector<uint8_t>& f, uint32_t v) {
         WriteLe32(&f[SAVE_HEADER_SIZE + SAVE_SECTION_ENTRY_SIZE * size_t(SLOT) + 4], v);
     };
+    // A field of the drawing log's last record.
+    const auto record = [&](size_t field) { return logSizeAt + 4 + ReadLe32(&good[logSizeAt]) - 68 + 4 * field; };
     const Case cases[] = {
         {"recorded size inside the info lines", [&](auto& f) { setSize(f, SLOT_INFO_OFFSET + 40); }},
         {"recorded size inside the variables", [&](auto& f) { setSize(f, uint32_t(SLOT_FLAGS_OFFSET + flagBytes + 400)); }},
@@ -399,6 +513,9 @@ TEST_F(SaveLoadTest, ADamagedSlotIsRefusedAndTheLoadScreenStaysWithTheGameUntouc
         {"drawing log size past the slot", [&](auto& f) { WriteLe32(&f[logSizeAt], ReadLe32(&f[logSizeAt]) + 68); }},
         {"drawing log smaller than its header", [&](auto& f) { WriteLe32(&f[logSizeAt], 8); }},
         {"drawing log with a huge count", [&](auto& f) { WriteLe32(&f[logSizeAt + 4 + 8], 0x7FFFFFFFu); }},
+        {"drawing-log record of an unknown kind", [&](auto& f) { WriteLe32(&f[record(1)], 11); }},
+        {"drawing-log record of an unknown group operation", [&](auto& f) { WriteLe32(&f[record(11)], 4); }},
+        {"drawing-log rectangle far outside any slot", [&](auto& f) { WriteLe32(&f[record(4)], 1u << 24); }},
         {"file ending inside the drawing log", [&](auto& f) { f.resize(offset + size - 68); }, true},
     };
     for (const Case& c : cases) {

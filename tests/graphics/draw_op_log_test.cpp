@@ -243,6 +243,63 @@ TEST(DrawOpLog, BlobsHoldTheRecordsBySlotAndReadBackBounded) {
     EXPECT_EQ(std::strlen(records[0].name), 15u);
 }
 
+TEST(DrawOpLog, ABlobWithARecordNoLogWritesIsRefusedAndChangesNothing) {
+    FakeStage live({{"img", {10, 10, false, 1}}});
+    live.Create(4, 30, 20);
+    live.Load(9, "img");
+    live.FillRect(4, 5, 5, 10, 10, 200, 10, 10);
+    const auto blob = live.m_Log.Serialize();
+    const size_t last = 16 + 68 * (live.m_Log.Records().size() - 1);
+    // Fields of the last record: kind 1, destination 2..5, source 6..9, group operation 11.
+    struct Case { const char* what; size_t field; uint32_t value; };
+    const Case cases[] = {
+        {"an unknown kind", 1, 6},
+        {"a kind near 4 G", 1, 0xFFFFFFF0u},
+        {"a group operation that does not occur", 11, 3},
+        {"no group operation", 11, 0},
+        {"a destination left of every slot", 2, uint32_t(-5)},
+        {"a destination far below every slot", 5, 1u << 20},
+        {"a destination whose left lies past its right", 2, 12},
+        {"a source far right of every image", 8, 0x40000000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto bad = blob;
+        WriteLe32(&bad[last + 4 * c.field], c.value);
+        std::vector<DrawOpRecord> records;
+        EXPECT_FALSE(CDrawOpLog::ParseBlob(bad.data(), bad.size(), records));
+        EXPECT_TRUE(records.empty());
+        FakeStage loaded({{"img", {10, 10, false, 1}}});
+        loaded.Create(2, 8, 8);
+        EXPECT_FALSE(loaded.m_Log.Replay(bad.data(), bad.size()));
+        EXPECT_TRUE(loaded.m_Slots[2] && !loaded.m_Slots[4]) << "the stage is as it was";
+        EXPECT_EQ(loaded.m_Log.Records().size(), 2u);
+        EXPECT_EQ(loaded.m_nRepaints, 0);
+    }
+}
+
+void ExpectReplayMatchesOn(FakeStage& live, FakeStage& loaded, std::initializer_list<uint32_t> slots);
+
+TEST(DrawOpLog, AGroupCopiedInPartKeepsASizePastTheLogAndStillLoads) {
+    // Slot 6 holds slot 5's copy as a group of three; part of slot 6 copied on
+    // into slot 7 carries that group's first record, with its size, to the log's end.
+    FakeStage live({});
+    live.Create(5, 40, 40);
+    live.FillRect(5, 0, 0, 10, 10, 250, 0, 0);
+    live.FillRect(5, 20, 20, 10, 10, 0, 250, 0);
+    live.Create(6, 60, 60);
+    live.FillRect(6, 50, 50, 5, 5, 0, 0, 250);
+    live.Copy(5, 0, 0, 40, 40, 6, 0, 0);
+    live.Create(7, 40, 40);
+    live.Copy(6, 30, 30, 30, 30, 7, 0, 0);
+    const auto blob = live.m_Log.Serialize();
+    const size_t n = ReadLe32(&blob[8]);
+    const size_t lastSize = ReadLe32(&blob[16 + 68 * (n - 1) + 48]);
+    ASSERT_GT(lastSize, 1u) << "the last record starts a group reaching past the log";
+    FakeStage loaded({});
+    ExpectReplayMatchesOn(live, loaded, {5, 6, 7});
+}
+
 void ExpectReplayMatchesOn(FakeStage& live, FakeStage& loaded, std::initializer_list<uint32_t> slots) {
     const auto blob = live.m_Log.Serialize();
     ASSERT_TRUE(loaded.m_Log.Replay(blob.data(), blob.size()));

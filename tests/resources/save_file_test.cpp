@@ -112,6 +112,39 @@ TEST(SaveFile, SectionsAreAppendedAndGrown) {
     EXPECT_FALSE(file.SectionExists(62));
 }
 
+TEST(SaveFile, ASlotKeepsItsRoomAndFirstUsesTheBytesNobodyOwns) {
+    // An older version recorded slot 0's last, smaller size: 40 bytes before slot 1 belong to nobody.
+    tools::TempGame game;
+    const std::string path = game.Path("QUELB.SAV");
+    tools::SaveFileLayout layout;
+    layout.sections = {{0, Fill(100, 1), std::nullopt, 60u, std::nullopt},
+                       {1, Fill(50, 2), std::nullopt, std::nullopt, std::nullopt}};
+    game.AddFile("QUELB.SAV", tools::WriteSaveFile(layout));
+    {
+        CSaveFile file;
+        ASSERT_TRUE(file.Open(path));
+        ASSERT_TRUE(file.ReplaceSection(0, 3, Fill(90, 3)));
+        EXPECT_EQ(file.Section(1).offset, 7540u) << "the unowned bytes took the growth";
+        EXPECT_EQ(file.FileSize(), 7590u);
+        ASSERT_TRUE(file.ReplaceSection(0, 3, Fill(30, 4)));
+        EXPECT_EQ(file.Section(0).size, 90u) << "a smaller save keeps the room";
+    }
+    CSaveFile file;
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_EQ(file.Section(0).size, 90u);
+    const auto kept = Data(file, 0);
+    ASSERT_EQ(kept.size(), 90u);
+    EXPECT_EQ(std::vector<uint8_t>(kept.begin(), kept.begin() + 30), Fill(30, 4));
+    EXPECT_EQ(std::vector<uint8_t>(kept.begin() + 30, kept.end()), std::vector<uint8_t>(60, 0)) << "the rest is zero";
+    ASSERT_TRUE(file.ReplaceSection(0, 3, Fill(80, 5)));
+    EXPECT_EQ(file.FileSize(), 7590u);
+    // Past its room the slot moves only what follows by what it lacks.
+    ASSERT_TRUE(file.ReplaceSection(0, 3, Fill(120, 6)));
+    EXPECT_EQ(file.Section(1).offset, 7560u);
+    EXPECT_EQ(Data(file, 1), Fill(50, 2));
+    EXPECT_EQ(file.FileSize(), 7610u);
+}
+
 namespace {
 
 // What the next start would find: the file and its journal copied elsewhere and opened there.
@@ -236,6 +269,48 @@ TEST(SaveFile, DamagedSectionsAreLeftOutAndTheFileKept) {
     // Writing a section never reaches into the header or the neighbours.
     auto slot0 = file.MutableSectionData(0);
     EXPECT_EQ(slot0.size(), 40u);
+}
+
+TEST(SaveFile, OfTwoEntriesAtOneOffsetTheOneWhoseSizeFitsTheFileStays) {
+    // Slot 8's data at 7440 and a damaged entry of slot 3 pointing there, once
+    // with a size past the file and once with one that fits.
+    struct Case { uint32_t size3; int kept, dropped; };
+    const Case cases[] = {{99999u, 8, 3}, {20u, 3, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size3);
+        tools::TempGame game;
+        tools::SaveFileLayout layout;
+        layout.sections = {{8, Fill(40, 1), std::nullopt, std::nullopt, std::nullopt},
+                           {3, {}, 7440u, c.size3, std::nullopt}};
+        game.AddFile("QUELB.SAV", tools::WriteSaveFile(layout));
+        CSaveFile file;
+        ASSERT_TRUE(file.Open(game.Path("QUELB.SAV")));
+        EXPECT_NE(file.DamageReport().find("セクション " + std::to_string(c.dropped) + "）"), std::string::npos)
+            << file.DamageReport();
+        EXPECT_FALSE(file.SectionExists(c.dropped));
+        ASSERT_TRUE(file.SectionExists(c.kept));
+        EXPECT_EQ(file.Section(c.kept).offset, 7440u);
+    }
+}
+
+TEST(SaveFile, AStartThatDropsASectionKeepsACopyBesideAnEarlierOne) {
+    tools::TempGame game;
+    const std::string path = game.Path("QUELB.SAV");
+    const std::vector<uint8_t> unreadable(100, 1);
+    game.AddFile("QUELB.SAV", unreadable);
+    {
+        CSaveFile file;
+        ASSERT_TRUE(file.Open(path));
+    }
+    tools::SaveFileLayout layout;
+    layout.sections = {{5, {}, 99999u, 8u, std::nullopt}};
+    const auto partly = tools::WriteSaveFile(layout);
+    game.AddFile("QUELB.SAV", partly);
+    CSaveFile file;
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_NE(file.DamageReport().find(path + ".bad.2"), std::string::npos) << file.DamageReport();
+    EXPECT_EQ(game.ReadFile("QUELB.SAV.bad"), unreadable);
+    EXPECT_EQ(game.ReadFile("QUELB.SAV.bad.2"), partly);
 }
 
 TEST(SaveFile, AnOverlongGlobalFlagSectionDoesNotSwallowLaterSlots) {

@@ -104,17 +104,22 @@ TEST(SaveSlot, TheCountsTheSlotKeepsTellTheSplitWhateverWasResized) {
         {256, 2048, 256, 100, NO_LOG},
         {1, 0, 300, 4000, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.savedFlags << "/" << c.savedVars << " read as " << c.nowFlags << "/" << c.nowVars);
-        const auto bytes = EncodeSaveSlot(Record(c.savedFlags, c.savedVars, c.logRecords));
-        const auto r = DecodeSaveSlot(bytes, c.nowFlags, c.nowVars);
-        ASSERT_TRUE(r.has_value());
-        EXPECT_EQ(r->flags, std::vector<uint8_t>(c.savedFlags, 0xA5));
-        ASSERT_EQ(r->variables.size(), 4 * c.savedVars);
-        if (c.savedVars) {
-            EXPECT_EQ(ReadLe32(&r->variables[4 * (c.savedVars - 1)]), 1000u + c.savedVars - 1);
+    // Also in a section longer than the record: a smaller save in the room of a larger one.
+    for (size_t tail : {size_t(0), size_t(700)}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.savedFlags << "/" << c.savedVars << " read as " << c.nowFlags << "/"
+                                            << c.nowVars << ", " << tail << " bytes after the record");
+            auto bytes = EncodeSaveSlot(Record(c.savedFlags, c.savedVars, c.logRecords));
+            bytes.resize(bytes.size() + tail, 0);
+            const auto r = DecodeSaveSlot(bytes, c.nowFlags, c.nowVars);
+            ASSERT_TRUE(r.has_value());
+            EXPECT_EQ(r->flags, std::vector<uint8_t>(c.savedFlags, 0xA5));
+            ASSERT_EQ(r->variables.size(), 4 * c.savedVars);
+            if (c.savedVars) {
+                EXPECT_EQ(ReadLe32(&r->variables[4 * (c.savedVars - 1)]), 1000u + c.savedVars - 1);
+            }
+            EXPECT_EQ(r->drawLog, Log(c.logRecords));
         }
-        EXPECT_EQ(r->drawLog, Log(c.logRecords));
     }
     // Counts that do not fit the slot are not believed: the sizes still find it.
     auto wrong = EncodeSaveSlot(Record(32, 300, 3));
@@ -124,6 +129,15 @@ TEST(SaveSlot, TheCountsTheSlotKeepsTellTheSplitWhateverWasResized) {
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->flags.size(), 32u);
     EXPECT_EQ(r->variables.size(), 1200u);
+    // Nor are counts whose log's size field lands on zeros: the record does not end there.
+    auto record = Record(32, 300, 3);
+    std::fill_n(record.variables.begin() + 4 * 218, 8, 0);
+    auto zeros = EncodeSaveSlot(record);
+    WriteLe32(&zeros[16 + 28], 10);
+    const auto z = DecodeSaveSlot(zeros, 32, 300);
+    ASSERT_TRUE(z.has_value());
+    EXPECT_EQ(z->variables.size(), 1200u);
+    EXPECT_EQ(z->drawLog, Log(3));
 }
 
 TEST(SaveSlot, DamagedSectionsAreRefusedAndTextsAlwaysEnd) {
