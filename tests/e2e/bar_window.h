@@ -27,8 +27,12 @@ inline tools::MenuBox ButtonBox(int b) { return {X + ButtonX(b), Y + BUTTON_Y, C
 // A point of the frame that neither a button nor text covers.
 inline int ProbeX() { return X + FRAME_W - 4; }
 inline int ProbeY() { return Y + FRAME_H - 4; }
-// The frame's colour as the shown picture holds it (blue, green, red, X).
-inline uint32_t FrameColour() { return uint32_t(FRAME_R) << 16 | uint32_t(FRAME_G) << 8 | FRAME_B; }
+// Whether a pixel of the shown picture (blue, green, red, X) is the frame's:
+// drawn through a blend, a channel may come out one step below.
+inline bool IsFrame(uint32_t p) {
+    const auto near = [](uint32_t got, uint8_t want) { return got == want || got + 1 == want; };
+    return near(p >> 16 & 0xFF, FRAME_R) && near(p >> 8 & 0xFF, FRAME_G) && near(p & 0xFF, FRAME_B);
+}
 
 // A sheet of cells side by side, cell c of colour rgb(c), placed at spot(c) in the frame.
 template <typename Rgb, typename Spot>

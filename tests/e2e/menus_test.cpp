@@ -178,7 +178,7 @@ TEST_F(MenusTest, TheBarsTitleButtonAsksAndYesReturnsToTheTitle) {
     Start();
     Passes(30);
     const uint32_t stage = 40u << 16 | 80u << 8 | 120u, title = 120u << 16 | 40u << 8 | 20u;
-    ASSERT_EQ(Shown(bar_window::ProbeX(), bar_window::ProbeY()), bar_window::FrameColour()) << m_program.Messages();
+    ASSERT_TRUE(bar_window::IsFrame(Shown(bar_window::ProbeX(), bar_window::ProbeY()))) << m_program.Messages();
     for (const int answer : {1, 0}) {
         SCOPED_TRACE(answer == 0 ? "yes" : "no");
         Click(bar_window::ButtonBox(bar_window::BUTTON_TITLE));
@@ -189,7 +189,7 @@ TEST_F(MenusTest, TheBarsTitleButtonAsksAndYesReturnsToTheTitle) {
         Passes(20);
         EXPECT_FALSE(Menus().IsAnyOpen());
         if (answer == 1) {
-            EXPECT_EQ(Shown(bar_window::ProbeX(), bar_window::ProbeY()), bar_window::FrameColour()) << "the game goes on";
+            EXPECT_TRUE(bar_window::IsFrame(Shown(bar_window::ProbeX(), bar_window::ProbeY()))) << "the game goes on";
             EXPECT_EQ(Shown(790, 10), stage);
             EXPECT_EQ(Engine().Vars().Get(7), 0);
         } else {
