@@ -38,7 +38,9 @@ void CInputState::Press(int key) {
 
 void CInputState::LatchPress(int key) {
     SetPressed(key, true);
-    Assign(m_fresh, key, true);
+    // The effect that took this press has used it; its tap is not one for the pass.
+    Assign(m_fresh, key, !Test(m_taken, key));
+    Assign(m_taken, key, false);
     Assign(m_heldRelease, key, false);
 }
 
@@ -53,7 +55,7 @@ void CInputState::Release(int key) {
 }
 
 void CInputState::ClearAll() {
-    for (int i = 0; i < 8; ++i) m_pressed[i] = m_released[i] = m_fresh[i] = m_heldRelease[i] = 0;
+    for (int i = 0; i < 8; ++i) m_pressed[i] = m_released[i] = m_fresh[i] = m_heldRelease[i] = m_taken[i] = 0;
 }
 
 void CInputState::Update() {
@@ -66,7 +68,7 @@ void CInputState::Update() {
     if (IsPressed(VK_LBUTTON) && !IsPrimaryButtonDownNow() && IsReleaseDue(VK_LBUTTON)) Release(VK_LBUTTON);
     if (IsPressed(VK_RBUTTON) && !IsSecondaryButtonDownNow() && IsReleaseDue(VK_RBUTTON)) Release(VK_RBUTTON);
     // This pass sees the presses that came since the last one; their releases wait for the next.
-    for (uint32_t& word : m_fresh) word = 0;
+    for (int i = 0; i < 8; ++i) m_fresh[i] = m_taken[i] = 0;
 }
 
 bool CInputState::IsAdvanceRequested() {
@@ -81,10 +83,12 @@ bool CInputState::IsAdvanceRequested() {
     if (IsKeyDownNow(VK_CONTROL) || IsKeyDownNow(VK_SHIFT)) return true;
     if (IsPrimaryButtonDownNow()) {
         SetPressed(VK_LBUTTON, true);
+        Assign(m_taken, VK_LBUTTON, true);
         return true;
     }
     if (IsKeyDownNow(VK_RETURN)) {
         SetPressed(VK_RETURN, true);
+        Assign(m_taken, VK_RETURN, true);
         return true;
     }
     return false;

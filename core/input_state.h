@@ -5,7 +5,8 @@
 // included). They remember a press from the window message until a consumer
 // reads and clears it. A press is seen by at least one pass: when its release
 // arrives before the pass that follows the press (a tap), the release waits
-// for the next pass.
+// for the next pass. A press that an effect has already taken (it asked while
+// the window's events were held back) is not kept for the pass again.
 class CInputState {
 public:
     CInputState() = default;
@@ -36,9 +37,11 @@ private:
     // Whether a physical state of "up" is to be believed for a latched press:
     // not while the press is still waiting for its first pass.
     bool IsReleaseDue(int key) const { return !Test(m_fresh, key) && !Test(m_heldRelease, key); }
-    // Pressed since the last Update; released before a pass saw the press.
+    // Pressed since the last Update; released before a pass saw the press;
+    // taken by IsAdvanceRequested since the last Update.
     uint32_t m_fresh[8] = {};
     uint32_t m_heldRelease[8] = {};
+    uint32_t m_taken[8] = {};
 
     static bool Test(const uint32_t* set, int key) {
         const unsigned k = unsigned(key) & 255u;

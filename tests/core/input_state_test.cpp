@@ -131,4 +131,24 @@ TEST_F(InputTest, ATapIsSeenPressedByOnePassAndReleasedByTheNext) {
     EXPECT_TRUE(m_input.IsPressed(VK_RETURN)) << "a key held down stays pressed";
 }
 
+// An effect that held the window's events back took a tap from the physical
+// state; when the held events reach the window the tap is not kept again, so
+// the click that cut the effect short does not also end the next wait.
+TEST_F(InputTest, ATapAnEffectTookIsNotKeptForThePass) {
+    Send(platform::EventType::ButtonDown, 1);
+    EXPECT_TRUE(m_input.IsAdvanceRequested());
+    Send(platform::EventType::ButtonUp, 1);
+    EXPECT_FALSE(m_input.IsAdvanceRequested());
+    m_input.Press(VK_LBUTTON);
+    m_input.Release(VK_LBUTTON);
+    m_input.Update();
+    EXPECT_FALSE(m_input.IsPressed(VK_LBUTTON));
+    EXPECT_TRUE(m_input.IsReleased(VK_LBUTTON));
+    // The next tap is one again.
+    m_input.Press(VK_LBUTTON);
+    m_input.Release(VK_LBUTTON);
+    m_input.Update();
+    EXPECT_TRUE(m_input.IsPressed(VK_LBUTTON));
+}
+
 }  // namespace
