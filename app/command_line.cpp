@@ -4,7 +4,8 @@
 
 const char* const USAGE =
     "usage: tessaramune [--window] [GAME_DIR]\n"
-    "       tessaramune --headless [--input FILE] [--run-for MS] [--screenshot FILE.png] [--sound-out FILE.wav] [GAME_DIR]\n"
+    "       tessaramune --headless [--input FILE] [--run-for MS] [--screenshot FILE.png] "
+    "[--sound-out FILE.wav] [GAME_DIR]\n"
     "       tessaramune --install GAME_DIR\n"
     "       tessaramune --help | --version\n";
 

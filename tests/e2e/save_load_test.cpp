@@ -474,9 +474,10 @@ TEST_F(SaveLoadTest, ALoadClosesTheRunningGamesWindows) {
     End();
 
     Start("set_flag_count 255\nset_var_count 299\nfill_slot 0, 90, 10, 10\nshow_slot 0, 0, 0\n" +
-          bar_window::SetupLines() + "open_msg_window 0\nset_var 1, 1\nmessage 0, \"abc\"\nwait_input 1, 0\nwait 100000000\n");
-    ASSERT_TRUE(bar_window::IsFrame(m_program.Host().Frame()[size_t(bar_window::ProbeY()) * 800 + size_t(bar_window::ProbeX())]))
-        << "the window is up before the load";
+          bar_window::SetupLines() +
+          "open_msg_window 0\nset_var 1, 1\nmessage 0, \"abc\"\nwait_input 1, 0\nwait 100000000\n");
+    const size_t probe = size_t(bar_window::ProbeY()) * 800 + size_t(bar_window::ProbeX());
+    ASSERT_TRUE(bar_window::IsFrame(m_program.Host().Frame()[probe])) << "the window is up before the load";
     Key(VK_F4);
     ASSERT_TRUE(RunUntilLoaded()) << m_program.Messages();
     Passes(20);
