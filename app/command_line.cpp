@@ -23,7 +23,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (a == "--help" || a == "-h") c.help = true;
+        if (a == "--help") c.help = true;
         else if (a == "--version") c.version = true;
         else if (a == "--headless") c.headless = true;
         else if (a == "--window") c.window = true;
