@@ -3,9 +3,11 @@
 #include <cstdlib>
 
 const char* const USAGE =
-    "usage: tessaramune [--headless] [--window] [--input FILE] [--run-for MS]\n"
-    "                   [--screenshot FILE.png] [--sound-out FILE.wav] [GAME_DIR]\n"
-    "       tessaramune --install GAME_DIR\n";
+    "usage: tessaramune [--window] [GAME_DIR]\n"
+    "       tessaramune --headless [--input FILE] [--run-for MS] [--screenshot FILE.png] "
+    "[--sound-out FILE.wav] [GAME_DIR]\n"
+    "       tessaramune --install GAME_DIR\n"
+    "       tessaramune --help | --version\n";
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine c;
@@ -21,7 +23,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (a == "--headless") c.headless = true;
+        if (a == "--help") c.help = true;
+        else if (a == "--version") c.version = true;
+        else if (a == "--headless") c.headless = true;
         else if (a == "--window") c.window = true;
         else if (a == "--install") c.install = true;
         else if (a == "--input") { if (!value(c.inputFile)) return c; }

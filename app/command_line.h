@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-// What the command line asks for:
-//   tessaramune [--headless] [--window] [--input FILE] [--run-for MS]
-//               [--screenshot FILE.png] [--sound-out FILE.wav] [GAME_DIR]
-//   tessaramune --install GAME_DIR
+// What the command line asks for (USAGE spells it out); --help and --version
+// print the usage or the version and run nothing.
 struct CommandLine {
+    bool help = false;
+    bool version = false;
     bool headless = false;
     bool window = false;
     bool install = false;

@@ -28,7 +28,16 @@ bool RunFrameTickIfDue(uint32_t now) {
 }
 
 bool CGameApp::OnIdle(long) {
-    if (theQuitRequested || !theMainWnd || !theMainWnd->m_bActive) return false;
+    if (theQuitRequested || !theMainWnd) return false;
+    // An engine that stopped on an error has told the player why; the program
+    // ends even while another window (that message's own box) has the focus
+    // or the window is minimised, when no pass would ever run its step.
+    if (theMainWnd->HasEngineStopped()) {
+        theMainWnd->DestroyWindow();
+        theQuitRequested = true;
+        return false;
+    }
+    if (!theMainWnd->m_bActive) return false;
     theMainWnd->ReleaseSkipKeys();
     if (theInput) theInput->Update();
     theFrameTimer.Tick();

@@ -1,8 +1,10 @@
+#include <cstdio>
+
 #include "core/game_app.h"
 #include "core/input_state.h"
 #include "core/system_messages.h"
 #include "app/main_wnd.h"
-#include "platform/host.h"
+#include "platform/event_host.h"
 
 bool CGameApp::InitInstance() {
     m_bMmx = IsMmxAvailable();
@@ -13,7 +15,15 @@ bool CGameApp::InitInstance() {
                             platform::MessageBoxIcon::Stop);
         return false;
     }
-    if (CheckSingleInstance(m_strTitle, true)) return false;
+    // One copy runs per title, in a window: a headless run has no window to
+    // bring forward and neither refuses nor is refused.
+    const platform::Host* host = platform::GetHost();
+    const bool headless = host && host->GetDisplayInfo().madeUp;
+    if (!headless && CheckSingleInstance(m_strTitle, true)) {
+        std::fprintf(stderr, "tessaramune: another copy of %s runs, and one copy runs per title: this start ends\n",
+                     platform::ToDisplayText(m_strTitle).c_str());
+        return false;
+    }
     m_strWndClass = "Tessaramune:" + m_strTitle;
     RegisterWindowClass();
     if (!CheckDisplay()) return false;

@@ -52,13 +52,22 @@ int Run(platform::Host& host, platform::HeadlessHost* headless, const CommandLin
 
 int main(int argc, char** argv) {
     const CommandLine c = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (c.help) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    if (c.version) {
+        std::puts("tessaramune " TM_VERSION);
+        return 0;
+    }
     if (!c.error.empty()) {
         std::fprintf(stderr, "tessaramune: %s\n%s", c.error.c_str(), USAGE);
         return 2;
     }
     const std::string gameDir = platform::AbsoluteFolder(c.gameDir);
     if (gameDir.empty()) {
-        std::fprintf(stderr, "tessaramune: %s is not a folder\n", c.gameDir.c_str());
+        std::fprintf(stderr, "tessaramune: the game folder %s %s\n", c.gameDir.c_str(),
+                     platform::IsPresent(c.gameDir) ? "is not a folder" : "does not exist");
         return 2;
     }
     if (c.install) {

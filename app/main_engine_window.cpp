@@ -2,6 +2,7 @@
 
 #include "app/cursor_manager.h"
 #include "app/main_wnd.h"
+#include "graphics/screen.h"
 #include "ui/layer/sys_menu_manager.h"
 #include "core/game_app.h"
 #include "resources/image_file_set.h"
@@ -91,6 +92,12 @@ bool CMainEngineWindow::IsConfirmMenuOpen() const { return m_wnd.IsMenuOpen(MENU
 bool CMainEngineWindow::OpenConfirmMenu(int mode, std::function<void(int)> onAnswer) {
     m_wnd.SetMenuMode(MENU_CONFIRM, mode);
     return m_wnd.OpenConfirmMenu("", std::move(onAnswer));
+}
+
+void CMainEngineWindow::CloseGameWindows() {
+    if (!m_wnd.m_pScreen) return;
+    m_wnd.m_pScreen->CloseAllMessageWindows();
+    m_wnd.m_pScreen->CloseAllSelectWindows();
 }
 
 bool CMainEngineWindow::OpenConfigMenu() { return m_wnd.OpenConfigMenu(); }

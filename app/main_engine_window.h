@@ -44,6 +44,7 @@ public:
     bool OpenTitleMenu(int variable) override;
     std::string ThumbImage() const override;
     void SetThumbImage(const std::string& name) override;
+    void CloseGameWindows() override;
     void SetMenuMode(int index, int32_t mode) override;
     void SetMenuResourceName(int index, int slot, const std::string& name) override;
     bool ReopenFileSet(int kind, const std::string& name) override;

@@ -70,8 +70,12 @@ void CMainMsgHost::OpenGameMenu() {
     if (m_wnd.m_pMenuMgr) m_wnd.m_pMenuMgr->OpenGameMenu();
 }
 
-// The confirmation menu is not made yet: no question opens.
-bool CMainMsgHost::OpenConfirmMenu(int, const char*, std::function<void(bool)>) { return false; }
+bool CMainMsgHost::OpenConfirmMenu(int mode, const char* question, std::function<void(bool)> answer) {
+    m_wnd.SetMenuMode(MENU_CONFIRM, mode);
+    return m_wnd.OpenConfirmMenu(question, [answer = std::move(answer)](int yes) {
+        if (answer) answer(yes == 1);
+    });
+}
 
 void CMainMsgHost::ReturnToTitle() { m_wnd.ReturnToTitle(); }
 

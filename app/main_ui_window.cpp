@@ -117,6 +117,6 @@ void CMainUiWindow::SetQuickLoadEnabled(bool on) { m_wnd.m_bQuickLoadEnabled = o
 
 bool CMainUiWindow::HasQuickSave() { return m_wnd.HasQuickSave(); }
 
-void CMainUiWindow::QuickLoad() { m_wnd.QuickLoad(); }
+bool CMainUiWindow::QuickLoad() { return m_wnd.QuickLoad(); }
 
 void CMainUiWindow::OnQuickLoadAnswer(int answer) { m_wnd.OnQuickLoadAnswer(answer, &m_wnd); }

@@ -42,7 +42,7 @@ public:
     void SetQuickSaveEnabled(bool on) override;
     void SetQuickLoadEnabled(bool on) override;
     bool HasQuickSave() override;
-    void QuickLoad() override;
+    bool QuickLoad() override;
     void OnQuickLoadAnswer(int answer) override;
     int FindNewestSlot() override;
     bool IsSlotUsed(int slot) override;

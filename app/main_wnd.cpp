@@ -112,7 +112,11 @@ bool CMainWnd::OpenImageSet() {
     m_pImageSet = std::make_unique<CImageFileSet>();
     const std::string folder = ResolveGameFolder(theApp.m_strDataDir);
     if (folder.empty() || !m_pImageSet->Open(folder, theApp.m_strImageSet, 10, SET_RANDOM)) {
-        ShowMessage(PackUnusableMessage(theApp.m_strImageSet), MB_OK | MB_ICONSTOP);
+        // Without the setup file as well the folder is most likely not the game's at all.
+        const std::string text = theApp.m_bSetupFileFound
+                                     ? PackUnusableMessage(theApp.m_strImageSet)
+                                     : NotAGameFolderMessage(theApp.m_strGameDir.empty() ? "." : theApp.m_strGameDir, theApp.m_strImageSet);
+        ShowMessage(text, MB_OK | MB_ICONSTOP);
         return false;
     }
     return true;

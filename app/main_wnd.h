@@ -108,6 +108,8 @@ public:
     virtual bool IsAnimationPlaying() const;
     // The engine's wait poll and one instruction; false when the engine stopped on an error.
     bool RunEngineStep(uint32_t now);
+    // The engine stopped on an error (a scenario that could not be loaded, a broken instruction).
+    bool HasEngineStopped() const;
     // True when the last pass found nothing to do, so the loop may wait for an event.
     bool IsIdleWaiting() const;
     // After such a pass: milliseconds until something on this thread is due (a

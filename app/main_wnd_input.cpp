@@ -235,7 +235,7 @@ void CMainWnd::OnLButtonUp(unsigned flags, Point pt) {
 }
 
 void CMainWnd::OnRButtonDown(unsigned flags, Point pt) {
-    if (theInput) theInput->SetPressed(VK_RBUTTON, true);
+    if (theInput) theInput->LatchPress(VK_RBUTTON);
     if (IsAnyMenuOpen()) {
         if (m_bActive) m_pMenuMgr->OnRButtonDown(flags, pt);
         return;

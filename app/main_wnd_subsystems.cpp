@@ -180,5 +180,7 @@ bool CMainWnd::RunEngineStep(uint32_t now) {
     return true;
 }
 
+bool CMainWnd::HasEngineStopped() const { return m_pEngine && m_pEngine->HasError(); }
+
 // Minimised or hidden, the pass runs no engine step, so there is nothing to hurry for.
 bool CMainWnd::IsIdleWaiting() const { return m_bLastPassIdle != 0 || !IsVisible() || IsMinimized(); }

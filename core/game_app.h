@@ -144,6 +144,8 @@ public:
     bool m_bConfigLoaded = false;
     // The window class was registered (a second registration is skipped).
     bool m_bClassRegistered = false;
+    // The game folder holds the setup file (without it every setting has its default).
+    bool m_bSetupFileFound = false;
 
 private:
     void ReadStartUpInfo();

@@ -57,6 +57,7 @@ std::string GetStartUpInfo(const char* key, const char* defaultValue, size_t siz
 void CGameApp::ReadStartUpInfo() {
     std::string file;
     if (auto found = platform::ResolvePath(m_strGameDir.empty() ? "." : m_strGameDir, GetSetupFilePath())) file = *found;
+    m_bSetupFileFound = !file.empty() && platform::IsRegularFile(file);
     m_strRegKey.clear();
     const std::string company = GetStartUpInfo("COMPANY", "", 260, file);
     if (!company.empty()) {

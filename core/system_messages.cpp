@@ -17,6 +17,11 @@ std::string FileSetUnusableMessage(int kind, std::string_view name) {
     return std::string(KINDS[kind < 0 || kind > 6 ? 6 : kind]) + "ファイル " + std::string(name) + " が使用できません。";
 }
 
+std::string NotAGameFolderMessage(std::string_view folder, std::string_view imageSet) {
+    return "フォルダ " + std::string(folder) + " はゲームのフォルダではありません。設定ファイル QUELB.SUF も連結ファイル " +
+           std::string(imageSet) + " もありません。";
+}
+
 std::string SaveFileUnusableMessage(std::string_view path) {
     return "セーブファイル " + std::string(path) + " が使用できないため、この回のプレイは保存されません。";
 }

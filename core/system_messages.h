@@ -15,6 +15,8 @@ inline constexpr char MSG_BAD_SETTINGS[] = "レジストリ情報が正しくあ
 inline constexpr char MSG_TOO_FEW_COLOURS[] =
     "現在の環境では色数が少ないため、アプリケーションを実行できません。\nハイカラー以上のモードで実行して下さい。";
 std::string PackUnusableMessage(std::string_view setName);
+// A folder with neither the setup file nor the image set holds no game.
+std::string NotAGameFolderMessage(std::string_view folder, std::string_view imageSet);
 // A resource set the scenario switched to a name without parts: 0 scenarios,
 // 1 images, 2 sound effects, 3 and 5 music, 4 voices, 6 and up data.
 std::string FileSetUnusableMessage(int kind, std::string_view name);

@@ -82,10 +82,11 @@ public:
     virtual bool IsQuickLoadEnabled() const { return false; }
     virtual void SetQuickSaveEnabled(bool) {}
     virtual void SetQuickLoadEnabled(bool) {}
-    // Whether a quick-save slot holds a save, the newest one loaded, and the
-    // answer to the quick-load question.
+    // Whether a quick-save slot holds a save, the newest one loaded (false,
+    // with the game as it was, when it could not be), and the answer to the
+    // quick-load question.
     virtual bool HasQuickSave() { return false; }
-    virtual void QuickLoad() {}
+    virtual bool QuickLoad() { return false; }
     virtual void OnQuickLoadAnswer(int) {}
 
     // The save slots 0 to 59, for the save and load screens; without the game

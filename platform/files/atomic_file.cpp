@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -53,15 +54,29 @@ bool ReplaceFileContent(const std::string& path, const uint8_t* data, size_t siz
 }
 
 std::unique_ptr<FileLock> FileLock::Acquire(const std::string& lockPath) {
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return nullptr;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // The holder removes the file when it lets go, so a lock taken on a file
+    // that has just been removed (or replaced) is no lock: take the new one.
+    constexpr int ATTEMPTS = 8;
+    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) return nullptr;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && ::stat(lockPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            return std::unique_ptr<FileLock>(new FileLock(fd, lockPath));
         ::close(fd);
-        return nullptr;
     }
-    return std::unique_ptr<FileLock>(new FileLock(fd));
+    return nullptr;
 }
 
-FileLock::~FileLock() { ::close(m_fd); }
+// Removed while still held, so no other process can take a lock on the file that goes.
+FileLock::~FileLock() {
+    ::unlink(m_path.c_str());
+    ::close(m_fd);
+}
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -20,7 +21,7 @@ bool ReplaceFileContent(const std::string& path, const uint8_t* data, size_t siz
                         const std::function<bool(int step)>& fault = {});
 
 // An exclusive advisory lock on a side file (the locked file itself is replaced
-// by renames, so the lock lives beside it).
+// by renames, so the lock lives beside it). The side file goes with the lock.
 class FileLock {
 public:
     // Null when another process holds the lock or the lock file cannot be made.
@@ -30,8 +31,9 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
 private:
-    explicit FileLock(int fd) : m_fd(fd) {}
+    FileLock(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
     int m_fd;
+    std::string m_path;
 };
 
 }  // namespace platform

@@ -24,6 +24,13 @@ TEST(CommandLine, Forms) {
     c = ParseCommandLine({"--install", "g"});
     EXPECT_TRUE(c.install);
     EXPECT_EQ(c.error, "");
+
+    for (const char* ask : {"--help", "--version"}) {
+        c = ParseCommandLine({ask});
+        EXPECT_EQ(c.error, "") << ask;
+        EXPECT_EQ(c.help, std::string(ask) == "--help");
+        EXPECT_EQ(c.version, std::string(ask) == "--version");
+    }
 }
 
 TEST(CommandLine, Mistakes) {

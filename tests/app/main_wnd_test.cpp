@@ -5,19 +5,30 @@
 #include <thread>
 
 #include "core/message_box.h"
+#include "platform/single_instance.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
 
 using MainWndTest = AppFixture;
 
+// A game without its image set says which set; a folder with neither the
+// setup file nor the image set is not a game at all, and the message says so.
 TEST_F(MainWndTest, MissingImageSetFailsCreation) {
-    tools::TempGame empty;
-    theApp.m_strGameDir = empty.Dir();
-    EXPECT_FALSE(Create(new CMainWnd));
-    ASSERT_EQ(m_host.MessageLog().size(), 1u);
-    EXPECT_EQ(m_host.MessageLog()[0], "[AppFixture] 連結ファイル KKD が使用できません。 -> OK");
-    EXPECT_FALSE(m_host.HasWindow());
+    for (const bool setupFile : {true, false}) {
+        SCOPED_TRACE(setupFile);
+        tools::TempGame empty;
+        theApp.m_strGameDir = empty.Dir();
+        theApp.m_bSetupFileFound = setupFile;
+        const size_t told = m_host.MessageLog().size();
+        EXPECT_FALSE(Create(new CMainWnd));
+        ASSERT_EQ(m_host.MessageLog().size(), told + 1);
+        EXPECT_EQ(m_host.MessageLog().back(),
+                  setupFile ? std::string("[AppFixture] 連結ファイル KKD が使用できません。 -> OK")
+                            : "[AppFixture] フォルダ " + empty.Dir() +
+                                  " はゲームのフォルダではありません。設定ファイル QUELB.SUF も連結ファイル KKD もありません。 -> OK");
+        EXPECT_FALSE(m_host.HasWindow());
+    }
 }
 
 TEST_F(MainWndTest, ABoxThatCannotBeShownIsWrittenToStandardErrorAndTakesItsDefaultButton) {
@@ -38,6 +49,7 @@ TEST_F(MainWndTest, ABoxThatCannotBeShownIsWrittenToStandardErrorAndTakesItsDefa
         SCOPED_TRACE(c.why);
         m_host.Audio().SetFailOpen(c.noSound);
         theApp.m_strGameDir = c.noImageSet ? noImages.Dir() : m_game.Dir();
+        theApp.m_bSetupFileFound = true;
         m_host.QueueAnswer(std::nullopt);
         testing::internal::CaptureStderr();
         const bool created = Create(new CMainWnd);
@@ -183,6 +195,29 @@ TEST_F(MainWndTest, ARefusedInstanceRaisesTheRunningWindow) {
     }
     EXPECT_TRUE(m_host.IsRaised());
     theApp.CloseInstanceLock();
+}
+
+// One copy runs per title: a start in a window that another copy refuses says
+// so on standard error; a headless run is never refused.
+TEST_F(MainWndTest, AStartTheOneCopyRuleEndsSaysSoAndAHeadlessRunIsNeverRefused) {
+    m_game.AddFile("QUELB.SUF", std::string_view("[StartUpInfo]\r\nTITLE=Only One\r\n"));
+    theApp.m_strGameDir = m_game.Dir();
+    platform::InstanceLock running;  // the other copy's window
+    ASSERT_TRUE(running.Acquire("Only One", {}));
+    for (const bool headless : {false, true}) {
+        SCOPED_TRACE(headless ? "headless" : "in a window");
+        platform::DisplayInfo info = m_host.GetDisplayInfo();
+        info.madeUp = headless;
+        m_host.SetDisplayInfo(info);
+        testing::internal::CaptureStderr();
+        const bool started = theApp.InitInstance();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(started, headless);
+        EXPECT_EQ(said.find("another copy of Only One runs") != std::string::npos, !headless) << said;
+        if (started) theApp.ExitInstance();
+    }
+    platform::InstanceLock next;
+    EXPECT_FALSE(next.Acquire("Only One", {})) << "the other copy keeps its lock";
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ TEST_F(InputTest, PressAndReleaseLatchesExcludeEachOther) {
     m_input.Press(VK_RETURN + 256);  // codes are taken modulo 256
     EXPECT_TRUE(m_input.IsPressed(VK_RETURN));
     EXPECT_EQ(m_input.m_pressed[0], 1u << VK_RETURN);
+    m_input.Update();  // a pass has seen the press
     m_input.Release(VK_RETURN);
     EXPECT_FALSE(m_input.IsPressed(VK_RETURN));
     EXPECT_TRUE(m_input.IsReleased(VK_RETURN));
@@ -78,11 +79,76 @@ TEST_F(InputTest, UpdateReleasesButtonsThatAreUp) {
     m_input.Press(VK_RBUTTON);
     Send(platform::EventType::ButtonDown, 2);
     m_input.Update();
+    EXPECT_TRUE(m_input.IsPressed(VK_LBUTTON)) << "the pass after a press sees it, up or not";
+    m_input.Update();
     EXPECT_TRUE(m_input.IsReleased(VK_LBUTTON));
     EXPECT_TRUE(m_input.IsPressed(VK_RBUTTON)) << "still held";
     Send(platform::EventType::ButtonUp, 2);
     m_input.Update();
     EXPECT_TRUE(m_input.IsReleased(VK_RBUTTON));
+}
+
+// A tap: the press and its release arrive before one pass. That pass sees the
+// press, the next one the release, for the keys and both buttons.
+TEST_F(InputTest, ATapIsSeenPressedByOnePassAndReleasedByTheNext) {
+    for (const int key : {VK_LBUTTON, VK_RBUTTON, VK_RETURN}) {
+        SCOPED_TRACE(key);
+        const platform::EventType down = key == VK_RETURN ? platform::EventType::KeyDown : platform::EventType::ButtonDown;
+        const platform::EventType up = key == VK_RETURN ? platform::EventType::KeyUp : platform::EventType::ButtonUp;
+        const int value = key == VK_RETURN ? VK_RETURN : key;
+        Send(down, value);
+        if (key == VK_RBUTTON) m_input.LatchPress(key);
+        else m_input.Press(key);
+        Send(up, value);
+        if (key == VK_RBUTTON) m_input.SetReleased(key, true);
+        else m_input.Release(key);
+        m_input.Update();
+        EXPECT_TRUE(m_input.IsPressed(key)) << "the pass sees the press";
+        EXPECT_FALSE(m_input.IsAdvanceRequested()) << "an effect's question leaves the latch for the pass";
+        EXPECT_TRUE(m_input.IsPressed(key));
+        m_input.Update();
+        EXPECT_FALSE(m_input.IsPressed(key)) << "the next pass sees the release";
+        EXPECT_TRUE(m_input.IsReleased(key));
+        m_input.Update();
+        EXPECT_FALSE(m_input.IsPressed(key));
+    }
+    // A second press before the pass makes one press, released after it.
+    m_input.Press(VK_LBUTTON);
+    m_input.Release(VK_LBUTTON);
+    m_input.Press(VK_LBUTTON);
+    m_input.Update();
+    EXPECT_TRUE(m_input.IsPressed(VK_LBUTTON));
+    m_input.Update();
+    EXPECT_FALSE(m_input.IsPressed(VK_LBUTTON)) << "the button is up";
+    // A latch cleared by its reader takes its held release with it.
+    m_input.Press(VK_RETURN);
+    m_input.Release(VK_RETURN);
+    m_input.ClearAll();
+    m_input.Update();
+    m_input.Press(VK_RETURN);
+    m_input.Update();
+    m_input.Update();
+    EXPECT_TRUE(m_input.IsPressed(VK_RETURN)) << "a key held down stays pressed";
+}
+
+// An effect that held the window's events back took a tap from the physical
+// state; when the held events reach the window the tap is not kept again, so
+// the click that cut the effect short does not also end the next wait.
+TEST_F(InputTest, ATapAnEffectTookIsNotKeptForThePass) {
+    Send(platform::EventType::ButtonDown, 1);
+    EXPECT_TRUE(m_input.IsAdvanceRequested());
+    Send(platform::EventType::ButtonUp, 1);
+    EXPECT_FALSE(m_input.IsAdvanceRequested());
+    m_input.Press(VK_LBUTTON);
+    m_input.Release(VK_LBUTTON);
+    m_input.Update();
+    EXPECT_FALSE(m_input.IsPressed(VK_LBUTTON));
+    EXPECT_TRUE(m_input.IsReleased(VK_LBUTTON));
+    // The next tap is one again.
+    m_input.Press(VK_LBUTTON);
+    m_input.Release(VK_LBUTTON);
+    m_input.Update();
+    EXPECT_TRUE(m_input.IsPressed(VK_LBUTTON));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // would, and what they change still there after a restart.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "resources/save_file.h"
 #include "state/var_array.h"
 #include "scenario/scenario_engine.h"
+#include "tests/e2e/bar_window.h"
 #include "tests/support/headless_program.h"
 #include "tools/menus/menu_images.h"
 #include "tools/scenario/assembler.h"
@@ -26,17 +28,30 @@ class MenusTest : public testing::Test {
 protected:
     void MakeGame(std::string_view start) {
         m_program.Game().AddFile("QUELB.SUF", std::string_view("[StartUpInfo]\r\nTITLE=Menus Test\r\n"));
-        m_program.Game().AddFolderPart("KKD", tools::MenuImageFiles());
+        auto images = tools::MenuImageFiles();
+        const auto bar = bar_window::Files();
+        images.insert(images.end(), bar.begin(), bar.end());
+        m_program.Game().AddFolderPart("KKD", images);
         const std::vector<uint8_t> click(800, 0x20);
         std::vector<tools::PackFile> sounds;
         for (const char* name : {"TITLE01.wav", "TITLE02.wav", "TITLE03.wav"})
             sounds.push_back({name, sounds::MakePcmWave(1, 22050, 16, click)});
         m_program.Game().AddFolderPart("SE", sounds);
-        std::vector<std::string> errors;
-        const auto file = tools::AssembleScenarioFile(start, &errors);
-        ASSERT_TRUE(file) << (errors.empty() ? "" : errors[0]);
-        m_program.Game().AddFile("ISF/START.isf", *file);
+        Scenario("START", start);
     }
+    void Scenario(std::string_view name, std::string_view source) {
+        std::vector<std::string> errors;
+        const auto file = tools::AssembleScenarioFile(source, &errors);
+        ASSERT_TRUE(file) << name << ": " << (errors.empty() ? "" : errors[0]);
+        m_program.Game().AddFile("ISF/" + std::string(name) + ".isf", *file);
+    }
+    // Pictures drawn transparently may come out a channel step below their colour.
+    static bool Near(uint32_t got, uint32_t want) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int(got >> shift & 0xFF) - int(want >> shift & 0xFF)) > 1) return false;
+        return true;
+    }
+    uint32_t Shown(int x, int y) const { return m_program.Host().Frame()[size_t(y) * 800 + size_t(x)] & 0xFFFFFF; }
     void Start() {
         ASSERT_EQ(m_program.SetMainWindow(std::make_unique<CMainWnd>()).CreateMainWindow(), 1) << m_program.Messages();
     }
@@ -151,6 +166,39 @@ TEST_F(MenusTest, TheQuickSaveNoticeFollowsTheSaveAndGoesAfterTwoSeconds) {
     EXPECT_TRUE(Menus().IsOpen(MENU_CONFIRM)) << "the notice takes no input";
     for (int i = 0; i < 30; ++i) m_program.Pass(17);
     EXPECT_FALSE(Menus().IsAnyOpen()) << "two seconds after it opened it has gone";
+    EXPECT_EQ(m_program.Messages(), "");
+}
+
+// The button bar's title button asks first; no keeps the game as it was, yes
+// closes the game's windows and starts the title scenario.
+TEST_F(MenusTest, TheBarsTitleButtonAsksAndYesReturnsToTheTitle) {
+    MakeGame("set_var_count 10\nfill_slot 0, 40, 80, 120\nshow_slot 0, 0, 0\n" + bar_window::SetupLines() +
+             "open_msg_window 0\nmessage 0, \"abc\"\nwait_input 1, 0\nwait 100000\n");
+    Scenario("TITLE", "set_var 7, 1\nfill_slot 0, 120, 40, 20\nshow_slot 0, 0, 0\nwait 100000\n");
+    Start();
+    Passes(30);
+    const uint32_t stage = 40u << 16 | 80u << 8 | 120u, title = 120u << 16 | 40u << 8 | 20u;
+    ASSERT_TRUE(bar_window::IsFrame(Shown(bar_window::ProbeX(), bar_window::ProbeY()))) << m_program.Messages();
+    for (const int answer : {1, 0}) {
+        SCOPED_TRACE(answer == 0 ? "yes" : "no");
+        Click(bar_window::ButtonBox(bar_window::BUTTON_TITLE));
+        ASSERT_TRUE(RunUntilRunning(MENU_CONFIRM)) << "the question opens";
+        EXPECT_PRED2(Near, Shown(tools::ConfirmPanelBox().cx(), tools::ConfirmPanelBox().y + 4), 0x406a30u)
+            << "the title question's own picture";
+        Click(tools::ConfirmButtonBox(answer));
+        Passes(20);
+        EXPECT_FALSE(Menus().IsAnyOpen());
+        if (answer == 1) {
+            EXPECT_TRUE(bar_window::IsFrame(Shown(bar_window::ProbeX(), bar_window::ProbeY()))) << "the game goes on";
+            EXPECT_EQ(Shown(790, 10), stage);
+            EXPECT_EQ(Engine().Vars().Get(7), 0);
+        } else {
+            EXPECT_EQ(Engine().ScenarioName(), "TITLE.isf");
+            EXPECT_EQ(Engine().Vars().Get(7), 1);
+            EXPECT_EQ(Shown(790, 10), title) << "the title scenario's picture";
+            EXPECT_EQ(Shown(bar_window::ProbeX(), bar_window::ProbeY()), title) << "the game's window is closed";
+        }
+    }
     EXPECT_EQ(m_program.Messages(), "");
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/process.h"
 #include "platform/settings_store.h"
+#include "platform/single_instance.h"
 #include "tools/scenario/assembler.h"
 #include "tools/sounds/wave_builder.h"
 #include "tools/testgame/temp_game.h"
@@ -18,6 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr char DEMO_TITLE[] = "Tessaramune Demo";
 
 class ProgramTest : public testing::Test {
 protected:
@@ -32,17 +35,22 @@ protected:
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_RUNTIME_DIR");
     }
-    // Runs the program with args (the game folder last) and returns its exit code; stderr goes to a file.
+    // Runs the program with args (the game folder last) and returns its exit code; stdout and stderr go to files.
     int Run(std::vector<std::string> args) {
-        args.insert(args.begin(), "tessaramune");
         args.push_back(m_game.Dir());
+        return RunAlone(args);
+    }
+    // The same with the arguments as given, no game folder added.
+    int RunAlone(std::vector<std::string> args) {
+        args.insert(args.begin(), "tessaramune");
         auto p = platform::Process::Start("/bin/sh", Shell(args));
         return p ? p->Wait() : -1;
     }
     std::vector<std::string> Shell(const std::vector<std::string>& args) {
-        // sh -c 'exec "$0" "$@" 2>FILE' PROGRAM ARGS... keeps every argument one word.
-        std::vector<std::string> v = {"sh", "-c", "exec \"$0\" \"$@\" 2>\"$TM_STDERR\"", TM_PROGRAM};
+        // sh -c 'exec "$0" "$@" >FILE 2>FILE' PROGRAM ARGS... keeps every argument one word.
+        std::vector<std::string> v = {"sh", "-c", "exec \"$0\" \"$@\" >\"$TM_STDOUT\" 2>\"$TM_STDERR\"", TM_PROGRAM};
         v.insert(v.end(), args.begin() + 1, args.end());
+        setenv("TM_STDOUT", m_home.Path("stdout.txt").c_str(), 1);
         setenv("TM_STDERR", m_home.Path("stderr.txt").c_str(), 1);
         return v;
     }
@@ -52,8 +60,10 @@ protected:
         ASSERT_TRUE(start) << (errors.empty() ? "" : errors[0]);
         m_game.AddFile("ISF/START.isf", *start);
     }
-    std::string Stderr() {
-        std::ifstream in(m_home.Path("stderr.txt"));
+    std::string Stderr() { return Text("stderr.txt"); }
+    std::string Stdout() { return Text("stdout.txt"); }
+    std::string Text(const char* name) {
+        std::ifstream in(m_home.Path(name));
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
@@ -273,16 +283,65 @@ TEST_F(ProgramTest, AGameWithASettingsKeyNeedsItsInstallation) {
         << "a headless run has no desktop to take a window position from";
 }
 
-TEST_F(ProgramTest, ASecondInstanceIsRefused) {
-    setenv("TM_STDERR", m_home.Path("first.txt").c_str(), 1);
+// Headless runs take no part in the one-copy-per-title rule: one starts while
+// a window of the game holds the title, a second one starts beside a first,
+// and neither holds the title against a window.
+TEST_F(ProgramTest, AHeadlessRunNeitherRefusesNorIsRefused) {
+    {
+        platform::InstanceLock window;
+        ASSERT_TRUE(window.Acquire(DEMO_TITLE, {}));
+        EXPECT_EQ(Run({"--headless", "--run-for", "100"}), 0) << Stderr();
+        EXPECT_EQ(Stderr().find("another copy"), std::string::npos) << Stderr();
+    }
     auto first = platform::Process::Start(TM_PROGRAM, {"tessaramune", "--headless", "--run-for", "2000000000", m_game.Dir()});
     ASSERT_TRUE(first);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_FALSE(first->Poll()) << "the first run is still going";
-    EXPECT_EQ(Run({"--headless", "--run-for", "100"}), 1);
+    EXPECT_EQ(Run({"--headless", "--run-for", "100"}), 0) << Stderr();
+    platform::InstanceLock window;
+    EXPECT_TRUE(window.Acquire(DEMO_TITLE, {})) << "a window of the game could start";
     EXPECT_FALSE(first->Poll());
     kill(first->Pid(), SIGKILL);
     first->Wait();
+}
+
+TEST_F(ProgramTest, HelpAndVersionAreAnsweredOnStandardOutput) {
+    EXPECT_EQ(RunAlone({"--help"}), 0);
+    EXPECT_EQ(Stdout().rfind("usage: tessaramune [--window] [GAME_DIR]\n", 0), 0u) << Stdout();
+    for (const char* line : {"tessaramune --headless [--input FILE] [--run-for MS] [--screenshot FILE.png] "
+                             "[--sound-out FILE.wav] [GAME_DIR]\n",
+                             "tessaramune --install GAME_DIR\n"})
+        EXPECT_NE(Stdout().find(line), std::string::npos) << Stdout();
+    EXPECT_EQ(Stderr(), "");
+    EXPECT_EQ(RunAlone({"--version"}), 0);
+    EXPECT_EQ(Stdout().rfind("tessaramune ", 0), 0u) << Stdout();
+    EXPECT_GT(Stdout().size(), std::string("tessaramune \n").size()) << "a version follows the name";
+}
+
+// A folder that is not a game: missing, empty, or holding neither the setup
+// file nor the image set. Each start ends with one message naming the folder
+// and what is missing.
+TEST_F(ProgramTest, AFolderThatIsNotAGameSaysSo) {
+    const std::string missing = m_home.Path("no-such-game");
+    EXPECT_EQ(RunAlone({"--headless", "--run-for", "100", missing}), 2);
+    EXPECT_EQ(Stderr(), "tessaramune: the game folder " + missing + " does not exist\n");
+    tools::TempGame empty, other;
+    other.AddFile("notes.txt", std::string_view("not a game\n"));
+    for (tools::TempGame* folder : {&empty, &other}) {
+        EXPECT_EQ(RunAlone({"--headless", "--run-for", "100", folder->Dir()}), 1);
+        EXPECT_NE(Stderr().find("フォルダ " + folder->Dir() +
+                                " はゲームのフォルダではありません。設定ファイル QUELB.SUF も連結ファイル KKD もありません。"),
+                  std::string::npos)
+            << Stderr();
+        EXPECT_EQ(Stderr().find("連結ファイル KKD が使用できません"), std::string::npos) << "one message, not two";
+        EXPECT_FALSE(fs::exists(folder->Path("QUELB.SAV.lock")));
+    }
+}
+
+TEST_F(ProgramTest, TheSaveFilesLockGoesWithTheProgram) {
+    EXPECT_EQ(Run({"--headless", "--run-for", "100"}), 0) << Stderr();
+    EXPECT_TRUE(fs::exists(m_game.Path("QUELB.SAV")));
+    EXPECT_FALSE(fs::exists(m_game.Path("QUELB.SAV.lock")));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "core/virtual_keys.h"
 #include "app/main_wnd.h"
+#include "graphics/screen.h"
 #include "platform/local_time.h"
 #include "resources/byte_reader.h"
 #include "resources/save_file.h"
@@ -27,6 +28,7 @@
 #include "sound/sound_device.h"
 #include "sound/sound_slots.h"
 #include "sound/sound_system.h"
+#include "tests/e2e/bar_window.h"
 #include "tests/support/headless_program.h"
 #include "tools/images/kkp_writer.h"
 #include "tools/images/picture_recipe.h"
@@ -135,6 +137,8 @@ protected:
         auto images = tools::MenuImageFiles();
         const auto slotImages = tools::SlotMenuImageFiles();
         images.insert(images.end(), slotImages.begin(), slotImages.end());
+        const auto bar = bar_window::Files();
+        images.insert(images.end(), bar.begin(), bar.end());
         for (const char* recipe : {"SCENE_A.kkp 800 600 stripes 204060 C08040", "SCENE_B.kkp 800 600 gradient 102030 30C0A0",
                                    "FIGURE.kkp 200 300 sprite E0E0F0 4030A0"}) {
             const auto picture = ParsePictureRecipe(recipe);
@@ -298,6 +302,21 @@ protected:
         Key(VK_RETURN);
     }
     std::vector<uint8_t> SaveFileBytes() { return m_program.Game().ReadFile(SAVE_FILE); }
+    int DifferingOutsideTheTitlesButtons(const std::vector<uint32_t>& before) const {
+        const auto& f = m_program.Host().Frame();
+        int n = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                bool onButton = false;
+                for (int b = 0; b < 5; ++b) {
+                    const tools::MenuBox box = tools::TitleButtonBox(b);
+                    onButton = onButton || (x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h);
+                }
+                const size_t at = size_t(y) * 800 + size_t(x);
+                if (!onButton && (f[at] & 0xFFFFFF) != (before[at] & 0xFFFFFF)) ++n;
+            }
+        return n;
+    }
 
     FixedClock m_clock;
     HeadlessProgram m_program;
@@ -558,6 +577,103 @@ TEST_F(SaveLoadTest, ADamagedSlotIsRefusedAndTheLoadScreenStaysWithTheGameUntouc
         } else {
             EXPECT_TRUE(after == damaged) << "the save file is as it was";
         }
+    }
+}
+
+// The running game's message window and its text go with a load: the picture
+// is the saved one, with nothing of the window left over it.
+TEST_F(SaveLoadTest, ALoadClosesTheRunningGamesWindows) {
+    Start(FIRST_RUN, THEN_WAIT);
+    theSaveFile.Header().quickNoConfirm = 1;
+    const GameState saved = State();
+    Key(VK_F3);
+    ASSERT_TRUE(theMainWnd->HasQuickSave()) << m_program.Messages();
+    End();
+
+    Start("set_flag_count 255\nset_var_count 299\nfill_slot 0, 90, 10, 10\nshow_slot 0, 0, 0\n" +
+          bar_window::SetupLines() +
+          "open_msg_window 0\nset_var 1, 1\nmessage 0, \"abc\"\nwait_input 1, 0\nwait 100000000\n");
+    const size_t probe = size_t(bar_window::ProbeY()) * 800 + size_t(bar_window::ProbeX());
+    ASSERT_TRUE(bar_window::IsFrame(m_program.Host().Frame()[probe])) << "the window is up before the load";
+    Key(VK_F4);
+    ASSERT_TRUE(RunUntilLoaded()) << m_program.Messages();
+    Passes(20);
+    EXPECT_TRUE(State().frame == saved.frame) << "the saved picture, without the window over it";
+    EXPECT_EQ(theMainWnd->m_pScreen->GetWindowsShowState(), MSG_SHOW_NONE);
+    EXPECT_EQ(m_program.Messages(), "");
+}
+
+// A load whose LOAD scenario is missing stops the game with its message, and
+// the program ends: also when the message's box has taken the focus.
+TEST_F(SaveLoadTest, AGameWhoseLoadScenarioIsMissingEndsWithItsMessage) {
+    for (const bool focusTaken : {false, true}) {
+        SCOPED_TRACE(focusTaken ? "another window has the focus" : "the window keeps the focus");
+        Start(FIRST_RUN, THEN_WAIT);
+        theSaveFile.Header().quickNoConfirm = 1;
+        Key(VK_F3);
+        End();
+        ASSERT_EQ(std::remove(m_program.Game().Path("ISF/LOAD.isf").c_str()), 0);
+
+        Start(SecondRun(FIRST_LAST_FLAG, FIRST_LAST_VAR));
+        const size_t told = m_program.Host().MessageLog().size();
+        m_program.Deliver(EventType::KeyDown, VK_F4);
+        m_program.Pass(30);
+        m_program.Deliver(EventType::KeyUp, VK_F4);
+        if (focusTaken) m_program.Deliver(EventType::AppActivate, 0);
+        bool running = true;
+        for (int i = 0; i < 50 && running; ++i) running = m_program.Pass(17);
+        EXPECT_FALSE(running) << "the program ends";
+        ASSERT_EQ(m_program.Host().MessageLog().size(), told + 1) << m_program.Messages();
+        EXPECT_NE(m_program.Host().MessageLog().back().find("LOAD.isf の読み込みに失敗しました。"), std::string::npos)
+            << m_program.Messages();
+        End();
+        Scenario("LOAD", "replay_draw_log\nrestore_sounds 0\nwait 100000000\n");
+        std::remove(m_program.Game().Path(SAVE_FILE).c_str());
+    }
+}
+
+// F4 on the title over a quick save that cannot be loaded: the failure is
+// told, and the title stays as it was, with its result not written; its
+// buttons then work as before.
+TEST_F(SaveLoadTest, F4OnTheTitleOverASlotThatCannotBeLoadedKeepsTheTitle) {
+    constexpr int QUICK_SLOT = 50, RESULT = 30, WENT_ON = 6;
+    for (const bool ask : {false, true}) {
+        SCOPED_TRACE(ask ? "asked first" : "no question");
+        Start(FIRST_RUN, THEN_WAIT);
+        theSaveFile.Header().quickNoConfirm = ask ? 0 : 1;
+        Key(VK_F3);
+        ASSERT_TRUE(theMainWnd->HasQuickSave()) << m_program.Messages();
+        End();
+        std::vector<uint8_t> file = SaveFileBytes();
+        WriteLe32(&file[SAVE_HEADER_SIZE + SAVE_SECTION_ENTRY_SIZE * size_t(QUICK_SLOT) + 4], SLOT_INFO_OFFSET + 40);
+        m_program.Game().AddFile(SAVE_FILE, file);
+
+        Start("set_var_count 40\nset_var 30, -5\nset_var 1, 1\nopen_title_menu 30\nset_var 6, 1\nwait 100000000\n");
+        ASSERT_TRUE(RunUntilRunning(MENU_TITLE)) << m_program.Messages();
+        Passes(10);
+        const std::vector<uint32_t> title(m_program.Host().Frame().begin(), m_program.Host().Frame().end());
+        const size_t told = m_program.Host().MessageLog().size();
+        Key(VK_F4);
+        if (ask) {
+            ASSERT_TRUE(RunUntilRunning(MENU_CONFIRM)) << m_program.Messages();
+            Key(VK_RETURN);  // yes, the question's first button
+        }
+        Passes(20);
+        ASSERT_EQ(m_program.Host().MessageLog().size(), told + 1) << m_program.Messages();
+        EXPECT_NE(m_program.Host().MessageLog().back().find(LOAD_FAILED), std::string::npos) << m_program.Messages();
+        EXPECT_TRUE(IsRunning(MENU_TITLE)) << "the title stays";
+        EXPECT_FALSE(Menus().IsOpen(MENU_CONFIRM));
+        // The picture as it was, but for the button looks the keys may have moved.
+        EXPECT_EQ(DifferingOutsideTheTitlesButtons(title), 0) << "the title's picture stays";
+        EXPECT_EQ(Engine().Vars().Get(RESULT), -5) << "the result is not written";
+        EXPECT_EQ(Engine().Vars().Get(WENT_ON), 0) << "the scenario waits for the title";
+        Click(tools::TitleButtonBox(0));
+        Passes(20);
+        EXPECT_FALSE(Menus().IsAnyOpen());
+        EXPECT_EQ(Engine().Vars().Get(RESULT), 0) << "the start button ends the title";
+        EXPECT_EQ(Engine().Vars().Get(WENT_ON), 1);
+        End();
+        std::remove(m_program.Game().Path(SAVE_FILE).c_str());
     }
 }
 

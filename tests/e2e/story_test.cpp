@@ -180,6 +180,46 @@ TEST_F(StoryTest, AClickOnAnItemChoosesIt) {
     EXPECT_EQ(chosen, 0);
 }
 
+// A touchpad's tap: the press and its release at the same moment, with no
+// pause between them. Each one ends the wait it meets: the window's own wait
+// inside the first message, the engine's waits after each message, and the
+// choice, whose first item it picks.
+TEST_F(StoryTest, ATapWithoutAPauseEndsEveryWait) {
+    uint32_t lastTap = 0;
+    int taps = 0, textlessWaits = 0;
+    const Rect line1{TEXT_LEFT, LINE1_TOP, 740, LINE1_TOP + LINE_HEIGHT};
+    bool choosing = false;
+    int32_t chosen = -5;
+    const auto tap = [&](int x, int y) {
+        lastTap = Now();
+        ++taps;
+        // The pointer comes first, then the tap where it rests.
+        Input(20, "move " + std::to_string(x) + " " + std::to_string(y));
+        Input(40, "down " + std::to_string(x) + " " + std::to_string(y));
+        Input(40, "up " + std::to_string(x) + " " + std::to_string(y));
+    };
+    const auto pass = [&] {
+        if (Now() > 30000) Close();
+        if (!InPrologue() || m_closing) return;
+        const int32_t state = Engine().GetState();
+        if (state == OP_SELECT && !choosing) {
+            choosing = true;
+            tap(300, 460);  // the first item
+        } else if (choosing && state != OP_SELECT) {
+            chosen = Engine().Vars().Get(10);
+            Close();
+        } else if (!choosing && Now() > lastTap + 300 &&
+                   (state == CScenarioEngine::WAIT_INPUT || Window0().PrintState() == PRINT_WAIT)) {
+            if (Count(line1, IsWhite) < 100) ++textlessWaits;
+            tap(400, 500);
+        }
+    };
+    ASSERT_TRUE(Play(pass)) << testing::PrintToString(m_host.MessageLog());
+    EXPECT_EQ(chosen, 0) << "the choice was never reached or not chosen";
+    EXPECT_EQ(textlessWaits, 0) << "every wait showed its message's text";
+    EXPECT_EQ(taps, 4) << "one tap for each wait: the first message's two, the second message's, the choice";
+}
+
 TEST_F(StoryTest, CtrlSkipsTheMessagesUpToTheChoice) {
     uint32_t start = 0, reached = 0;
     const auto pass = [&] {

@@ -1,6 +1,7 @@
 #include "platform/files/atomic_file.h"
 
 #include "platform/files/file.h"
+#include "platform/files/paths.h"
 #include "tools/testgame/temp_game.h"
 
 #include <gtest/gtest.h>
@@ -33,5 +34,8 @@ TEST(FileLock, KeepsASecondHolderOut) {
     ASSERT_TRUE(first);
     EXPECT_FALSE(platform::FileLock::Acquire(game.Path("x.lock")));
     first.reset();
-    EXPECT_TRUE(platform::FileLock::Acquire(game.Path("x.lock")));
+    EXPECT_FALSE(platform::IsPresent(game.Path("x.lock"))) << "the side file goes with the lock";
+    auto next = platform::FileLock::Acquire(game.Path("x.lock"));
+    EXPECT_TRUE(next);
+    EXPECT_TRUE(platform::IsPresent(game.Path("x.lock")));
 }

@@ -59,7 +59,10 @@ public:
     void SetQuickSaveEnabled(bool on) override { quickSave = on; }
     void SetQuickLoadEnabled(bool on) override { quickLoad = on; }
     bool HasQuickSave() override { return hasQuickSave; }
-    void QuickLoad() override { ++quickLoads; }
+    bool QuickLoad() override {
+        ++quickLoads;
+        return quickLoadWorks;
+    }
     void OnQuickLoadAnswer(int answer) override { quickLoadAnswers.push_back(answer); }
 
     std::vector<Rect> repaints;
@@ -93,5 +96,6 @@ public:
     bool textSpeedOn = true;
     bool quickSave = true, quickLoad = true, hasQuickSave = false;
     int quickLoads = 0;
+    bool quickLoadWorks = true;
     std::vector<int> quickLoadAnswers;
 };

@@ -62,17 +62,20 @@ TEST_F(TitleFixture, EscAndTheRightButtonLeaveTheTitleUp) {
 }
 
 // Only the title's own result buttons write the result: a quick load that
-// ends the screen leaves the loaded game's variable alone.
+// ends the screen leaves the loaded game's variable alone, and one that fails
+// leaves the screen up.
 TEST_F(TitleFixture, AQuickLoadEndsTheTitleWithoutWritingTheResult) {
     theSaveFile.Header().quickNoConfirm = 1;
     const struct {
         bool hasQuickSave;
+        bool loadWorks;
         int loads;
         bool stillOpen;
-    } cases[] = {{false, 0, true}, {true, 1, false}};
+    } cases[] = {{false, true, 0, true}, {true, true, 1, false}, {true, false, 1, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.hasQuickSave);
+        SCOPED_TRACE(testing::Message() << c.hasQuickSave << c.loadWorks);
         window.hasQuickSave = c.hasQuickSave;
+        window.quickLoadWorks = c.loadWorks;
         window.quickLoads = 0;
         window.quickSave = window.quickLoad = true;
         OpenTitle();
@@ -100,9 +103,33 @@ TEST_F(TitleFixture, F4AsksFirstUnlessTheQuickSwitchSaysNot) {
     Pass();
     Click(tools::ConfirmButtonBox(0));
     for (int i = 0; i < 5; ++i) Pass();
-    EXPECT_EQ(window.quickLoadAnswers, std::vector<int>{1});
+    EXPECT_EQ(window.quickLoads, 1);
     EXPECT_FALSE(manager.IsAnyOpen()) << "a yes ends the title";
     EXPECT_TRUE(window.variables.empty());
+}
+
+// The answer no, and a yes over a slot that cannot be loaded, keep the title.
+TEST_F(TitleFixture, TheTitleStaysUnderAQuickLoadQuestionThatLoadsNothing) {
+    window.hasQuickSave = true;
+    window.quickLoadWorks = false;
+    for (const int button : {1, 0}) {
+        SCOPED_TRACE(button);
+        window.quickLoads = 0;
+        window.quickLoadAnswers.clear();
+        OpenTitle();
+        Key(VK_F4);
+        ASSERT_TRUE(manager.IsOpen(MENU_CONFIRM));
+        Pass();
+        Click(tools::ConfirmButtonBox(button));
+        for (int i = 0; i < 5; ++i) Pass();
+        EXPECT_EQ(window.quickLoads, button == 0 ? 1 : 0);
+        EXPECT_EQ(window.quickLoadAnswers, button == 0 ? std::vector<int>{} : std::vector<int>{0});
+        EXPECT_FALSE(manager.IsOpen(MENU_CONFIRM));
+        EXPECT_EQ(Title().State(), MENU_STATE_RUNNING) << "the title is up again";
+        EXPECT_TRUE(window.variables.empty());
+        manager.ResetMenu(MENU_TITLE);
+        RunToEnd();
+    }
 }
 
 TEST_F(TitleFixture, QuitAsksTheWindowAndTheTitleComesBack) {

@@ -167,8 +167,9 @@ void CConfirmMenu::OnClosed() {
     m_callback = nullptr;
     m_bClosed = 1;
     CSysMenu::OnClosed();
-    // A title screen under the question ends with a yes.
-    if (answer == 1) m_manager.ResetMenu(MENU_TITLE);
+    // A title screen under the question ends with a yes; under the quick-load
+    // question only the game the yes loads ends it (the title's own answer).
+    if (answer == 1 && mode != CONFIRM_QUICK_LOAD) m_manager.ResetMenu(MENU_TITLE);
     if (callback) callback(answer);
 }
 

@@ -138,16 +138,19 @@ void CTitleMenu::OnF4KeyUp(int) {
     if (!m_window.HasQuickSave() || m_manager.IsOpen(MENU_CONFIRM)) return;
     PlaySe("TITLE01", true, -1);
     if (theSaveFile.Header().quickNoConfirm == 0) {
-        // The title stays under the question; a yes ends it too.
-        CUiWindow& window = m_window;
+        // The title stays under the question; the game a yes loads ends it too.
         m_manager.SetMode(MENU_CONFIRM, CONFIRM_QUICK_LOAD);
-        m_manager.OpenConfirm("ロードしますか？", [&window](int answer) { window.OnQuickLoadAnswer(answer); });
+        m_manager.OpenConfirm("ロードしますか？", [this](int answer) {
+            if (answer != 1) m_window.OnQuickLoadAnswer(answer);
+            else if (m_window.QuickLoad()) m_nState = MENU_STATE_CLOSED;
+        });
         return;
     }
-    m_window.QuickLoad();
-    m_nState = MENU_STATE_CLOSED;
+    // A slot that cannot be loaded keeps the title, as a failed load keeps every screen.
+    const bool loaded = m_window.QuickLoad();
     m_window.SetQuickLoadEnabled(false);
     m_window.SetQuickSaveEnabled(false);
+    if (loaded) m_nState = MENU_STATE_CLOSED;
 }
 
 void CTitleMenu::OnClosed() {
