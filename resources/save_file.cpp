@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 
 CSaveFile theSaveFile;
 
@@ -22,13 +23,14 @@ constexpr SaveSection NO_SECTION{0, 0, 0};
 constexpr size_t CHUNK = platform::JOURNAL_CHUNK_BYTES;
 
 // Damaged starts each keep their own copy: "path.bad", then "path.bad.2" and
-// on; past the last name the last copy is replaced.
+// on; past the last name the last copy is replaced. Empty when no copy could
+// be written: the damaged file must then stay as it is.
 constexpr int MAX_KEPT_COPIES = 99;
 
-std::string KeepDamagedCopy(const std::string& path, const std::vector<uint8_t>& bytes) {
+std::optional<std::string> KeepDamagedCopy(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::string name = path + ".bad";
     for (int n = 2; n <= MAX_KEPT_COPIES && platform::IsPresent(name); ++n) name = path + ".bad." + std::to_string(n);
-    platform::ReplaceFileContent(name, bytes.data(), bytes.size());
+    if (!platform::ReplaceFileContent(name, bytes.data(), bytes.size())) return std::nullopt;
     return name;
 }
 
@@ -75,8 +77,12 @@ bool CSaveFile::Open(const std::string& path) {
     m_bOpen = true;
     if (!IsSaveFile(bytes)) {
         if (!bytes.empty()) {
-            const std::string kept = KeepDamagedCopy(path, bytes);
-            m_damage = "セーブファイルが壊れていたため、" + kept + " として残し、新しいセーブファイルを作りました。";
+            const auto kept = KeepDamagedCopy(path, bytes);
+            if (!kept) {
+                Abandon();
+                return false;
+            }
+            m_damage = "セーブファイルが壊れていたため、" + *kept + " として残し、新しいセーブファイルを作りました。";
         }
         CreateFresh();
         if (!Commit()) {
@@ -92,13 +98,16 @@ bool CSaveFile::Open(const std::string& path) {
             const uint8_t* e = &m_image[SAVE_HEADER_SIZE + SAVE_SECTION_ENTRY_SIZE * size_t(n)];
             m_sections[n] = SaveSection{ReadLe32(e), ReadLe32(e + 4), ReadLe32(e + 8)};
         }
-        CheckSections();
+        if (!CheckSections()) {
+            Abandon();
+            return false;
+        }
     }
     m_pWriter->SetBackground(m_bBackground);
     return true;
 }
 
-void CSaveFile::CheckSections() {
+bool CSaveFile::CheckSections() {
     const uint64_t fileSize = m_image.size();
     std::vector<int> order;
     std::vector<int> dropped;
@@ -150,10 +159,17 @@ void CSaveFile::CheckSections() {
         std::sort(dropped.begin(), dropped.end());
         std::string list;
         for (int n : dropped) list += (list.empty() ? "" : ", ") + std::to_string(n);
-        const std::string kept = KeepDamagedCopy(m_path, m_image);
+        const auto kept = KeepDamagedCopy(m_path, m_image);
+        if (!kept) return false;
         m_damage = "セーブファイルの一部（セクション " + list + "）が壊れていたため読み込みませんでした。元のファイルは " +
-                   kept + " として残しました。";
+                   *kept + " として残しました。";
     }
+    return true;
+}
+
+void CSaveFile::Abandon() {
+    m_bOpen = false;
+    Close();
 }
 
 void CSaveFile::Close() {

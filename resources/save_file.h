@@ -30,7 +30,8 @@ public:
     // crash cut short. A missing or empty file is made with the default
     // settings. A damaged file is kept beside it as path + ".bad" and
     // DamageReport() says what was done; false when the file cannot be read,
-    // created or locked (every later operation then fails).
+    // created or locked, or when a damaged file cannot be kept (it is then
+    // left untouched; every later operation fails).
     bool Open(const std::string& path);
     // Commits the directory a last time, waits for the writer and lets the lock go.
     void Close();
@@ -102,7 +103,11 @@ public:
 private:
     bool Commit();
     void CreateFresh();
-    void CheckSections();
+    // Drops the entries that cannot be right; false when a damaged directory
+    // cannot be kept aside first.
+    bool CheckSections();
+    // Lets the file go without writing anything to it.
+    void Abandon();
     // Bytes [offset, offset + count) go with the next commit.
     void MarkChanged(uint64_t offset, uint64_t count);
     void StoreDirectory();

@@ -5,6 +5,7 @@
 #include "tools/packs/save_writer.h"
 #include "tools/testgame/temp_game.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -311,6 +312,28 @@ TEST(SaveFile, AStartThatDropsASectionKeepsACopyBesideAnEarlierOne) {
     EXPECT_NE(file.DamageReport().find(path + ".bad.2"), std::string::npos) << file.DamageReport();
     EXPECT_EQ(game.ReadFile("QUELB.SAV.bad"), unreadable);
     EXPECT_EQ(game.ReadFile("QUELB.SAV.bad.2"), partly);
+}
+
+TEST(SaveFile, ADamagedFileThatCannotBeKeptAsideIsLeftAsItIs) {
+    // Every name a copy could take is a folder, so no copy can be written.
+    tools::SaveFileLayout partlyDamaged;
+    partlyDamaged.sections = {{5, {}, 99999u, 8u, std::nullopt}};
+    const std::vector<std::vector<uint8_t>> damaged = {std::vector<uint8_t>(100, 1),
+                                                       tools::WriteSaveFile(partlyDamaged)};
+    for (const auto& bytes : damaged) {
+        SCOPED_TRACE(bytes.size());
+        tools::TempGame game;
+        const std::string path = game.Path("QUELB.SAV");
+        game.AddFile("QUELB.SAV", bytes);
+        std::filesystem::create_directory(path + ".bad");
+        for (int n = 2; n <= 99; ++n) std::filesystem::create_directory(path + ".bad." + std::to_string(n));
+        {
+            CSaveFile file;
+            EXPECT_FALSE(file.Open(path));
+            EXPECT_TRUE(file.DamageReport().empty()) << file.DamageReport();
+        }
+        EXPECT_EQ(game.ReadFile("QUELB.SAV"), bytes);
+    }
 }
 
 TEST(SaveFile, AnOverlongGlobalFlagSectionDoesNotSwallowLaterSlots) {
