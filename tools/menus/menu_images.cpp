@@ -24,8 +24,8 @@ class Sheet {
 public:
     explicit Sheet(const MenuLabelPen* pen = nullptr) : m_pen(pen) {}
     void Add(int cell, const MenuBox& dest, uint32_t rgb, std::string label = {},
-             MenuLabelPen::Align align = MenuLabelPen::CENTRE) {
-        m_parts[cell] = {dest, rgb, std::move(label), align};
+             MenuLabelPen::Align align = MenuLabelPen::CENTRE, bool dimmed = false) {
+        m_parts[cell] = {dest, rgb, std::move(label), align, dimmed};
     }
     std::vector<uint8_t> Write() const {
         int x = 0, y = 0, rowH = 0, width = 0;
@@ -47,7 +47,8 @@ public:
         for (const auto& [cell, part] : m_parts) {
             const auto [sx, sy] = at[cell];
             canvas.Panel({sx, sy, part.box.w, part.box.h}, part.rgb);
-            if (m_pen) m_pen->Write(canvas, {sx, sy, part.box.w, part.box.h}, part.label, part.rgb, part.align);
+            if (m_pen)
+                m_pen->Write(canvas, {sx, sy, part.box.w, part.box.h}, part.label, part.rgb, part.align, part.dimmed);
             cells[size_t(cell)] = MenuCell(part.box, sx, sy);
         }
         return WriteKkp(WritePng(canvas.image), cells);
@@ -60,6 +61,7 @@ private:
         uint32_t rgb;
         std::string label;
         MenuLabelPen::Align align;
+        bool dimmed;
     };
     const MenuLabelPen* m_pen;
     std::map<int, Part> m_parts;
@@ -149,7 +151,8 @@ std::vector<PackFile> GameMenuFiles(const MenuLabelPen* pen) {
     std::vector<std::pair<MenuBox, int>> mask;
     for (int b = 0; b < 5; ++b) {
         for (int look = 0; look < 4; ++look)
-            buttons.Add(1 + 4 * b + look, GameMenuButtonBox(b), MenuLookColour(MENU_GAME_ID, b, look), labels[b]);
+            buttons.Add(1 + 4 * b + look, GameMenuButtonBox(b), MenuLookColour(MENU_GAME_ID, b, look), labels[b],
+                        MenuLabelPen::CENTRE, look == LOOK_DISABLED_COLOUR);
         mask.push_back({GameMenuButtonBox(b), b});
     }
     return {{"MENU.kkp", buttons.Write()}, {"menu_s.KKD", MenuMask(mask)}};
@@ -226,7 +229,8 @@ std::vector<PackFile> ConfigFiles(const MenuLabelPen* pen) {
         const MenuBox at{x, H, std::min(b.w, 100), std::min(b.h, 40)};
         frame.Panel(at, look(id, 3));
         const bool slider = id >= 16 && id <= 20;
-        if (pen) pen->Write(frame, at, label(id), look(id, 3), slider ? MenuLabelPen::LEFT : MenuLabelPen::CENTRE);
+        if (pen)
+            pen->Write(frame, at, label(id), look(id, 3), slider ? MenuLabelPen::LEFT : MenuLabelPen::CENTRE, true);
         frameCells[size_t(id)] = MenuCell({b.x, b.y, at.w, at.h}, x, H);
         x += at.w;
     }
@@ -249,14 +253,18 @@ std::vector<PackFile> ConfigFiles(const MenuLabelPen* pen) {
 MenuBox ConfirmPanelBox() { return {200, 200, 400, 200}; }
 MenuBox ConfirmButtonBox(int button) { return {button == 0 ? 240 : 420, 320, 140, 44}; }
 MenuBox TitleButtonBox(int button) { return {300, 240 + 60 * button, 200, 44}; }
-MenuBox GameMenuButtonBox(int button) { return {500, 160 + 56 * button, 140, 44}; }
+// The game menu stands clear of the message window at the foot of the picture.
+MenuBox GameMenuButtonBox(int button) { return {560, 90 + 56 * button, 140, 44}; }
 MenuBox ConfigControlBox(int id) { return id >= 0 && id < CONFIG_IDS ? ConfigBoxes()[size_t(id)] : MenuBox{}; }
 
 uint32_t MenuLookColour(int menu, int button, int look) {
-    const uint32_t r = uint32_t(20 + 60 * look + 5 * menu);
-    const uint32_t g = uint32_t(40 + (button * 37) % 200);
-    const uint32_t b = uint32_t(200 - 40 * look + 10 * menu);
-    return r << 16 | g << 8 | b;
+    const uint32_t m = uint32_t(menu) * 6, tint = uint32_t(button * 11 % 48);
+    switch (look) {
+    case 1: return uint32_t(0x50 + m) << 16 | uint32_t(0x88 + tint) << 8 | 0xE8;          // hover: lighter
+    case 2: return uint32_t(0xC8 + m) << 16 | uint32_t(0x70 + tint) << 8 | 0x28;          // pressed or chosen
+    case 3: return uint32_t(0x3A + m) << 16 | 0x3C << 8 | uint32_t(0x40 + tint / 4);      // disabled: dim grey
+    default: return uint32_t(0x20 + m) << 16 | uint32_t(0x40 + tint) << 8 | uint32_t(0x98 + m);
+    }
 }
 
 std::vector<PackFile> MenuImageFiles(const MenuLabelPen* pen) {
