@@ -80,8 +80,8 @@ std::array<MenuBox, CONFIG_IDS> ConfigBoxes() {
     for (int i = 0; i < 3; ++i) b[size_t(5 + i)] = {40 + 120 * i, 130, 100, 30};
     b[8] = {40, 180, 100, 30};
     b[9] = {160, 180, 100, 30};
-    b[10] = {40, 230, 100, 30};
-    b[15] = {160, 230, 100, 30};
+    b[10] = {40, 230, 130, 30};
+    b[15] = {180, 230, 160, 30};
     b[16] = {40, 290, 300, 20};
     b[17] = {40, 330, 300, 20};
     for (int i = 0; i < 3; ++i) {
@@ -96,6 +96,7 @@ std::array<MenuBox, CONFIG_IDS> ConfigBoxes() {
 }
 
 const MenuBox CONFIG_DESCRIPTION{40, 470, 480, 50};
+constexpr uint32_t CONFIG_DESCRIPTION_COLOUR = 0x34405A;
 
 // Where a dialog's question stands: above its buttons.
 const MenuBox CONFIRM_QUESTION{200, 230, 400, 60};
@@ -159,16 +160,56 @@ std::vector<PackFile> GameMenuFiles(const MenuLabelPen* pen) {
 }
 
 // The configuration controls' labels by id; a switch's label gains its state.
+// The demo gives the scenario's two options a use: option A leaves the
+// epilogue's movie out, option B its screen shake.
 std::array<std::string, CONFIG_IDS> ConfigLabels() {
     std::array<std::string, CONFIG_IDS> l{};
     const char* fixed[] = {"ヘルプ", "OK", "キャンセル", "全画面", "ウィンドウ", "演出なし", "演出短め", "演出通常",
-                           "全スキップ", "既読スキップ", "設定A", "音楽", "効果音", "音声", "音声テスト", "確認省略",
-                           "オート速度", "文字速度", "音楽音量", "効果音量", "音声音量"};
+                           "全スキップ", "既読スキップ", "ムービー省略", "音楽", "効果音", "音声", "音声テスト",
+                           "クイック確認省略", "オート速度", "文字速度", "音楽音量", "効果音量", "音声音量"};
     for (size_t id = 0; id < std::size(fixed); ++id) l[id] = fixed[id];
-    for (int c = 0; c < 15; ++c) l[size_t(21 + c)] = "声" + std::to_string(c + 1);
-    l[37] = "設定B OFF";
-    l[38] = "設定B ON";
+    const char* characters[] = {"彼女", "主人公", "家族", "友人", "その他"};
+    for (int c = 0; c < 15; ++c) l[size_t(21 + c)] = c < 5 ? characters[c] : "声" + std::to_string(c + 1);
+    l[37] = "揺れあり";
+    l[38] = "揺れなし";
     return l;
+}
+
+// What each description cell of the configuration screen says, by cell.
+std::array<std::string, 39> ConfigDescriptions() {
+    std::array<std::string, 39> d{};
+    const std::pair<int, const char*> fixed[] = {
+        {1, "画面全体に表示します。"},
+        {2, "ウィンドウの中に表示します。"},
+        {3, "画面の切り替え効果を省きます。"},
+        {4, "画面の切り替え効果を短くします。"},
+        {5, "画面の切り替え効果をそのまま見せます。"},
+        {6, "スキップで読んでいない文章も飛ばします。"},
+        {7, "スキップで読んだ文章だけを飛ばします。"},
+        {8, "エピローグのムービーを省きます。"},
+        {9, "クイックセーブとロードで確認をしません。"},
+        {10, "オートで次へ進むまでの時間です。"},
+        {11, "文字が表示される速さです。"},
+        {12, "音楽を鳴らすかどうかです。"},
+        {13, "音楽の音量です。"},
+        {14, "効果音を鳴らすかどうかです。"},
+        {15, "効果音の音量です。"},
+        {16, "音声を鳴らすかどうかです。"},
+        {17, "音声の音量です。"},
+        {18, "今の音量で音声を試しに鳴らします。"},
+        {19, "彼女の声を鳴らすかどうかです。"},
+        {20, "主人公の声を鳴らすかどうかです。"},
+        {21, "家族の声を鳴らすかどうかです。"},
+        {22, "友人の声を鳴らすかどうかです。"},
+        {23, "その他の人の声を鳴らすかどうかです。"},
+        {34, "操作の説明を開きます。"},
+        {35, "設定を決めて閉じます。"},
+        {36, "設定を元に戻して閉じます。"},
+        {37, "エピローグで画面を揺らします。"},
+        {38, "エピローグで画面を揺らしません。"},
+    };
+    for (const auto& [cell, text] : fixed) d[size_t(cell)] = text;
+    return d;
 }
 
 std::vector<PackFile> ConfigFiles(const MenuLabelPen* pen) {
@@ -220,6 +261,12 @@ std::vector<PackFile> ConfigFiles(const MenuLabelPen* pen) {
     // The frame: the whole screen, then below it the disabled looks, which cell
     // number id places at control id.
     MenuCanvas frame(W, H + 40, 0x202830, 255);
+    // The screen draws the option B radios only once they are reached, so the
+    // frame shows them in their normal looks from the start.
+    for (int id : {37, 38}) {
+        frame.Panel(boxes[size_t(id)], look(id, 0));
+        if (pen) pen->Write(frame, boxes[size_t(id)], label(id), look(id, 0));
+    }
     std::vector<SurfaceCell> frameCells(36, SurfaceCell{});
     frameCells[0] = MenuCell({0, 0, W, H + 40}, 0, 0);
     frameCells[1] = MenuCell({0, 0, W, H}, 0, 0);
@@ -236,8 +283,11 @@ std::vector<PackFile> ConfigFiles(const MenuLabelPen* pen) {
     }
 
     // Descriptions: one panel each at the description area.
-    Sheet texts;
-    for (int cell = 1; cell <= 38; ++cell) texts.Add(cell, CONFIG_DESCRIPTION, 0x404040 + uint32_t(cell) * 0x030503);
+    Sheet texts(pen);
+    const auto descriptions = ConfigDescriptions();
+    for (int cell = 1; cell <= 38; ++cell)
+        texts.Add(cell, CONFIG_DESCRIPTION, CONFIG_DESCRIPTION_COLOUR, descriptions[size_t(cell)],
+                  MenuLabelPen::LEFT);
 
     std::vector<std::pair<MenuBox, int>> mask;
     for (int id = 0; id < CONFIG_IDS; ++id)
