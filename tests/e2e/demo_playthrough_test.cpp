@@ -8,6 +8,8 @@
 // text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -188,6 +190,15 @@ protected:
 
     uint32_t Pixel(int x, int y) const { return m_host.Frame()[size_t(y) * 800 + size_t(x)]; }
     uint32_t Pixel(const tools::MenuBox& b) const { return Pixel(b.x + 6, b.y + 4); }
+    int CountDark(const Rect& r) const {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const uint32_t p = Pixel(x, y);
+                n += (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) < 120 ? 1 : 0;
+            }
+        return n;
+    }
     int CountWhite(const Rect& r) const {
         int n = 0;
         for (int y = r.top; y < r.bottom; ++y)
@@ -222,6 +233,14 @@ protected:
         }
         const tools::MenuBox next = tools::BacklogButtonBox(entries);
         EXPECT_EQ(CountWhite(Rect{next.x + next.w, next.y, 700, next.y + next.h}), 0) << "no more entries";
+        // The last entry, the voiced line, has its voice button, marked.
+        for (int e = entries - 1; e >= 0; --e) {
+            const tools::MenuBox icon = tools::BacklogButtonBox(e);
+            if (Near(Pixel(icon.x + 2, icon.y + 2), tools::BACKLOG_PANEL_COLOUR)) continue;
+            EXPECT_GT(CountWhite(Rect{icon.x, icon.y, icon.x + icon.w, icon.y + icon.h}), 20) << "the voice mark";
+            return;
+        }
+        ADD_FAILURE() << "no voice button";
     }
 
     HeadlessProgram m_program;
@@ -235,8 +254,7 @@ protected:
 TEST_F(DemoPlaythroughTest, ByKeysAloneFromTheTitleToTheEnding) {
     std::vector<uint32_t> savedPicture;
     uint32_t revealStart = 0;
-    // First run: the text speed changed on the title's configuration screen, a
-    // quick save at the second message, the backlog.
+    // First run: the text speed changed on the title's configuration screen.
     Add("the title screen", [] { return MenuRuns(MENU_TITLE); }, [&] {
         ExpectTitleScreen();
         Keys({"DOWN", "DOWN", "DOWN", "RETURN"});
@@ -246,8 +264,16 @@ TEST_F(DemoPlaythroughTest, ByKeysAloneFromTheTitleToTheEnding) {
         // Up from help reaches the text speed; Page Up twice makes it slower; then OK.
         Keys({"UP", "UP", "PRIOR", "PRIOR", "DOWN", "RIGHT", "RETURN"});
     });
-    Add("the title screen again", [] { return MenuRuns(MENU_TITLE) && !theMainWnd->IsMenuOpen(MENU_CONFIG); }, [&] {
+    const size_t firstRun = Add("the title screen again", [] {
+        return MenuRuns(MENU_TITLE) && !theMainWnd->IsMenuOpen(MENU_CONFIG);
+    }, [&] {
         EXPECT_EQ(theApp.m_nTextSpeed, 128 - (125 - 64));
+        ExpectTitleScreen();
+        CloseAtOnce(m_host);
+    });
+    // Second run: the new text speed is still there; a quick save at the second message, the backlog.
+    Add("the title screen after a restart", [] { return MenuRuns(MENU_TITLE); }, [&] {
+        EXPECT_EQ(theApp.m_nTextSpeed, 67) << "the text speed outlives the run";
         ExpectTitleScreen();
         Keys({"DOWN", "RETURN"});
     });
@@ -278,15 +304,12 @@ TEST_F(DemoPlaythroughTest, ByKeysAloneFromTheTitleToTheEnding) {
         ExpectBacklog(1);
         Keys({"ESCAPE"});
     }, BACKLOG_FIRST_MESSAGE);
-    const size_t firstRun = Add("the story again after the backlog", [] { return WaitsAfter("PROLOGUE.isf", 1); }, [&] {
+    const size_t secondRun = Add("the story again after the backlog", [] { return WaitsAfter("PROLOGUE.isf", 1); }, [&] {
         EXPECT_TRUE(Shows("彼女はそう言って微笑んだ。"));
         CloseAtOnce(m_host);
     });
-    // Second run: F4 on the title brings the quick save back; the text comes at the new speed.
-    Add("the title screen after a restart", [] { return MenuRuns(MENU_TITLE); }, [&] {
-        EXPECT_EQ(theApp.m_nTextSpeed, 67) << "the text speed outlives the run";
-        Keys({"F4"});
-    });
+    // Third run: F4 on the title brings the quick save back; the text comes at the new speed.
+    Add("the title screen of the third run", [] { return MenuRuns(MENU_TITLE); }, [&] { Keys({"F4"}); });
     Add("the quick-load question on the title", [] { return MenuRuns(MENU_CONFIRM); }, [&] {
         ExpectDialog(0x6a306a);
         Keys({"RETURN"});
@@ -338,7 +361,7 @@ TEST_F(DemoPlaythroughTest, ByKeysAloneFromTheTitleToTheEnding) {
         Keys({"RETURN"});
     });
 
-    if (Play(firstRun)) Play(all);
+    if (Play(firstRun) && Play(secondRun)) Play(all);
     Finish();
 }
 
@@ -352,6 +375,16 @@ TEST_F(DemoPlaythroughTest, ByTheMouseAloneFromTheTitleToTheEnding) {
         EXPECT_GT(CountWhite(LINE1), 100);
         EXPECT_EQ(CountWhite(LINE2), 0);
         for (int b : {0, 1, 2, 5, 6, 7}) ExpectBarLook(b, 0);
+        // The backlog button has nothing to show yet: dim and grey beside the others.
+        ExpectBarLook(3, 3);
+        const auto level = [](uint32_t p) { return int(p >> 16 & 0xFF) + int(p >> 8 & 0xFF) + int(p & 0xFF); };
+        const auto spread = [](uint32_t p) {
+            const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+            return std::max({r, g, b}) - std::min({r, g, b});
+        };
+        const uint32_t disabled = Pixel(tools::BarButtonScreenBox(3));
+        for (int b : {2, 6, 7}) EXPECT_LT(level(disabled), level(Pixel(tools::BarButtonScreenBox(b)))) << b;
+        EXPECT_LT(spread(disabled), 24) << "grey";
         Click(400, 300);
     });
     Add("the first message whole", [] { return WaitsAfter("PROLOGUE.isf", 0); }, [&] {
@@ -372,6 +405,15 @@ TEST_F(DemoPlaythroughTest, ByTheMouseAloneFromTheTitleToTheEnding) {
     Add("the branch's message", [] { return WaitsAfter("PROLOGUE.isf", 2); }, [&] {
         EXPECT_TRUE(Shows("二人で外へ"));
         EXPECT_FALSE(Engine().IsAutoMode());
+        Input(20, "rclick 400 300");
+    });
+    Add("the game menu at the third message", [] { return MenuRuns(MENU_GAME); }, [&] {
+        const tools::MenuBox close = tools::GameMenuButtonBox(4);
+        EXPECT_LE(close.y + close.h, tools::BAR_WINDOW_Y) << "clear of the message window";
+        EXPECT_TRUE(Near(Pixel(close), tools::MenuLookColour(2, 4, 0)));
+        Click(close);
+    });
+    Add("the story after the game menu", [] { return WaitsAfter("PROLOGUE.isf", 2); }, [&] {
         Click(tools::BarButtonScreenBox(3));
     });
     Add("the backlog from the bar", [] { return MenuRuns(MENU_BACKLOG); }, [&] {
@@ -384,6 +426,9 @@ TEST_F(DemoPlaythroughTest, ByTheMouseAloneFromTheTitleToTheEnding) {
     });
     Add("the save screen", [] { return SlotMode(MENU_SAVE) == 1; }, [&] {
         EXPECT_TRUE(Near(Pixel(5, 590), tools::SAVE_BACKGROUND_COLOUR));
+        const tools::MenuBox empty = tools::SlotButtonBox(1);
+        EXPECT_GT(CountDark(Rect{empty.x + 26, empty.y + 10, empty.x + 138, empty.y + 94}), 20)
+            << "an empty slot says so where a save shows its picture";
         Click(tools::SlotButtonBox(0));
     });
     Add("the save question", [] { return SlotMode(MENU_SAVE) == 2; }, [&] {
@@ -429,7 +474,7 @@ TEST_F(DemoPlaythroughTest, ByTheMouseAloneFromTheTitleToTheEnding) {
                     Near(Pixel(close), tools::MenuLookColour(2, 4, 1)));
         Click(close);
     });
-    Add("the story after the game menu", [] { return WaitsAfter("PROLOGUE.isf", 2); }, [&] {
+    Add("the story after the game menu on a loaded game", [] { return WaitsAfter("PROLOGUE.isf", 2); }, [&] {
         EXPECT_EQ(Crop(PICTURE), savedPicture);
         Click(400, 300);
     });
