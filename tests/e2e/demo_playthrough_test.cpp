@@ -3,7 +3,8 @@
 // the real main window. On the way the player saves and loads (the save and
 // load screens, quick save and quick load, the title's continue and F4), goes
 // back to the title through the button bar, looks back in the backlog, turns
-// auto mode on and off, and changes the text speed, which a restart keeps.
+// skip and auto mode on and off, and changes the text speed, which a restart
+// keeps.
 // Every step checks what the player sees: the frame, or the message window's
 // text.
 #include <gtest/gtest.h>
@@ -174,6 +175,12 @@ protected:
         return NoMenu() && Engine().ScenarioName() == scenario && Engine().CurrentMessageId() == message &&
                Engine().GetState() == CScenarioEngine::WAIT_INPUT;
     }
+    // The same in auto mode, which goes on by itself.
+    static bool AutoWaitsAfter(const char* scenario, uint32_t message) {
+        if (!NoMenu() || Engine().ScenarioName() != scenario || Engine().CurrentMessageId() != message) return false;
+        const int32_t state = Engine().GetState();
+        return Engine().IsAutoMode() && (state == CScenarioEngine::WAIT_AUTO || state == CScenarioEngine::WAIT_AUTO_VOICE);
+    }
     static bool AtClickWait(uint32_t message) {
         return NoMenu() && Engine().ScenarioName() == "PROLOGUE.isf" && Engine().CurrentMessageId() == message &&
                Engine().GetState() == OP_MESSAGE && Window0().PrintState() == PRINT_WAIT;
@@ -223,24 +230,28 @@ protected:
         EXPECT_TRUE(Near(Pixel(tools::BarButtonScreenBox(button)), tools::BarLookColour(button, look)))
             << "bar button " << button << " look " << look;
     }
-    // The backlog is up over the story with its panel and, one under the
-    // other, the text of the `entries` messages before the current one.
-    void ExpectBacklog(int entries) {
+    // A skip or auto button that is off: normal, or lit where the pointer rests.
+    void ExpectBarOff(int button) {
+        const uint32_t p = Pixel(tools::BarButtonScreenBox(button));
+        EXPECT_TRUE(Near(p, tools::BarLookColour(button, 0)) || Near(p, tools::BarLookColour(button, 1)))
+            << "bar button " << button << " is off";
+    }
+    // The backlog is up over the story with its panel; its top row holds an
+    // entry's text, and the entry's voice button, marked, when it has a voice.
+    Rect BacklogRowText() const {
+        const tools::MenuBox icon = tools::BacklogButtonBox(0);
+        return Rect{icon.x + icon.w, icon.y, 700, icon.y + icon.h};
+    }
+    void ExpectBacklogTop(bool voiced) {
         EXPECT_TRUE(Near(Pixel(300, 300), tools::BACKLOG_PANEL_COLOUR));
-        for (int e = 0; e < entries; ++e) {
-            const tools::MenuBox row = tools::BacklogButtonBox(e);
-            Needs(CountWhite(Rect{row.x + row.w, row.y, 700, row.y + row.h}) > 100, BACKLOG_FIRST_MESSAGE);
-        }
-        const tools::MenuBox next = tools::BacklogButtonBox(entries);
-        EXPECT_EQ(CountWhite(Rect{next.x + next.w, next.y, 700, next.y + next.h}), 0) << "no more entries";
-        // The last entry, the voiced line, has its voice button, marked.
-        for (int e = entries - 1; e >= 0; --e) {
-            const tools::MenuBox icon = tools::BacklogButtonBox(e);
-            if (Near(Pixel(icon.x + 2, icon.y + 2), tools::BACKLOG_PANEL_COLOUR)) continue;
-            EXPECT_GT(CountWhite(Rect{icon.x, icon.y, icon.x + icon.w, icon.y + icon.h}), 20) << "the voice mark";
+        EXPECT_GT(CountWhite(BacklogRowText()), 100) << "the entry's text";
+        const tools::MenuBox icon = tools::BacklogButtonBox(0);
+        if (!voiced) {
+            EXPECT_TRUE(Near(Pixel(icon.cx(), icon.cy()), tools::BACKLOG_PANEL_COLOUR)) << "no voice button";
             return;
         }
-        ADD_FAILURE() << "no voice button";
+        EXPECT_FALSE(Near(Pixel(icon.x + 2, icon.y + 2), tools::BACKLOG_PANEL_COLOUR)) << "the voice button";
+        EXPECT_GT(CountWhite(Rect{icon.x, icon.y, icon.x + icon.w, icon.y + icon.h}), 20) << "its mark";
     }
 
     HeadlessProgram m_program;
@@ -300,8 +311,9 @@ TEST_F(DemoPlaythroughTest, ByKeysAloneFromTheTitleToTheEnding) {
         EXPECT_EQ(Crop(PICTURE), savedPicture) << "the picture under the notice is back";
         Keys({"PRIOR"});
     });
+    // The first message is the only one behind the second.
     Add("the backlog", [] { return MenuRuns(MENU_BACKLOG); }, [&] {
-        ExpectBacklog(1);
+        ExpectBacklogTop(false);
         Keys({"ESCAPE"});
     }, BACKLOG_FIRST_MESSAGE);
     const size_t secondRun = Add("the story again after the backlog", [] { return WaitsAfter("PROLOGUE.isf", 1); }, [&] {
@@ -319,9 +331,16 @@ TEST_F(DemoPlaythroughTest, ByKeysAloneFromTheTitleToTheEnding) {
         EXPECT_TRUE(Shows("彼女はそう言って微笑んだ。"));
         EXPECT_GT(CountWhite(LINE2), 100) << "the saved message, whole";
         EXPECT_TRUE(MusicPlays());
-        Keys({"RETURN"});
+        Input(20, "keydown CONTROL");
     });
-    Add("the choice", Choosing, [&] { Keys({"DOWN", "DOWN", "RETURN"}); });
+    Add("Ctrl skips to the choice", Choosing, [&] {
+        ExpectBarLook(4, 2);
+        Input(20, "keyup CONTROL");
+    });
+    Add("the choice", [] { return Choosing() && !Engine().IsSkipping(false); }, [&] {
+        ExpectBarOff(4);
+        Keys({"DOWN", "DOWN", "RETURN"});
+    });
     Add("the branch's message begins", [] {
         return NoMenu() && Engine().CurrentMessageId() == 3 && Window0().ShownChars() > 0;
     }, [&] { revealStart = Now(); });
@@ -387,24 +406,22 @@ TEST_F(DemoPlaythroughTest, ByTheMouseAloneFromTheTitleToTheEnding) {
         EXPECT_LT(spread(disabled), 24) << "grey";
         Click(400, 300);
     });
+    // A click on the bar's skip or auto button is also a click on the story: it goes on.
     Add("the first message whole", [] { return WaitsAfter("PROLOGUE.isf", 0); }, [&] {
         EXPECT_GT(CountWhite(LINE2), 100);
-        Click(400, 300);
+        Click(tools::BarButtonScreenBox(4));
     });
-    Add("the second message", [] { return WaitsAfter("PROLOGUE.isf", 1); }, [&] {
+    Add("the second message, unread, with skipping on", [] { return WaitsAfter("PROLOGUE.isf", 1); }, [&] {
         EXPECT_TRUE(Shows("彼女はそう言って微笑んだ。"));
-        Click(tools::BarButtonScreenBox(5));
+        ExpectBarLook(4, 2);
+        Click(tools::BarButtonScreenBox(4));
     });
-    Add("auto mode carries the story to the choice", Choosing, [&] {
-        ExpectBarLook(5, 2);
-        Click(tools::BarButtonScreenBox(5));
-    });
-    Add("auto mode off at the choice", [] { return Choosing() && !Engine().IsAutoMode(); }, [&] {
+    Add("the choice", Choosing, [&] {
+        ExpectBarOff(4);
         Click(300, 460);
     });
     Add("the branch's message", [] { return WaitsAfter("PROLOGUE.isf", 2); }, [&] {
         EXPECT_TRUE(Shows("二人で外へ"));
-        EXPECT_FALSE(Engine().IsAutoMode());
         Input(20, "rclick 400 300");
     });
     Add("the game menu at the third message", [] { return MenuRuns(MENU_GAME); }, [&] {
@@ -416,8 +433,19 @@ TEST_F(DemoPlaythroughTest, ByTheMouseAloneFromTheTitleToTheEnding) {
     Add("the story after the game menu", [] { return WaitsAfter("PROLOGUE.isf", 2); }, [&] {
         Click(tools::BarButtonScreenBox(3));
     });
+    // The newest entry first: the voiced second message; one entry back, the first.
+    std::vector<uint32_t> newestEntry;
+    uint32_t scrolledAt = 0;
     Add("the backlog from the bar", [] { return MenuRuns(MENU_BACKLOG); }, [&] {
-        ExpectBacklog(2);
+        ExpectBacklogTop(true);
+        newestEntry = Crop(BacklogRowText());
+        Click(tools::BacklogButtonBox(5));
+        scrolledAt = Now();
+    });
+    Add("the backlog one entry back", [&] { return MenuRuns(MENU_BACKLOG) && Now() > scrolledAt + 400; }, [&] {
+        const bool older = Crop(BacklogRowText()) != newestEntry && CountWhite(BacklogRowText()) > 100;
+        Needs(older, BACKLOG_FIRST_MESSAGE);
+        if (older) ExpectBacklogTop(false);
         Input(20, "rclick 400 300");
     });
     Add("the story after the backlog", [] { return WaitsAfter("PROLOGUE.isf", 2); }, [&] {
@@ -476,15 +504,20 @@ TEST_F(DemoPlaythroughTest, ByTheMouseAloneFromTheTitleToTheEnding) {
     });
     Add("the story after the game menu on a loaded game", [] { return WaitsAfter("PROLOGUE.isf", 2); }, [&] {
         EXPECT_EQ(Crop(PICTURE), savedPicture);
-        Click(400, 300);
+        Click(tools::BarButtonScreenBox(5));
     });
-    Add("the epilogue's message", [] { return WaitsAfter("EPILOGUE.isf", 0); }, [&] {
+    Add("auto mode at the epilogue's message", [] { return AutoWaitsAfter("EPILOGUE.isf", 0); }, [&] {
         EXPECT_TRUE(Shows("回目の朝だった。"));
-        Click(400, 300);
+        ExpectBarLook(5, 2);
     });
-    Add("the ending", [] { return WaitsAfter("PROLOGUE.isf", 4); }, [&] {
+    Add("auto mode carries the story to the ending", [] { return AutoWaitsAfter("PROLOGUE.isf", 4); }, [&] {
         EXPECT_TRUE(Shows("おしまい。"));
         EXPECT_GT(CountWhite(LINE1), 30);
+        Click(tools::BarButtonScreenBox(5));
+    });
+    // Auto mode switched off turns its wait into one for the player's next click.
+    Add("the ending", [] { return WaitsAfter("PROLOGUE.isf", 4); }, [&] {
+        ExpectBarOff(5);
         Click(400, 300);
     });
     const size_t all = Add("the quit question", [] { return MenuRuns(MENU_CONFIRM); }, [&] {
