@@ -1,11 +1,23 @@
 #pragma once
-// The demo opens its title screen before the story: these press its start
+// The demo opens its title screen before the story: these install a copy of
+// it (it keeps the player's settings in a key of its own), press its start
 // button once it is up, and end a run without the quit question, as a
 // headless run's time limit does.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/installer.h"
 #include "app/main_wnd.h"
 #include "platform/headless_host.h"
 #include "tools/menus/menu_images.h"
 #include "ui/layer/sys_menu_manager.h"
+
+// Installs the demo copied into dir, as its player's installation does.
+inline void InstallDemo(const std::string& dir) {
+    std::string said;
+    ASSERT_TRUE(InstallGame(dir, said)) << said;
+}
 
 // Clicks the title's start button once the title screen runs; true from then on.
 inline bool StartFromTheTitle(platform::HeadlessHost& host, bool& clicked) {

@@ -35,6 +35,7 @@ protected:
     void CopyDemo() {
         fs::copy(TM_DEMO_DIR, m_game.Dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) fs::remove(m_game.Path(stray));
+        InstallDemo(m_game.Dir());
     }
     // A game of one setup file, an empty image set and the given start scenario.
     void MakeGame(std::string_view start) {

@@ -30,6 +30,8 @@ protected:
         // A copy of the demo, so each test has its own save file and lock.
         fs::copy(TM_DEMO_DIR, m_game.Dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) fs::remove(m_game.Path(stray));
+        // The demo keeps the player's settings in a key of its own, made by its installation.
+        ASSERT_EQ(Run({"--install"}), 0) << Stderr();
     }
     void TearDown() override {
         unsetenv("XDG_CONFIG_HOME");
@@ -226,7 +228,6 @@ TEST_F(ProgramTest, ACloseDuringALongTransitionEndsTheProgramAndWritesTheSetting
         const char* how;
         int signal;
     } cases[] = {{"close button", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
-    std::ofstream(m_game.Path("QUELB.SUF"), std::ios::app) << "COMPANY=Tessaramune Test\r\nKEY=Demo\r\n";
     std::vector<std::string> errors;
     const auto start = tools::AssembleScenarioFile(
         "create_slot 1, 800, 600\nfill_slot 1, 255, 0, 0\nshow_slot 0, 0, 0\n"
@@ -253,7 +254,7 @@ TEST_F(ProgramTest, ACloseDuringALongTransitionEndsTheProgramAndWritesTheSetting
         EXPECT_EQ(p->Wait(), 0) << Stderr();
         EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(20));
         std::optional<platform::SettingsKey> key;
-        ASSERT_EQ(platform::SettingsKey::Open("SOFTWARE\\Tessaramune Test\\Demo", key), platform::SettingsStatus::Ok);
+        ASSERT_EQ(platform::SettingsKey::Open("SOFTWARE\\Tessaramune\\Demo", key), platform::SettingsStatus::Ok);
         std::vector<uint8_t> setup;
         EXPECT_EQ(key->ReadBinary("UserSetup", setup, 256), platform::SettingsStatus::Ok) << "settings written back";
     }
@@ -267,7 +268,7 @@ TEST_F(ProgramTest, MistakesOnTheCommandLineAreReported) {
 }
 
 TEST_F(ProgramTest, AGameWithASettingsKeyNeedsItsInstallation) {
-    std::ofstream(m_game.Path("QUELB.SUF"), std::ios::app) << "COMPANY=Tessaramune Test\r\nKEY=Demo\r\n";
+    fs::remove_all(platform::SettingsKey::StoreFolder());
     EXPECT_EQ(Run({"--headless", "--run-for", "100"}), 1);
     EXPECT_NE(Stderr().find("レジストリ情報が正しくありません。再インストールしてください。"), std::string::npos) << Stderr();
     EXPECT_FALSE(fs::exists(platform::SettingsKey::StoreFolder())) << "a refused start writes nothing";
@@ -275,7 +276,7 @@ TEST_F(ProgramTest, AGameWithASettingsKeyNeedsItsInstallation) {
     EXPECT_EQ(Run({"--install"}), 0) << Stderr();
     EXPECT_EQ(Run({"--headless", "--run-for", "100"}), 0) << Stderr();
     std::optional<platform::SettingsKey> key;
-    ASSERT_EQ(platform::SettingsKey::Open("SOFTWARE\\Tessaramune Test\\Demo", key), platform::SettingsStatus::Ok);
+    ASSERT_EQ(platform::SettingsKey::Open("SOFTWARE\\Tessaramune\\Demo", key), platform::SettingsStatus::Ok);
     std::vector<uint8_t> setup, pos;
     EXPECT_EQ(key->ReadBinary("UserSetup", setup, 256), platform::SettingsStatus::Ok);
     EXPECT_EQ(setup.size(), 10u);

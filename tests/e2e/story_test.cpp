@@ -41,6 +41,7 @@ protected:
     void SetUp() override {
         fs::copy(TM_DEMO_DIR, m_game.Dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) fs::remove(m_game.Path(stray));
+        InstallDemo(m_game.Dir());
     }
     bool Play(const std::function<void()>& beforePass) {
         theApp.m_strGameDir = m_game.Dir();

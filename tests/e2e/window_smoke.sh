@@ -22,7 +22,6 @@ export SDL_AUDIODRIVER=dummy
 mkdir -p "$work/game"
 cp -r "$demo"/. "$work/game"
 rm -f "$work/game/QUELB.SAV" "$work/game/QUELB.SAV.lock"
-printf 'COMPANY=Tessaramune Smoke\r\nKEY=Demo\r\n' >> "$work/game/QUELB.SUF"
 "$program" --install "$work/game" >/dev/null
 
 # What the window should show: the headless frames of the demo's title screen

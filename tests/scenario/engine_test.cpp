@@ -320,7 +320,7 @@ TEST(Engine, DocumentsOutsideTheDataFolderAreRefused) {
 
 TEST(Engine, DemoStartRunsToItsEnd) {
     EngineHarness h;
-    for (const char* name : {"start", "prologue", "epilogue"}) {
+    for (const char* name : {"start", "title", "window", "load", "prologue", "epilogue"}) {
         auto text = platform::ReadWholeFile(std::string(TM_DEMO_SCENARIO_DIR) + "/" + name + ".txt");
         ASSERT_TRUE(text) << name;
         std::string stem = name;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "graphics/image_reader.h"
+#include "tools/menus/bar_images.h"
 #include "tools/menus/menu_images.h"
 #include "tools/menus/menu_label_pen.h"
 #include "tools/menus/slot_menu_images.h"
@@ -13,7 +16,7 @@ namespace {
 
 std::vector<tools::PackFile> AllFiles(const tools::MenuLabelPen* pen) {
     auto files = tools::MenuImageFiles(pen);
-    for (auto& more : {tools::SlotMenuImageFiles(pen), tools::BacklogImageFiles(pen)})
+    for (auto& more : {tools::SlotMenuImageFiles(pen), tools::BacklogImageFiles(pen), tools::BarImageFiles(pen)})
         files.insert(files.end(), more.begin(), more.end());
     return files;
 }
@@ -50,6 +53,8 @@ TEST(MenuLabels, EveryLabelledLookHoldsInk) {
     disabled.insert(disabled.begin(), {11, 12, 13, 14});
     std::vector<int> slotButtons = Cells(1, 25);
     for (int c : {28, 29, 30}) slotButtons.push_back(c);
+    std::vector<int> descriptions = Cells(1, 23);
+    for (int c : {34, 35, 36, 37, 38}) descriptions.push_back(c);
     const struct {
         const char* file;
         std::vector<int> cells;
@@ -59,6 +64,10 @@ TEST(MenuLabels, EveryLabelledLookHoldsInk) {
         {"blog_p.kkp", Cells(4, 9)},   {"end_k.kkp", {1}},          {"tit_k.kkp", {1}},
         {"q_save.kkp", {1}},           {"q_load.kkp", {1}},         {"save_k.kkp", {1}},
         {"LOAD_k.kkp", {1}},           {"uwa_k.kkp", {1}},
+        // The configuration's descriptions, the backlog's voice marks, the message window's bar.
+        {"set_txt.kkp", descriptions}, {"blog_p.kkp", Cells(10, 54)}, {"bar.kkp", Cells(1, 32)},
+        // Where a slot shows its picture, an empty one says it is empty.
+        {"save_b.kkp", {0}},           {"LOAD_b.kkp", {0}},
     };
     const auto labelledFiles = AllFiles(&pen), plainFiles = AllFiles(nullptr);
     for (const auto& c : cases) {
@@ -71,6 +80,35 @@ TEST(MenuLabels, EveryLabelledLookHoldsInk) {
         for (int cell : c.cells) {
             ASSERT_LT(uint32_t(cell), labelled->CellCount());
             EXPECT_GE(Ink(*labelled, *plain, labelled->Cell(uint32_t(cell))), 10) << "cell " << cell;
+        }
+    }
+}
+
+// Pixel (x, y) inside a cell's rectangle of a sheet, as red, green, blue.
+uint32_t CellPixel(const CSurface& sheet, int cell, int x, int y) {
+    const SurfaceCell c = sheet.Cell(uint32_t(cell));
+    return reinterpret_cast<const uint32_t*>(sheet.Row(c.srcY + y))[c.srcX + x] & 0xFFFFFF;
+}
+int Level(uint32_t p) { return int(p >> 16 & 0xFF) + int(p >> 8 & 0xFF) + int(p & 0xFF); }
+int Spread(uint32_t p) {
+    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    return std::max({r, g, b}) - std::min({r, g, b});
+}
+
+// A disabled look reads as out of use: greyer and darker than the button's
+// other looks, in the game menu and on the message window's bar.
+TEST(MenuLooks, DisabledLooksAreDimAndGrey) {
+    for (const char* name : {"MENU.kkp", "bar.kkp"}) {
+        SCOPED_TRACE(name);
+        const auto files = AllFiles(nullptr);
+        const auto sheet = Picture(files, name);
+        ASSERT_TRUE(sheet);
+        const int buttons = std::string(name) == "MENU.kkp" ? 5 : 8;
+        for (int b = 0; b < buttons; ++b) {
+            const uint32_t disabled = CellPixel(*sheet, 4 + 4 * b, 8, 8);
+            EXPECT_LT(Spread(disabled), 24) << "button " << b;
+            for (int look = 0; look < 3; ++look)
+                EXPECT_LT(Level(disabled), Level(CellPixel(*sheet, 1 + 4 * b + look, 8, 8))) << b << " look " << look;
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/menus/bar_images.h"
 #include "tools/menus/menu_images.h"
 #include "tools/menus/menu_label_pen.h"
 #include "tools/menus/slot_menu_images.h"
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
         const tools::MenuLabelPen pen;
         if (!pen.HasFace()) std::fprintf(stderr, "tm_make_menu_images: no Japanese face, the buttons stay unlabelled\n");
         auto files = tools::MenuImageFiles(&pen);
-        for (auto& more : {tools::SlotMenuImageFiles(&pen), tools::BacklogImageFiles(&pen)})
+        for (auto& more : {tools::SlotMenuImageFiles(&pen), tools::BacklogImageFiles(&pen), tools::BarImageFiles(&pen)})
             files.insert(files.end(), more.begin(), more.end());
         for (const auto& file : files) {
             std::ofstream out(std::filesystem::path(argv[1]) / file.name, std::ios::binary);

@@ -24,8 +24,8 @@ class Sheet {
 public:
     explicit Sheet(const MenuLabelPen* pen = nullptr) : m_pen(pen) {}
     void Add(int cell, const MenuBox& dest, uint32_t rgb, std::string label = {},
-             MenuLabelPen::Align align = MenuLabelPen::CENTRE) {
-        m_parts[cell] = {dest, rgb, std::move(label), align};
+             MenuLabelPen::Align align = MenuLabelPen::CENTRE, bool dimmed = false) {
+        m_parts[cell] = {dest, rgb, std::move(label), align, dimmed};
     }
     std::vector<uint8_t> Write() const {
         int x = 0, y = 0, rowH = 0, width = 0;
@@ -47,7 +47,8 @@ public:
         for (const auto& [cell, part] : m_parts) {
             const auto [sx, sy] = at[cell];
             canvas.Panel({sx, sy, part.box.w, part.box.h}, part.rgb);
-            if (m_pen) m_pen->Write(canvas, {sx, sy, part.box.w, part.box.h}, part.label, part.rgb, part.align);
+            if (m_pen)
+                m_pen->Write(canvas, {sx, sy, part.box.w, part.box.h}, part.label, part.rgb, part.align, part.dimmed);
             cells[size_t(cell)] = MenuCell(part.box, sx, sy);
         }
         return WriteKkp(WritePng(canvas.image), cells);
@@ -60,6 +61,7 @@ private:
         uint32_t rgb;
         std::string label;
         MenuLabelPen::Align align;
+        bool dimmed;
     };
     const MenuLabelPen* m_pen;
     std::map<int, Part> m_parts;
@@ -78,8 +80,8 @@ std::array<MenuBox, CONFIG_IDS> ConfigBoxes() {
     for (int i = 0; i < 3; ++i) b[size_t(5 + i)] = {40 + 120 * i, 130, 100, 30};
     b[8] = {40, 180, 100, 30};
     b[9] = {160, 180, 100, 30};
-    b[10] = {40, 230, 100, 30};
-    b[15] = {160, 230, 100, 30};
+    b[10] = {40, 230, 130, 30};
+    b[15] = {180, 230, 160, 30};
     b[16] = {40, 290, 300, 20};
     b[17] = {40, 330, 300, 20};
     for (int i = 0; i < 3; ++i) {
@@ -94,6 +96,7 @@ std::array<MenuBox, CONFIG_IDS> ConfigBoxes() {
 }
 
 const MenuBox CONFIG_DESCRIPTION{40, 470, 480, 50};
+constexpr uint32_t CONFIG_DESCRIPTION_COLOUR = 0x34405A;
 
 // Where a dialog's question stands: above its buttons.
 const MenuBox CONFIRM_QUESTION{200, 230, 400, 60};
@@ -149,23 +152,64 @@ std::vector<PackFile> GameMenuFiles(const MenuLabelPen* pen) {
     std::vector<std::pair<MenuBox, int>> mask;
     for (int b = 0; b < 5; ++b) {
         for (int look = 0; look < 4; ++look)
-            buttons.Add(1 + 4 * b + look, GameMenuButtonBox(b), MenuLookColour(MENU_GAME_ID, b, look), labels[b]);
+            buttons.Add(1 + 4 * b + look, GameMenuButtonBox(b), MenuLookColour(MENU_GAME_ID, b, look), labels[b],
+                        MenuLabelPen::CENTRE, look == LOOK_DISABLED_COLOUR);
         mask.push_back({GameMenuButtonBox(b), b});
     }
     return {{"MENU.kkp", buttons.Write()}, {"menu_s.KKD", MenuMask(mask)}};
 }
 
 // The configuration controls' labels by id; a switch's label gains its state.
+// The demo gives the scenario's two options a use: option A leaves the
+// epilogue's movie out, option B its screen shake.
 std::array<std::string, CONFIG_IDS> ConfigLabels() {
     std::array<std::string, CONFIG_IDS> l{};
     const char* fixed[] = {"ヘルプ", "OK", "キャンセル", "全画面", "ウィンドウ", "演出なし", "演出短め", "演出通常",
-                           "全スキップ", "既読スキップ", "設定A", "音楽", "効果音", "音声", "音声テスト", "確認省略",
-                           "オート速度", "文字速度", "音楽音量", "効果音量", "音声音量"};
+                           "全スキップ", "既読スキップ", "ムービー省略", "音楽", "効果音", "音声", "音声テスト",
+                           "クイック確認省略", "オート速度", "文字速度", "音楽音量", "効果音量", "音声音量"};
     for (size_t id = 0; id < std::size(fixed); ++id) l[id] = fixed[id];
-    for (int c = 0; c < 15; ++c) l[size_t(21 + c)] = "声" + std::to_string(c + 1);
-    l[37] = "設定B OFF";
-    l[38] = "設定B ON";
+    const char* characters[] = {"彼女", "主人公", "家族", "友人", "その他"};
+    for (int c = 0; c < 15; ++c) l[size_t(21 + c)] = c < 5 ? characters[c] : "声" + std::to_string(c + 1);
+    l[37] = "揺れあり";
+    l[38] = "揺れなし";
     return l;
+}
+
+// What each description cell of the configuration screen says, by cell.
+std::array<std::string, 39> ConfigDescriptions() {
+    std::array<std::string, 39> d{};
+    const std::pair<int, const char*> fixed[] = {
+        {1, "画面全体に表示します。"},
+        {2, "ウィンドウの中に表示します。"},
+        {3, "画面の切り替え効果を省きます。"},
+        {4, "画面の切り替え効果を短くします。"},
+        {5, "画面の切り替え効果をそのまま見せます。"},
+        {6, "スキップで読んでいない文章も飛ばします。"},
+        {7, "スキップで読んだ文章だけを飛ばします。"},
+        {8, "エピローグのムービーを省きます。"},
+        {9, "クイックセーブとロードで確認をしません。"},
+        {10, "オートで次へ進むまでの時間です。"},
+        {11, "文字が表示される速さです。"},
+        {12, "音楽を鳴らすかどうかです。"},
+        {13, "音楽の音量です。"},
+        {14, "効果音を鳴らすかどうかです。"},
+        {15, "効果音の音量です。"},
+        {16, "音声を鳴らすかどうかです。"},
+        {17, "音声の音量です。"},
+        {18, "今の音量で音声を試しに鳴らします。"},
+        {19, "彼女の声を鳴らすかどうかです。"},
+        {20, "主人公の声を鳴らすかどうかです。"},
+        {21, "家族の声を鳴らすかどうかです。"},
+        {22, "友人の声を鳴らすかどうかです。"},
+        {23, "その他の人の声を鳴らすかどうかです。"},
+        {34, "操作の説明を開きます。"},
+        {35, "設定を決めて閉じます。"},
+        {36, "設定を元に戻して閉じます。"},
+        {37, "エピローグで画面を揺らします。"},
+        {38, "エピローグで画面を揺らしません。"},
+    };
+    for (const auto& [cell, text] : fixed) d[size_t(cell)] = text;
+    return d;
 }
 
 std::vector<PackFile> ConfigFiles(const MenuLabelPen* pen) {
@@ -217,6 +261,12 @@ std::vector<PackFile> ConfigFiles(const MenuLabelPen* pen) {
     // The frame: the whole screen, then below it the disabled looks, which cell
     // number id places at control id.
     MenuCanvas frame(W, H + 40, 0x202830, 255);
+    // The screen draws the option B radios only once they are reached, so the
+    // frame shows them in their normal looks from the start.
+    for (int id : {37, 38}) {
+        frame.Panel(boxes[size_t(id)], look(id, 0));
+        if (pen) pen->Write(frame, boxes[size_t(id)], label(id), look(id, 0));
+    }
     std::vector<SurfaceCell> frameCells(36, SurfaceCell{});
     frameCells[0] = MenuCell({0, 0, W, H + 40}, 0, 0);
     frameCells[1] = MenuCell({0, 0, W, H}, 0, 0);
@@ -226,14 +276,18 @@ std::vector<PackFile> ConfigFiles(const MenuLabelPen* pen) {
         const MenuBox at{x, H, std::min(b.w, 100), std::min(b.h, 40)};
         frame.Panel(at, look(id, 3));
         const bool slider = id >= 16 && id <= 20;
-        if (pen) pen->Write(frame, at, label(id), look(id, 3), slider ? MenuLabelPen::LEFT : MenuLabelPen::CENTRE);
+        if (pen)
+            pen->Write(frame, at, label(id), look(id, 3), slider ? MenuLabelPen::LEFT : MenuLabelPen::CENTRE, true);
         frameCells[size_t(id)] = MenuCell({b.x, b.y, at.w, at.h}, x, H);
         x += at.w;
     }
 
     // Descriptions: one panel each at the description area.
-    Sheet texts;
-    for (int cell = 1; cell <= 38; ++cell) texts.Add(cell, CONFIG_DESCRIPTION, 0x404040 + uint32_t(cell) * 0x030503);
+    Sheet texts(pen);
+    const auto descriptions = ConfigDescriptions();
+    for (int cell = 1; cell <= 38; ++cell)
+        texts.Add(cell, CONFIG_DESCRIPTION, CONFIG_DESCRIPTION_COLOUR, descriptions[size_t(cell)],
+                  MenuLabelPen::LEFT);
 
     std::vector<std::pair<MenuBox, int>> mask;
     for (int id = 0; id < CONFIG_IDS; ++id)
@@ -249,14 +303,18 @@ std::vector<PackFile> ConfigFiles(const MenuLabelPen* pen) {
 MenuBox ConfirmPanelBox() { return {200, 200, 400, 200}; }
 MenuBox ConfirmButtonBox(int button) { return {button == 0 ? 240 : 420, 320, 140, 44}; }
 MenuBox TitleButtonBox(int button) { return {300, 240 + 60 * button, 200, 44}; }
-MenuBox GameMenuButtonBox(int button) { return {500, 160 + 56 * button, 140, 44}; }
+// The game menu stands clear of the message window at the foot of the picture.
+MenuBox GameMenuButtonBox(int button) { return {560, 90 + 56 * button, 140, 44}; }
 MenuBox ConfigControlBox(int id) { return id >= 0 && id < CONFIG_IDS ? ConfigBoxes()[size_t(id)] : MenuBox{}; }
 
 uint32_t MenuLookColour(int menu, int button, int look) {
-    const uint32_t r = uint32_t(20 + 60 * look + 5 * menu);
-    const uint32_t g = uint32_t(40 + (button * 37) % 200);
-    const uint32_t b = uint32_t(200 - 40 * look + 10 * menu);
-    return r << 16 | g << 8 | b;
+    const uint32_t m = uint32_t(menu) * 6, tint = uint32_t(button * 11 % 48);
+    switch (look) {
+    case 1: return uint32_t(0x50 + m) << 16 | uint32_t(0x88 + tint) << 8 | 0xE8;          // hover: lighter
+    case 2: return uint32_t(0xC8 + m) << 16 | uint32_t(0x70 + tint) << 8 | 0x28;          // pressed or chosen
+    case 3: return uint32_t(0x3A + m) << 16 | 0x3C << 8 | uint32_t(0x40 + tint / 4);      // disabled: dim grey
+    default: return uint32_t(0x20 + m) << 16 | uint32_t(0x40 + tint) << 8 | uint32_t(0x98 + m);
+    }
 }
 
 std::vector<PackFile> MenuImageFiles(const MenuLabelPen* pen) {

@@ -14,7 +14,7 @@ namespace {
 // Small characters stay plain and without a shadow, else they run together;
 // dark ink stands out from a light panel without one.
 constexpr int32_t LARGEST = 22, SMALLEST = 10, SMALLEST_BOLD = 18, MARGIN = 4;
-constexpr uint32_t DARK_INK = 0x101010, LIGHT_INK = 0xFFFFFF;
+constexpr uint32_t DARK_INK = 0x101010, LIGHT_INK = 0xFFFFFF, DIM_INK = 0x8C8C8C;
 
 std::vector<uint16_t> CharacterCodes(std::string_view utf8) {
     const std::string sjis = platform::Utf8ToSjis(utf8);
@@ -40,7 +40,7 @@ bool IsLight(uint32_t rgb) {
 MenuLabelPen::MenuLabelPen() : m_face(platform::FindFontFace("MS Gothic")) {}
 
 void MenuLabelPen::Write(MenuCanvas& canvas, const MenuBox& box, std::string_view utf8, uint32_t panel,
-                         Align align) const {
+                         Align align, bool dimmed) const {
     if (!m_face) return;
     const std::vector<uint16_t> codes = CharacterCodes(utf8);
     const int32_t room = box.w - 2 * MARGIN;
@@ -55,7 +55,7 @@ void MenuLabelPen::Write(MenuCanvas& canvas, const MenuBox& box, std::string_vie
         --style.cellHeight;
         style.bold = style.cellHeight >= SMALLEST_BOLD;
     }
-    const uint32_t ink = IsLight(panel) ? DARK_INK : LIGHT_INK;
+    const uint32_t ink = dimmed ? DIM_INK : IsLight(panel) ? DARK_INK : LIGHT_INK;
     const int32_t top = box.y + (box.h - style.cellHeight) / 2;
     const int32_t left = align == LEFT ? box.x + MARGIN : box.x + (box.w - width()) / 2;
     auto draw = [&](int32_t offset, uint32_t rgb) {

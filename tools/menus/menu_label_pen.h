@@ -21,9 +21,10 @@ public:
     enum Align { CENTRE, LEFT };
     // Writes the label inside box, as large as fits up to a button's text size,
     // in black or white, whichever stands out from the panel's colour; large
-    // white characters get a black shadow.
+    // white characters get a black shadow. A dimmed label (a disabled look)
+    // is grey and flat, so the button reads as out of use.
     void Write(MenuCanvas& canvas, const MenuBox& box, std::string_view utf8, uint32_t panel,
-               Align align = CENTRE) const;
+               Align align = CENTRE, bool dimmed = false) const;
 
 private:
     const platform::FontFace* m_face;

@@ -84,8 +84,17 @@ uint32_t SlotLookColour(int id, int look) {
 
 std::vector<PackFile> SlotMenuImageFiles(const MenuLabelPen* pen) {
     std::vector<PackFile> files;
-    files.push_back({"save_b.kkp", MenuScreenPicture(MenuCanvas(W, H, SAVE_BACKGROUND_COLOUR, 255), {})});
-    files.push_back({"LOAD_b.kkp", MenuScreenPicture(MenuCanvas(W, H, LOAD_BACKGROUND_COLOUR, 255), {})});
+    // Where a slot shows its thumbnail the background says the slot is empty;
+    // a used slot's thumbnail covers it.
+    for (const auto& [name, rgb] : {std::pair{"save_b.kkp", SAVE_BACKGROUND_COLOUR}, {"LOAD_b.kkp", LOAD_BACKGROUND_COLOUR}}) {
+        MenuCanvas back(W, H, rgb, 255);
+        if (pen)
+            for (int k = 0; k < 10; ++k) {
+                const MenuBox panel = SlotButtonBox(k);
+                pen->Write(back, {panel.x + 26, panel.y + 10, 112, 84}, "空き", rgb);
+            }
+        files.push_back({name, MenuScreenPicture(back, {})});
+    }
     const struct {
         const char* name;
         uint32_t rgb;
@@ -148,7 +157,9 @@ std::vector<PackFile> BacklogImageFiles(const MenuLabelPen* pen) {
         parts.Add(1 + look, {728, 33, 40, BACKLOG_THUMB_H}, BacklogLookColour(6, look));
         parts.Add(4 + look, BacklogButtonBox(5), BacklogLookColour(5, look), "▲");
         parts.Add(7 + look, BacklogButtonBox(7), BacklogLookColour(7, look), "▼");
-        for (int c = 0; c < 15; ++c) parts.Add(10 + 3 * c + look, BacklogButtonBox(0), BacklogIconColour(c, look));
+        // A speaker's note on each icon: the button plays the entry's voice again.
+        for (int c = 0; c < 15; ++c)
+            parts.Add(10 + 3 * c + look, BacklogButtonBox(0), BacklogIconColour(c, look), "♪");
     }
     files.push_back({"blog_p.kkp", parts.Write()});
     std::vector<std::pair<MenuBox, int>> mask;
