@@ -48,6 +48,7 @@ protected:
     void SetUp() override {
         fs::copy(TM_DEMO_DIR, m_game.Dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) fs::remove(m_game.Path(stray));
+        InstallDemo(m_game.Dir());
     }
     // The demo's pictures and setup with a first scenario of the test's own.
     void ReplaceStart(std::string_view source) {
