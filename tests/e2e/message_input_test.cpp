@@ -200,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, WaitEndTest,
                          testing::Values("key RETURN", "keydown CONTROL", "command 32802", "click 400 500"));
 INSTANTIATE_TEST_SUITE_P(Inputs, LinesWaitEndTest, testing::Values("key RETURN", "keydown CONTROL", "click 400 500"));
 
-// The demo's choice: its items stand on their background colour (black by
-// default), and a press on one item released on the other chooses nothing.
+// The demo's choice: its items stand on their background colour (the demo's
+// window blue), and a press on one item released on the other chooses nothing.
 TEST_F(MessageInputTest, AChoiceShowsItsBackgroundsAndNeedsPressAndReleaseOnOneItem) {
     constexpr int OP_SELECT = 0x18;
     int step = 0;
@@ -241,7 +241,10 @@ TEST_F(MessageInputTest, AChoiceShowsItsBackgroundsAndNeedsPressAndReleaseOnOneI
         }
     })) << testing::PrintToString(m_host.MessageLog());
     ASSERT_EQ(step, 2) << "the choice never came";
-    EXPECT_EQ(besideText, 0u) << "the item's background is not shown";
+    // The demo's normal item background, 58, 66, 104.
+    for (int shift : {16, 8, 0})
+        EXPECT_NEAR(int(besideText >> shift & 0xFF), int(0x3A4268u >> shift & 0xFF), 2)
+            << "the item's background is not shown";
     EXPECT_TRUE(stillChoosing) << "a press on one item and a release on the other chose";
     EXPECT_EQ(chosen, 1) << "a click on the second item chooses it";
 }
