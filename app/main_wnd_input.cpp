@@ -206,7 +206,6 @@ void CMainWnd::OnLButtonDown(unsigned flags, Point pt) {
         m_pMenuMgr->OnLButtonDown(flags, pt);
         return;
     }
-    if (m_pScreen && m_pScreen->IsScrolling()) m_pScreen->BeginScrollDrag(pt);
     // While the player has hidden the message windows a click only brings them back, on its release.
     if (WindowsShowState(m_pScreen) == MSG_SHOW_HIDDEN) return;
     if (m_clickAreas.IsWaiting() && (m_clickAreas.KeyChoice() >= 0 || m_bSyntheticClick || IsInside(pt)))
@@ -240,7 +239,6 @@ void CMainWnd::OnRButtonDown(unsigned flags, Point pt) {
         if (m_bActive) m_pMenuMgr->OnRButtonDown(flags, pt);
         return;
     }
-    if (m_pScreen && m_pScreen->IsScrolling()) m_pScreen->OnScrollClick();
     if (IsInside(pt) && theApp.m_bRightClickHidesText) {
         PostCommand(ID_TOGGLE_WINDOWS);
     } else if (WindowsShowState(m_pScreen) == MSG_SHOW_HIDDEN) {
@@ -281,7 +279,6 @@ void CMainWnd::OnMouseMove(unsigned flags, Point) {
         if (m_bActive) m_pMenuMgr->OnMouseMove(flags, cursor);
         return;
     }
-    if (m_pScreen && m_pScreen->IsScrolling()) m_pScreen->OnScrollDrag(IsPrimaryButtonDownNow() ? 1u : 0u, cursor);
     if (m_bActive && m_pScreen) m_pScreen->OnWindowsMouseMove(flags, cursor);
     if (m_clickAreas.IsWaiting()) m_clickAreas.TrackCursor(cursor);
     if (cursor != m_ptLastMouse) {
