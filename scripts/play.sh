@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and plays a game in a real window:
 # the bundled demo game unless a game folder is given. A game whose setup file
-# names a settings key is installed first when its key is missing, so the
-# player's settings are kept from one run to the next.
+# names a settings key is installed first, so the player's settings are kept
+# from one run to the next; installing again only points the key's folders at
+# this copy of the game (a moved checkout still plays) and keeps the settings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -41,7 +42,8 @@ key_file() {
 }
 company=$(setup_value COMPANY)
 key=$(setup_value KEY)
-if [ -n "$company" ] && [ -n "$key" ] && [ ! -e "$(key_file "$company" "$key")" ]; then
-  "$program" --install "$game"
+if [ -n "$company" ] && [ -n "$key" ]; then
+  [ -e "$(key_file "$company" "$key")" ] || echo "installing $game"
+  said=$("$program" --install "$game") || { echo "$said" >&2; exit 1; }
 fi
 exec "$program" "$@"
