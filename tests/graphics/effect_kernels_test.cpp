@@ -130,8 +130,6 @@ TEST(RuleMaskReader, RefusesWhatCannotBeAMaskAndReadsNoFurtherThanTheFile) {
     } refused[] = {
         {"short of the headers", std::vector<uint8_t>(1077, 0)},
         {"width 0", tools::WriteRuleMaskHeader(0, 4, 4, 4, one)},
-        {"height 0", tools::WriteRuleMaskHeader(4, 0, 4, 4, one)},
-        {"height below 0", tools::WriteRuleMaskHeader(4, -4, 4, 4, one)},
         {"width above 4096", tools::WriteRuleMaskHeader(4097, 4, 4, 4, one)},
         {"height far too big", tools::WriteRuleMaskHeader(4, 1 << 30, 4, 4, one)},
     };
@@ -144,10 +142,14 @@ TEST(RuleMaskReader, RefusesWhatCannotBeAMaskAndReadsNoFurtherThanTheFile) {
     EXPECT_EQ(mask[size_t(299) * 800], 0);
     EXPECT_EQ(mask[size_t(300) * 800], 200);
     EXPECT_EQ(mask[size_t(599) * 800 + 799], 200);
-    // Only the headers: every value 0.
-    const auto empty = tools::WriteRuleMaskHeader(4, 4, 0, 0, {});
-    ASSERT_TRUE(ReadRuleMask(empty.data(), empty.size(), mask));
-    EXPECT_EQ(std::count(mask.begin(), mask.end(), 0), 800 * 600);
+    // Only the headers, or a height of 0 or below (no rows, whatever the file holds): every value 0.
+    for (const auto& file : {tools::WriteRuleMaskHeader(4, 4, 0, 0, {}), tools::WriteRuleMaskHeader(4, 0, 4, 4, one),
+                             tools::WriteRuleMaskHeader(4, -4, 4, 4, one)}) {
+        mask.assign(7, 9);
+        ASSERT_TRUE(ReadRuleMask(file.data(), file.size(), mask));
+        ASSERT_EQ(mask.size(), size_t(800 * 600));
+        EXPECT_EQ(std::count(mask.begin(), mask.end(), 0), 800 * 600);
+    }
 }
 
 }  // namespace
