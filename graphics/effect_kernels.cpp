@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graphics/effect_kernels_paths.h"
 #include "graphics/pixel_kernels.h"
 
 #if defined(__SSE2__)
@@ -13,13 +14,6 @@ namespace {
 // x / 255 for 0 <= x <= 65025, exact.
 inline unsigned Div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
 
-bool UseSse2() {
-#if defined(__SSE2__)
-    return CurrentPixelPath() != PixelPath::Plain;
-#else
-    return false;
-#endif
-}
 
 #if defined(__SSE2__)
 
@@ -109,7 +103,11 @@ void FadeColourRow(uint8_t* dst, const uint8_t* picture, size_t n, unsigned phas
                    unsigned w) {
     size_t x = 0;
 #if defined(__SSE2__)
-    if (UseSse2()) x = Sse2FadeColour(dst, picture, n, phase, colour, w);
+    switch (CurrentPixelPath()) {
+        case PixelPath::Avx2: x = effect_paths::Avx2FadeColour(dst, picture, n, phase, colour, w); break;
+        case PixelPath::Sse2: x = Sse2FadeColour(dst, picture, n, phase, colour, w); break;
+        case PixelPath::Plain: break;
+    }
 #endif
     for (x += (x + phase + 1) % 2; x < n; x += 2) {
         for (int c = 0; c < 3; ++c) dst[x * 4 + c] = uint8_t(Div255(colour[c] * (255 - w) + picture[x * 4 + c] * w));
@@ -120,7 +118,11 @@ void CrossfadeRow(uint8_t* dst, const uint8_t* oldRow, const uint8_t* newRow, si
                   unsigned alpha) {
     size_t x = 0;
 #if defined(__SSE2__)
-    if (UseSse2()) x = Sse2Crossfade(dst, oldRow, newRow, n, phase, alpha);
+    switch (CurrentPixelPath()) {
+        case PixelPath::Avx2: x = effect_paths::Avx2Crossfade(dst, oldRow, newRow, n, phase, alpha); break;
+        case PixelPath::Sse2: x = Sse2Crossfade(dst, oldRow, newRow, n, phase, alpha); break;
+        case PixelPath::Plain: break;
+    }
 #endif
     for (x += (x + phase + 1) % 2; x < n; x += 2) {
         for (int c = 0; c < 3; ++c) {
@@ -134,7 +136,11 @@ void RuleBlendRow(uint8_t* dst, const uint8_t* oldRow, const uint8_t* newRow, co
                   const RuleWeights& weights) {
     size_t x = 0;
 #if defined(__SSE2__)
-    if (UseSse2()) x = Sse2RuleBlend(dst, oldRow, newRow, mask, n, weights);
+    switch (CurrentPixelPath()) {
+        case PixelPath::Avx2: x = effect_paths::Avx2RuleBlend(dst, oldRow, newRow, mask, n, weights); break;
+        case PixelPath::Sse2: x = Sse2RuleBlend(dst, oldRow, newRow, mask, n, weights); break;
+        case PixelPath::Plain: break;
+    }
 #endif
     for (; x < n; ++x) {
         const unsigned wn = unsigned(weights.lanesNew[mask[x]] & 0xFFFF), wo = unsigned(weights.lanesOld[mask[x]] & 0xFFFF);

@@ -1,8 +1,8 @@
 #pragma once
 // Per-row kernels of the colour fades, the crossfade and the rule-mask transitions.
 // Pixels are 4 bytes, blue first; the fourth byte of a result is not significant.
-// Each has a plain path and an SSE2 one with the same bytes (SetPlainPixelKernels
-// picks the plain path).
+// Each has a plain path and SSE2 and AVX2 ones with the same bytes, run on the pixel
+// kernels' path (SetPixelPath).
 #include <cstddef>
 #include <cstdint>
 
@@ -20,9 +20,12 @@ struct RuleWeights {
     // Each weight four times over, one per byte of a pixel.
     uint64_t lanesNew[256];
     uint64_t lanesOld[256];
+    // Both weights in one word, the new one in the low half: one load per pixel.
+    uint32_t both[256];
     void Set(unsigned m, unsigned weightNew, unsigned weightOld) {
         lanesNew[m] = uint64_t(weightNew) * 0x0001000100010001ull;
         lanesOld[m] = uint64_t(weightOld) * 0x0001000100010001ull;
+        both[m] = weightNew | weightOld << 16;
     }
 };
 void RuleBlendRow(uint8_t* dst, const uint8_t* oldRow, const uint8_t* newRow, const uint8_t* mask, size_t n,

@@ -17,7 +17,12 @@ int32_t ReadI32(const uint8_t* p) {
 bool ReadRuleMask(const uint8_t* data, size_t size, std::vector<uint8_t>& mask) {
     if (!data || size < RULE_MASK_HEADER) return false;
     const int32_t w = ReadI32(data + 18), h = ReadI32(data + 22);
-    if (w <= 0 || h <= 0 || w > RULE_MASK_MAX_SIDE || h > RULE_MASK_MAX_SIDE) return false;
+    if (w <= 0 || w > RULE_MASK_MAX_SIDE || h > RULE_MASK_MAX_SIDE) return false;
+    // A height of 0 or below names no rows: every value reads 0, so the transition still runs.
+    if (h <= 0) {
+        mask.assign(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
+        return true;
+    }
     // The file's rows run bottom up, each padded to four bytes; only the rows the window
     // samples are read, straight from the file.
     const size_t stride = (size_t(w) + 3) / 4 * 4;

@@ -236,7 +236,8 @@ size_t CopyPixels(uint32_t* dest, size_t i, size_t n, size_t total, Cursor& stre
             const size_t taken = groups(dest + i, end - i, s.at, s.Left(), last, repeat);
             i += taken;
             s.at += 3 * taken;
-            if (i >= end) break;
+            // A repeat on the span's last pixel still has its run count to read.
+            if (i >= end && !repeat) break;
         }
         if (!repeat) {
             if (s.Left() < 3) {

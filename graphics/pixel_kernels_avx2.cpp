@@ -155,17 +155,24 @@ namespace {
 
 // e = floor(a o / 255) for eight pixels from their spread alpha, as the high half of
 // a ceil(65536 o / 255), exact for every a and every o below 255 (o = 255 gives
-// e = a). ie = 255 - e, or 256 where e = 0 so that such pixels come back unchanged,
-// their odd bytes (low halves 0) all kept; elsewhere only green is kept and the fourth
-// byte becomes 0. No branch on e = 0: soft edges make it unpredictable.
+// e = a). The pixels are weighed by e and 255 - e, only green kept of the odd bytes so
+// the fourth byte becomes 0; those with e = 0 then take their old bytes back whole, in
+// one blend. No branch on e = 0: soft edges make it unpredictable.
 template <bool FULL_OPACITY>
 TM_AVX2 inline void WeighByAlpha8(uint8_t* d, const uint8_t* s, __m256i a, __m256i scale) {
-    const __m256i most = _mm256_set1_epi16(255);
+    const __m256i low = _mm256_set1_epi16(0x00FF);
     const __m256i green = _mm256_set1_epi32(0x0000FF00);
     const __m256i e = FULL_OPACITY ? a : _mm256_mulhi_epu16(a, scale);
-    const __m256i none = _mm256_cmpeq_epi16(e, _mm256_setzero_si256());
-    const __m256i ie = _mm256_sub_epi16(_mm256_sub_epi16(most, e), none);
-    Weigh8(d, s, e, ie, _mm256_or_si256(none, green));
+    const __m256i ie = _mm256_sub_epi16(_mm256_set1_epi16(255), e);
+    __m256i* dp = reinterpret_cast<__m256i*>(d);
+    const __m256i dv = _mm256_loadu_si256(dp);
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    const __m256i even = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(sv, low), e),
+                                          _mm256_mullo_epi16(_mm256_and_si256(dv, low), ie));
+    const __m256i odd = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(sv, 8), e),
+                                         _mm256_mullo_epi16(_mm256_srli_epi16(dv, 8), ie));
+    const __m256i mixed = _mm256_or_si256(_mm256_srli_epi16(even, 8), _mm256_and_si256(odd, green));
+    _mm256_storeu_si256(dp, _mm256_blendv_epi8(mixed, dv, _mm256_cmpeq_epi16(e, _mm256_setzero_si256())));
 }
 
 template <bool FULL_OPACITY>

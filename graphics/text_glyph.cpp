@@ -63,10 +63,11 @@ void DrawGlyph(CSurface& surface, const CFont& font, int32_t x, int32_t y, uint1
     const int32_t y1 = int32_t(std::min<int64_t>(g->height, surface.Height() - oy));
     const uint32_t pixel = ColourPixel(colour);
     for (int32_t gy = y0; gy < y1; ++gy) {
-        auto* row = reinterpret_cast<uint32_t*>(surface.Row(int32_t(oy + gy))) + ox;
+        // Indexed from the row's start: a glyph left of the surface has no pointer of its own.
+        auto* row = reinterpret_cast<uint32_t*>(surface.Row(int32_t(oy + gy)));
         const uint8_t* bits = g->bits.data() + size_t(gy) * size_t(g->width);
         for (int32_t gx = x0; gx < x1; ++gx)
-            if (bits[gx]) row[gx] = pixel;
+            if (bits[gx]) row[ox + gx] = pixel;
     }
 }
 
@@ -80,16 +81,21 @@ int DrawSmoothGlyph(CSurface& surface, const CFont& font, int32_t x, int32_t y, 
     const CellCoverage& cover = CoverageOf(*g, w, h);
     // Only the cell's pixels inside the surface change; a pixel keeps (4 - n) parts of
     // itself and takes n parts of the colour, n being its covered sub-pixels.
-    const int32_t px0 = std::max(0, -x), px1 = std::min(w, surface.Width() - x);
-    const int32_t py0 = std::max({0, -y, cover.firstRow}), py1 = std::min({h, surface.Height() - y, cover.endRow});
+    // The cell's part inside the surface, in cell pixels; a cell left of or above the surface
+    // is indexed from the surface's own rows, never through a pointer outside them.
+    const int64_t cx = x, cy = y;
+    const int32_t px0 = int32_t(std::clamp<int64_t>(-cx, 0, w));
+    const int32_t px1 = int32_t(std::clamp<int64_t>(surface.Width() - cx, px0, w));
+    const int32_t py0 = int32_t(std::clamp<int64_t>(std::max<int64_t>(-cy, cover.firstRow), 0, h));
+    const int32_t py1 = int32_t(std::clamp<int64_t>(std::min<int64_t>(surface.Height() - cy, cover.endRow), py0, h));
     const uint32_t c[3] = {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)};
     for (int32_t py = py0; py < py1; ++py) {
-        uint8_t* row = surface.Row(y + py) + size_t(x) * 4;
+        uint8_t* row = surface.Row(int32_t(cy + py));
         const uint8_t* n = cover.counts.data() + size_t(py) * size_t(w);
         // Branch-free: an uncovered pixel takes four parts of itself.
         for (int32_t px = px0; px < px1; ++px) {
             const uint32_t k = n[px];
-            uint8_t* p = row + size_t(px) * 4;
+            uint8_t* p = row + size_t(cx + px) * 4;
             p[0] = uint8_t((k * c[0] + (4 - k) * p[0]) >> 2);
             p[1] = uint8_t((k * c[1] + (4 - k) * p[1]) >> 2);
             p[2] = uint8_t((k * c[2] + (4 - k) * p[2]) >> 2);

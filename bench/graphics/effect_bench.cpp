@@ -40,7 +40,7 @@ struct Pictures {
     }
 };
 
-// Arg 0: the kernels' path (0 plain, 1 SSE2).
+// Arg 0: the kernels' path (0 plain, 1 SSE2, 2 AVX2).
 void BM_ColourFadeFrame(benchmark::State& state) {
     const KernelPathOfArg path(state);
     if (!path.Runs()) return;
@@ -58,7 +58,7 @@ void BM_ColourFadeFrame(benchmark::State& state) {
         p.window.Copy(at, fade.Work(), all);
     });
 }
-BENCHMARK(BM_ColourFadeFrame)->Arg(0)->Arg(1)->UseManualTime();
+BENCHMARK(BM_ColourFadeFrame)->ArgsProduct({KERNEL_PATHS})->UseManualTime();
 
 void BM_CrossfadeFrame(benchmark::State& state) {
     const KernelPathOfArg path(state);
@@ -72,22 +72,31 @@ void BM_CrossfadeFrame(benchmark::State& state) {
         p.ToWindow();
     });
 }
-BENCHMARK(BM_CrossfadeFrame)->Arg(0)->Arg(1)->UseManualTime();
+BENCHMARK(BM_CrossfadeFrame)->ArgsProduct({KERNEL_PATHS})->UseManualTime();
 
-// Arg 1: the variant (0 soft, 1 hard, 2 delayed).
+// A w x h mask of noise, scaled to the window.
+std::vector<uint8_t> NoiseMask(uint32_t w, uint32_t h) {
+    std::vector<uint8_t> file(RULE_MASK_HEADER + size_t(w) * h, 0);
+    for (int k = 0; k < 4; ++k) {
+        file[size_t(18 + k)] = uint8_t(w >> (8 * k));
+        file[size_t(22 + k)] = uint8_t(h >> (8 * k));
+    }
+    std::mt19937 rng(3);
+    for (size_t i = RULE_MASK_HEADER; i < file.size(); ++i) file[i] = uint8_t(rng());
+    std::vector<uint8_t> mask;
+    ReadRuleMask(file.data(), file.size(), mask);
+    return mask;
+}
+
+// Arg 1: the variant (0 soft, 1 hard, 2 delayed); arg 2: the mask's width (200: each value
+// covers 4 x 4 window pixels, as a small mask file scaled up does; 800: a value per pixel,
+// the kernels' worst case).
 void BM_RuleFrame(benchmark::State& state) {
     const KernelPathOfArg path(state);
     if (!path.Runs()) return;
     Pictures p;
-    std::vector<uint8_t> values(200 * 150);
-    std::mt19937 rng(3);
-    for (auto& v : values) v = uint8_t(rng());
-    std::vector<uint8_t> file(RULE_MASK_HEADER + values.size(), 0);
-    file[18] = 200;
-    file[22] = 150;
-    std::copy(values.begin(), values.end(), file.begin() + RULE_MASK_HEADER);
-    std::vector<uint8_t> mask;
-    ReadRuleMask(file.data(), file.size(), mask);
+    const auto side = uint32_t(state.range(2));
+    const std::vector<uint8_t> mask = NoiseMask(side, side * 3 / 4);
     const int32_t variant = int32_t(state.range(1));
     RuleWeights weights;
     int64_t acc = 0;
@@ -100,7 +109,7 @@ void BM_RuleFrame(benchmark::State& state) {
         p.ToWindow();
     });
 }
-BENCHMARK(BM_RuleFrame)->ArgsProduct({{0, 1}, {0, 1, 2}})->UseManualTime();
+BENCHMARK(BM_RuleFrame)->ArgsProduct({KERNEL_PATHS, {0, 1, 2}, {200, 800}})->UseManualTime();
 
 // Args: the type, p1, p2.
 void BM_RegionTransition(benchmark::State& state) {

@@ -1,4 +1,4 @@
-// The fade, crossfade and rule kernels: the SIMD path gives the plain path's bytes,
+// The fade, crossfade and rule kernels: every SIMD path gives the plain path's bytes,
 // and the plain path gives the formulas worked out here.
 #include <gtest/gtest.h>
 
@@ -19,17 +19,25 @@ std::vector<uint8_t> Noise(size_t n, unsigned seed) {
     return v;
 }
 
-struct PlainKernels {
-    explicit PlainKernels(bool plain) { SetPlainPixelKernels(plain); }
-    ~PlainKernels() { SetPlainPixelKernels(false); }
+// Every path the processor runs, in turn; the fastest again afterwards.
+std::vector<PixelPath> Paths() {
+    std::vector<PixelPath> out;
+    for (PixelPath p : {PixelPath::Plain, PixelPath::Sse2, PixelPath::Avx2})
+        if (p <= FastestPixelPath()) out.push_back(p);
+    return out;
+}
+
+struct OnPath {
+    explicit OnPath(PixelPath path) { SetPixelPath(path); }
+    ~OnPath() { SetPixelPath(FastestPixelPath()); }
 };
 
 TEST(EffectKernels, EveryPathGivesTheFormulasBytes) {
     const uint8_t colour[3] = {30, 200, 255};
-    for (bool plain : {true, false}) {
-        SCOPED_TRACE(plain);
-        PlainKernels path(plain);
-        for (size_t n : {size_t(1), size_t(7), size_t(800), size_t(803)}) {
+    for (PixelPath p : Paths()) {
+        SCOPED_TRACE(int(p));
+        OnPath path(p);
+        for (size_t n : {size_t(1), size_t(7), size_t(13), size_t(800), size_t(803)}) {
             for (unsigned phase : {0u, 1u, 6u}) {
                 const auto a = Noise(n * 4, 1), b = Noise(n * 4, 2), m = Noise(n, 3), before = Noise(n * 4, 4);
                 for (unsigned w : {0u, 1u, 127u, 254u, 255u}) {
@@ -55,6 +63,73 @@ TEST(EffectKernels, EveryPathGivesTheFormulasBytes) {
                 for (size_t i = 0; i < n * 4; ++i) {
                     const unsigned k = m[i / 4];
                     ASSERT_EQ(rule[i], (b[i] * k + a[i] * (k < 128 ? 255 - k : 256 - k)) >> 8) << i;
+                }
+            }
+        }
+    }
+}
+
+// Every weight with every byte: the fade over a ramp of picture bytes, the crossfade over
+// every pair of old and new bytes, on both checkerboard halves.
+TEST(EffectKernels, FadeAndCrossfadeAreExactForEveryWeightAndByte) {
+    const uint8_t colour[3] = {0, 77, 255};
+    std::vector<uint8_t> ramp(256 * 4), oldRow(65536 * 4), newRow(65536 * 4);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = uint8_t(i / 4);
+    for (size_t j = 0; j < 65536; ++j)
+        for (size_t c = 0; c < 4; ++c) oldRow[j * 4 + c] = uint8_t(j), newRow[j * 4 + c] = uint8_t(j >> 8);
+    const auto before = Noise(65536 * 4, 5);
+    for (PixelPath p : Paths()) {
+        SCOPED_TRACE(int(p));
+        OnPath path(p);
+        for (unsigned w = 0; w < 256; ++w) {
+            for (unsigned phase : {0u, 1u}) {
+                std::vector<uint8_t> fade(before.begin(), before.begin() + 256 * 4), cross = before;
+                FadeColourRow(fade.data(), ramp.data(), 256, phase, colour, w);
+                CrossfadeRow(cross.data(), oldRow.data(), newRow.data(), 65536, phase, w);
+                for (size_t x = 0; x < 65536; ++x) {
+                    const bool written = (x + phase) % 2 == 1;
+                    for (size_t c = 0; c < 4; ++c) {
+                        const size_t i = x * 4 + c;
+                        const bool colourByte = written && c < 3;
+                        if (x < 256 && fade[i] != (colourByte ? (colour[c] * (255 - w) + x * w) / 255 : before[i]))
+                            FAIL() << "fade w=" << w << " byte=" << x << " c=" << c;
+                        const unsigned o = oldRow[i], v = newRow[i];
+                        if (cross[i] != (colourByte ? o - o * w / 255 + v * w / 255 : before[i]))
+                            FAIL() << "crossfade a=" << w << " old=" << o << " new=" << v << " c=" << c;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The rule blend on every path over weights at their limits and between: the sums of
+// the two weights 255 (soft and delayed) and 256 (hard), and each alone; over masks of
+// noise and of runs, as a mask scaled up to the window has them, in and out of step with
+// groups of four and eight pixels.
+TEST(EffectKernels, RuleBlendTakesEachPixelsWeightsByItsMaskValue) {
+    constexpr size_t N = 1003;
+    const auto a = Noise(N * 4, 6), b = Noise(N * 4, 7), noise = Noise(N, 8);
+    std::mt19937 rng(9);
+    const size_t runs[] = {1, 3, 4, 8, 16, N};
+    for (PixelPath p : Paths()) {
+        for (size_t run : runs) {
+            SCOPED_TRACE(testing::Message() << int(p) << ", runs of " << run);
+            OnPath path(p);
+            std::vector<uint8_t> m(N);
+            for (size_t x = 0; x < N; ++x) m[x] = noise[x / run];
+            for (int table = 0; table < 4; ++table) {
+                RuleWeights weights;
+                for (unsigned k = 0; k < 256; ++k) {
+                    const unsigned q = table == 0 ? 256 * (k % 2) : table == 1 ? k : rng() % 257;
+                    weights.Set(k, q, table == 1 ? 255 - q : table == 3 ? rng() % (257 - q) : 256 - q);
+                }
+                std::vector<uint8_t> rule(N * 4);
+                RuleBlendRow(rule.data(), a.data(), b.data(), m.data(), N, weights);
+                for (size_t i = 0; i < N * 4; ++i) {
+                    const unsigned wn = unsigned(weights.lanesNew[m[i / 4]] & 0xFFFF);
+                    const unsigned wo = unsigned(weights.lanesOld[m[i / 4]] & 0xFFFF);
+                    ASSERT_EQ(rule[i], (b[i] * wn + a[i] * wo) >> 8) << "table " << table << " byte " << i;
                 }
             }
         }
@@ -130,8 +205,6 @@ TEST(RuleMaskReader, RefusesWhatCannotBeAMaskAndReadsNoFurtherThanTheFile) {
     } refused[] = {
         {"short of the headers", std::vector<uint8_t>(1077, 0)},
         {"width 0", tools::WriteRuleMaskHeader(0, 4, 4, 4, one)},
-        {"height 0", tools::WriteRuleMaskHeader(4, 0, 4, 4, one)},
-        {"height below 0", tools::WriteRuleMaskHeader(4, -4, 4, 4, one)},
         {"width above 4096", tools::WriteRuleMaskHeader(4097, 4, 4, 4, one)},
         {"height far too big", tools::WriteRuleMaskHeader(4, 1 << 30, 4, 4, one)},
     };
@@ -144,10 +217,14 @@ TEST(RuleMaskReader, RefusesWhatCannotBeAMaskAndReadsNoFurtherThanTheFile) {
     EXPECT_EQ(mask[size_t(299) * 800], 0);
     EXPECT_EQ(mask[size_t(300) * 800], 200);
     EXPECT_EQ(mask[size_t(599) * 800 + 799], 200);
-    // Only the headers: every value 0.
-    const auto empty = tools::WriteRuleMaskHeader(4, 4, 0, 0, {});
-    ASSERT_TRUE(ReadRuleMask(empty.data(), empty.size(), mask));
-    EXPECT_EQ(std::count(mask.begin(), mask.end(), 0), 800 * 600);
+    // Only the headers, or a height of 0 or below (no rows, whatever the file holds): every value 0.
+    for (const auto& file : {tools::WriteRuleMaskHeader(4, 4, 0, 0, {}), tools::WriteRuleMaskHeader(4, 0, 4, 4, one),
+                             tools::WriteRuleMaskHeader(4, -4, 4, 4, one)}) {
+        mask.assign(7, 9);
+        ASSERT_TRUE(ReadRuleMask(file.data(), file.size(), mask));
+        ASSERT_EQ(mask.size(), size_t(800 * 600));
+        EXPECT_EQ(std::count(mask.begin(), mask.end(), 0), 800 * 600);
+    }
 }
 
 }  // namespace

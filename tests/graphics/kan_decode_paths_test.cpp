@@ -176,4 +176,53 @@ TEST(KanDecodePaths, EveryPathGivesThePixelsOfAPlainDecoder) {
     SetPixelPath(FastestPixelPath());
 }
 
+// The SIMD group reader stores eight pixels at a time and stops at a repeated one: here the
+// repeat is the eighth pixel of the last group that fits a copy span, so the group ends
+// exactly at the span's end with the run count still unread. The run's copies go on after
+// the skip that follows; every pixel after them must come out in its place.
+TEST(KanDecodePaths, ARepeatOnACopySpansLastPixelKeepsItsRunCount) {
+    constexpr size_t W = 64, H = 40, TAIL = 400;
+    const auto colour = [](size_t k) { return uint32_t(k * 0x9E3779u + 0x10101u) & 0xFFFFFFu; };
+    struct Case {
+        const char* what;
+        size_t lead;  // distinct pixels before the span's last group
+        uint32_t runCount;
+    } cases[] = {
+        {"one group, then the repeat's group", 9, 6},
+        {"three groups, a run of 2 (no copies)", 25, 2},
+        {"a two-byte run count", 17, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Span: lead distinct pixels, seven more, the seventh again.
+        const size_t span = c.lead + 8;
+        std::vector<uint8_t> pixels, control;
+        for (size_t k = 0; k < span - 1; ++k) AppendKanPixel(pixels, colour(k));
+        AppendKanPixel(pixels, colour(span - 2));
+        AppendKanCount(pixels, c.runCount);
+        for (size_t k = 0; k < TAIL; ++k) AppendKanPixel(pixels, colour(1000 + k));
+        const size_t owed = c.runCount > 2 ? c.runCount - 2 : 0;
+        for (uint32_t n : {uint32_t(span), 3u, uint32_t(owed + TAIL)}) AppendKanCount(control, n);
+        AppendKanCount(control, uint32_t(W * H - span - 3 - owed - TAIL));
+        const Input in{c.what, true, MakeKanDelta(control, pixels)};
+        ASSERT_GT(in.data.size(), 3 * span + 512) << "the fixture must reach the fast path";
+        const auto want = Decode(in, true);
+        // The rule, for the pixels that tell: the span's end, the skip, the run's copies, the tail.
+        ASSERT_EQ(want[span - 1], colour(span - 2));
+        EXPECT_EQ(want[span], OLD);
+        if (owed) {
+            EXPECT_EQ(want[span + 3 + owed - 1], colour(span - 2));
+        }
+        EXPECT_EQ(want[span + 3 + owed], colour(1000));
+        EXPECT_EQ(want[span + 3 + owed + TAIL - 1], colour(1000 + TAIL - 1));
+        EXPECT_EQ(want[span + 3 + owed + TAIL], OLD);
+        for (PixelPath path : {PixelPath::Plain, PixelPath::Sse2, PixelPath::Avx2}) {
+            if (path > FastestPixelPath()) continue;
+            SetPixelPath(path);
+            EXPECT_EQ(Decode(in, false), want) << "path " << int(path);
+        }
+        SetPixelPath(FastestPixelPath());
+    }
+}
+
 }  // namespace

@@ -252,6 +252,29 @@ TEST_F(RuleTransitions, HardEdgeAndDelayedFades) {
     ExpectNewPictureLogged();
 }
 
+// A mask whose height is 0 or below has no rows: it runs as a mask of zeros, which the
+// delayed fade starts at once, every pixel over t1.
+TEST_F(RuleTransitions, AMaskWithoutRowsRunsAsAMaskOfZeros) {
+    const std::vector<uint8_t> values(4 * 4, 200);
+    for (int32_t h : {0, -4}) {
+        SCOPED_TRACE(h);
+        m_Window.m_DataFiles["ROWLESS.bin"] = tools::WriteRuleMaskHeader(4, h, 4, 4, values);
+        m_Screen.LoadImage(2, "A");
+        Restart();
+        m_Screen.RuleTransition(2, 5, 100, 0, 10, "ROWLESS.bin");
+        EXPECT_GE(Elapsed(), 2650u);
+        const uint32_t n = PixelOf(*m_B, 1, 0), o = PixelOf(*m_A, 1, 0);
+        int during = 0;
+        for (const auto& [t, f] : m_Frames) {
+            const unsigned q = unsigned(std::min<int64_t>(t, 100) * 255 / 100);
+            EXPECT_EQ(f[0], t >= 100 ? n : Mix(n, o, q, 255 - q)) << t;
+            during += t < 100;
+        }
+        EXPECT_GT(during, 5);
+        ExpectNewPictureLogged();
+    }
+}
+
 TEST_F(RuleTransitions, WithoutTimeMaskOrVariantThePictureChangesAtOnce) {
     struct Case {
         int variant;

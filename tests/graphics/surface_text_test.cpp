@@ -67,19 +67,23 @@ TEST(SurfaceText, DrawsInTheTextColourInsideTheCellsAndMovesWithThePen) {
     }
 }
 
+// Bi-level and smoothed alike; a cell left of or above the surface is drawn from the surface's rows.
 TEST(SurfaceText, CharactersCutByTheSurfaceEdgesKeepTheirVisiblePart) {
     TextGlobals globals;
     const CFont font = StageFont(24);
     const char* text = "\x82\xA0W";
-    auto whole = FilledSurface(200, 200, 0x40, 0x30, 0x20);
-    whole->DrawText(100, 100, TEXT, font, 24, text, false);
     struct EdgeCase {
         int32_t x, y;
+        bool smooth;
     };
-    for (const EdgeCase e : {EdgeCase{-7, -9}, EdgeCase{30, -20}, EdgeCase{45, 35}, EdgeCase{-30, 10}}) {
-        SCOPED_TRACE(testing::Message() << e.x << "," << e.y);
+    const EdgeCase cases[] = {{-7, -9, false}, {30, -20, false}, {45, 35, false}, {-30, 10, false},
+                              {-7, -9, true},  {30, -20, true},  {45, 35, true},  {-13, 4, true}};
+    for (const EdgeCase e : cases) {
+        SCOPED_TRACE(testing::Message() << e.x << "," << e.y << (e.smooth ? " smoothed" : ""));
+        auto whole = FilledSurface(200, 200, 0x40, 0x30, 0x20);
+        whole->DrawText(100, 100, TEXT, font, 24, text, e.smooth);
         auto cut = FilledSurface(50, 40, 0x40, 0x30, 0x20);
-        cut->DrawText(e.x, e.y, TEXT, font, 24, text, false);
+        cut->DrawText(e.x, e.y, TEXT, font, 24, text, e.smooth);
         // The visible window of the whole drawing, at (100 - x, 100 - y).
         const int ox = 100 - e.x, oy = 100 - e.y;
         for (int y = 0; y < 40; ++y)
