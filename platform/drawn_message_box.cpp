@@ -30,6 +30,8 @@ constexpr uint32_t BUTTON_FACE = 0xFFE1E1E1;
 constexpr uint32_t BUTTON_EDGE = 0xFFADADAD;
 constexpr uint32_t FOCUS_EDGE = 0xFF0078D7;
 constexpr uint32_t INK = 0xFF000000;
+// How long the game's window may take to have the focus back once the box is gone.
+constexpr Uint32 FOCUS_RETURN_MS = 500;
 
 struct Button {
     std::string label;  // CP932
@@ -147,6 +149,26 @@ std::vector<std::vector<uint16_t>> WrapLines(const BoxPainter& painter, const st
 
 // The button Escape answers: the last one (Cancel, No), or OK alone.
 MessageBoxAnswer EscapeAnswer(const std::vector<Button>& buttons) { return buttons.back().answer; }
+
+int KeepAllButFocusChanges(void*, SDL_Event* e) {
+    return e->type != SDL_WINDOWEVENT ||
+           (e->window.event != SDL_WINDOWEVENT_FOCUS_GAINED && e->window.event != SDL_WINDOWEVENT_FOCUS_LOST);
+}
+
+// Without a window manager nobody gives the focus back when the box goes, and the game would
+// stay deactivated: its window takes the focus itself, and the focus changes the box caused are
+// dropped, so to the game the box never took it away.
+void GiveFocusBack(SDL_Window* parent) {
+    SDL_RaiseWindow(parent);
+    SDL_SetWindowInputFocus(parent);
+    const Uint32 start = SDL_GetTicks();
+    while (SDL_GetKeyboardFocus() != parent && SDL_GetTicks() - start < FOCUS_RETURN_MS) {
+        SDL_Delay(5);
+        SDL_PumpEvents();
+    }
+    SDL_PumpEvents();
+    SDL_FilterEvents(KeepAllButFocusChanges, nullptr);
+}
 
 }  // namespace
 
@@ -272,6 +294,7 @@ std::optional<DrawnMessageBoxResult> ShowDrawnMessageBox(void* parentWindow, con
         }
     }
     SDL_DestroyWindow(box);
+    if (parent) GiveFocusBack(parent);
     return result;
 }
 
