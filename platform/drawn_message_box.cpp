@@ -9,6 +9,7 @@
 #include "platform/close_signal.h"
 #include "platform/event_host.h"
 #include "platform/font/fonts.h"
+#include "platform/line_wrap.h"
 #include "platform/sjis.h"
 
 namespace platform {
@@ -125,28 +126,6 @@ private:
     std::vector<uint32_t> m_pixels;
 };
 
-// The text cut into lines at its line breaks and where it would pass the widest line.
-std::vector<std::vector<uint16_t>> WrapLines(const BoxPainter& painter, const std::string& sjis) {
-    std::vector<std::vector<uint16_t>> lines(1);
-    int width = 0;
-    for (uint16_t c : Characters(sjis)) {
-        if (c == '\r') continue;
-        if (c == '\n') {
-            lines.emplace_back();
-            width = 0;
-            continue;
-        }
-        const int advance = painter.Advance(c);
-        if (width + advance > MAX_TEXT_WIDTH && !lines.back().empty()) {
-            lines.emplace_back();
-            width = 0;
-        }
-        lines.back().push_back(c);
-        width += advance;
-    }
-    return lines;
-}
-
 // The button Escape answers: the last one (Cancel, No), or OK alone.
 MessageBoxAnswer EscapeAnswer(const std::vector<Button>& buttons) { return buttons.back().answer; }
 
@@ -181,7 +160,7 @@ std::optional<DrawnMessageBoxResult> ShowDrawnMessageBox(void* parentWindow, con
 
     // Measured with a painter of no size first: the box is as large as its text.
     BoxPainter measure(*face, 0, 0);
-    const auto lines = WrapLines(measure, sjis);
+    const auto lines = WrapLines(Characters(sjis), MAX_TEXT_WIDTH, [&](uint16_t c) { return measure.Advance(c); });
     std::vector<Button> buttons = ButtonsOf(kind);
     int textWidth = 0, rowWidth = -BUTTON_GAP;
     for (const auto& line : lines) textWidth = std::max(textWidth, measure.Width(line));
