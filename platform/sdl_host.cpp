@@ -109,9 +109,9 @@ bool SdlHost::CreateWindow(const std::string& title, bool fullScreen, int x, int
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
     }
-    // The plain window's surface would be drawn through OpenGL again.
-    if (!renderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!renderer) {
+        // The plain window's surface would be drawn through OpenGL again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (window) SDL_DestroyWindow(window);
         window = SDL_CreateWindow(ToDisplayText(title).c_str(), x, y, WIDTH, HEIGHT, flags);
         if (!window) {
