@@ -31,6 +31,8 @@ constexpr uint32_t BUTTON_FACE = 0xFFE1E1E1;
 constexpr uint32_t BUTTON_EDGE = 0xFFADADAD;
 constexpr uint32_t FOCUS_EDGE = 0xFF0078D7;
 constexpr uint32_t INK = 0xFF000000;
+// How often the open box reads its events.
+constexpr Uint32 BOX_POLL_MS = 10;
 // How long the game's window may take to have the focus back once the box is gone.
 constexpr Uint32 FOCUS_RETURN_MS = 500;
 
@@ -221,8 +223,14 @@ std::optional<DrawnMessageBoxResult> ShowDrawnMessageBox(void* parentWindow, con
             close();
             break;
         }
+        // Polled, not waited for: while SDL waits, each event it queues wakes the waiting window
+        // through a second X connection, and that wake-up can reach the server after the box is
+        // destroyed, which ends the program with an X error.
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, 100)) continue;
+        if (!SDL_PollEvent(&e)) {
+            SDL_Delay(BOX_POLL_MS);
+            continue;
+        }
         switch (e.type) {
             case SDL_QUIT:
                 close();
