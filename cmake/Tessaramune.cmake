@@ -91,12 +91,21 @@ function(tm_forbid_link target library)
   endif()
 endfunction()
 
+# Tests labelled window open real windows on one X display: each holds this lock, so
+# `ctest -j` under one X server runs them one at a time (their pictures, focus and
+# pointer would mix) beside the rest.
+set(TM_DISPLAY_LOCK x_display)
+
 # A GoogleTest suite registered with CTest.
 # tm_test_suite(NAME SOURCES src... LIBS lib... [LABELS label...] [WORKING_DIRECTORY dir])
 function(tm_test_suite name)
   cmake_parse_arguments(ARG "" "WORKING_DIRECTORY" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
+  endif()
+  set(lock)
+  if("window" IN_LIST ARG_LABELS)
+    set(lock RESOURCE_LOCK ${TM_DISPLAY_LOCK})
   endif()
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -106,7 +115,7 @@ function(tm_test_suite name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY}
-    PROPERTIES LABELS "${ARG_LABELS}"
+    PROPERTIES LABELS "${ARG_LABELS}" ${lock}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -9,6 +9,7 @@
 #include "platform/close_signal.h"
 #include "platform/event_host.h"
 #include "platform/font/fonts.h"
+#include "platform/line_wrap.h"
 #include "platform/sjis.h"
 
 namespace platform {
@@ -30,6 +31,10 @@ constexpr uint32_t BUTTON_FACE = 0xFFE1E1E1;
 constexpr uint32_t BUTTON_EDGE = 0xFFADADAD;
 constexpr uint32_t FOCUS_EDGE = 0xFF0078D7;
 constexpr uint32_t INK = 0xFF000000;
+// How often the open box reads its events.
+constexpr Uint32 BOX_POLL_MS = 10;
+// How long the game's window may take to have the focus back once the box is gone.
+constexpr Uint32 FOCUS_RETURN_MS = 500;
 
 struct Button {
     std::string label;  // CP932
@@ -123,30 +128,28 @@ private:
     std::vector<uint32_t> m_pixels;
 };
 
-// The text cut into lines at its line breaks and where it would pass the widest line.
-std::vector<std::vector<uint16_t>> WrapLines(const BoxPainter& painter, const std::string& sjis) {
-    std::vector<std::vector<uint16_t>> lines(1);
-    int width = 0;
-    for (uint16_t c : Characters(sjis)) {
-        if (c == '\r') continue;
-        if (c == '\n') {
-            lines.emplace_back();
-            width = 0;
-            continue;
-        }
-        const int advance = painter.Advance(c);
-        if (width + advance > MAX_TEXT_WIDTH && !lines.back().empty()) {
-            lines.emplace_back();
-            width = 0;
-        }
-        lines.back().push_back(c);
-        width += advance;
-    }
-    return lines;
-}
-
 // The button Escape answers: the last one (Cancel, No), or OK alone.
 MessageBoxAnswer EscapeAnswer(const std::vector<Button>& buttons) { return buttons.back().answer; }
+
+int KeepAllButFocusChanges(void*, SDL_Event* e) {
+    return e->type != SDL_WINDOWEVENT ||
+           (e->window.event != SDL_WINDOWEVENT_FOCUS_GAINED && e->window.event != SDL_WINDOWEVENT_FOCUS_LOST);
+}
+
+// Without a window manager nobody gives the focus back when the box goes, and the game would
+// stay deactivated: its window takes the focus itself, and the focus changes the box caused are
+// dropped, so to the game the box never took it away.
+void GiveFocusBack(SDL_Window* parent) {
+    SDL_RaiseWindow(parent);
+    SDL_SetWindowInputFocus(parent);
+    const Uint32 start = SDL_GetTicks();
+    while (SDL_GetKeyboardFocus() != parent && SDL_GetTicks() - start < FOCUS_RETURN_MS) {
+        SDL_Delay(5);
+        SDL_PumpEvents();
+    }
+    SDL_PumpEvents();
+    SDL_FilterEvents(KeepAllButFocusChanges, nullptr);
+}
 
 }  // namespace
 
@@ -159,7 +162,7 @@ std::optional<DrawnMessageBoxResult> ShowDrawnMessageBox(void* parentWindow, con
 
     // Measured with a painter of no size first: the box is as large as its text.
     BoxPainter measure(*face, 0, 0);
-    const auto lines = WrapLines(measure, sjis);
+    const auto lines = WrapLines(Characters(sjis), MAX_TEXT_WIDTH, [&](uint16_t c) { return measure.Advance(c); });
     std::vector<Button> buttons = ButtonsOf(kind);
     int textWidth = 0, rowWidth = -BUTTON_GAP;
     for (const auto& line : lines) textWidth = std::max(textWidth, measure.Width(line));
@@ -220,8 +223,14 @@ std::optional<DrawnMessageBoxResult> ShowDrawnMessageBox(void* parentWindow, con
             close();
             break;
         }
+        // Polled, not waited for: while SDL waits, each event it queues wakes the waiting window
+        // through a second X connection, and that wake-up can reach the server after the box is
+        // destroyed, which ends the program with an X error.
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, 100)) continue;
+        if (!SDL_PollEvent(&e)) {
+            SDL_Delay(BOX_POLL_MS);
+            continue;
+        }
         switch (e.type) {
             case SDL_QUIT:
                 close();
@@ -272,6 +281,7 @@ std::optional<DrawnMessageBoxResult> ShowDrawnMessageBox(void* parentWindow, con
         }
     }
     SDL_DestroyWindow(box);
+    if (parent) GiveFocusBack(parent);
     return result;
 }
 

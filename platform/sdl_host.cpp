@@ -6,13 +6,16 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/drawn_message_box.h"
 #include "platform/sdl_full_screen.h"
 #include "platform/sdl_keys.h"
+#include "platform/x_gl_drawing.h"
 
 namespace platform {
 namespace {
@@ -38,6 +41,15 @@ bool IsSoftwareGl() {
     for (const char* cpu : {"llvmpipe", "softpipe", "swrast"})
         if (renderer.find(cpu) != std::string::npos) return true;
     return false;
+}
+
+// Whether OpenGL may draw the window on a graphics card. SDL's offscreen windows (no display
+// at all) show nothing, so nothing there is worth loading OpenGL for.
+bool MayDrawOnCard() {
+    const char* name = SDL_GetCurrentVideoDriver();
+    const std::string_view driver = name ? name : "";
+    if (driver == "offscreen") return false;
+    return driver != "x11" || XDisplayMayDrawGlOnCard();
 }
 
 }  // namespace
@@ -74,6 +86,14 @@ bool SdlHost::Init() {
         m_error = SDL_GetError();
         return false;
     }
+    // Where no display answers SDL falls back on its offscreen driver: a game nobody sees, whose
+    // message boxes nobody can answer. It is taken only when asked for by name.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+        m_error = "no X or Wayland display could be opened";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
     m_sdlReady = true;
     m_impl->wakeEvent = SDL_RegisterEvents(1);
     // The input method stays off while the game runs; keys arrive as keys.
@@ -87,17 +107,20 @@ bool SdlHost::CreateWindow(const std::string& title, bool fullScreen, int x, int
     // The accelerated renderer draws with OpenGL; a window made without the flag would be
     // replaced by SDL when the renderer comes, and its first native window would die. Only
     // where OpenGL cannot be had at all, or draws on the CPU, is a plain window made instead:
-    // the picture goes into its own surface.
-    SDL_Window* window = SDL_CreateWindow(ToDisplayText(title).c_str(), x, y, WIDTH, HEIGHT, flags | SDL_WINDOW_OPENGL);
+    // the picture goes into its own surface. An X server without a way to a graphics card
+    // says so before OpenGL is loaded; elsewhere the renderer itself is asked.
+    const bool tryGl = MayDrawOnCard();
+    SDL_Window* window =
+        tryGl ? SDL_CreateWindow(ToDisplayText(title).c_str(), x, y, WIDTH, HEIGHT, flags | SDL_WINDOW_OPENGL) : nullptr;
     // No vsync: a present is a paint, and the game never waits for the monitor.
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (renderer && IsSoftwareGl()) {
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
-        // The window's surface would be drawn through the same OpenGL again.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     if (!renderer) {
+        // The plain window's surface would be drawn through OpenGL again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (window) SDL_DestroyWindow(window);
         window = SDL_CreateWindow(ToDisplayText(title).c_str(), x, y, WIDTH, HEIGHT, flags);
         if (!window) {

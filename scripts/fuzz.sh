@@ -15,4 +15,6 @@ corpus="$build/corpus/$name"
 # A sanitizer report ends the run with its stack, as a crash does.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1}
+# Leaks are caught too, but for the known ones inside the libraries (scripts/fuzz_leaks.supp).
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(pwd)/scripts/fuzz_leaks.supp}
 "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 "$@" "$corpus"

@@ -8,14 +8,12 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <vector>
 
 namespace platform {
 
 class FontFace {
 public:
-    // file: the whole font file, which FreeType reads from for the face's life.
-    FontFace(FT_Face face, std::vector<uint8_t> file, std::string family, uint16_t id);
+    FontFace(FT_Face face, std::string family, uint16_t id);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -33,7 +31,6 @@ public:
     bool SelectCellHeight(int32_t cellHeight) const;
 
 private:
-    std::vector<uint8_t> m_file;
     FT_Face m_face;
     std::string m_family;
     uint16_t m_id;

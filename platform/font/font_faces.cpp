@@ -6,8 +6,6 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -144,12 +142,11 @@ private:
         if (auto it = m_byFile.find(key); it != m_byFile.end()) return it->second;
         FT_Face ft = nullptr;
         const FontFace* face = nullptr;
-        // The whole file is read once, so a new character never waits for the disk.
-        std::ifstream in(file, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!bytes.empty() && FT_New_Memory_Face(m_library, bytes.data(), FT_Long(bytes.size()), index, &ft) == 0) {
+        // FreeType maps the file: only the pages of the tables and characters used come into
+        // memory (a Japanese face is several megabytes, a game uses a small part of it).
+        if (FT_New_Face(m_library, file.c_str(), index, &ft) == 0) {
             if (FT_IS_SCALABLE(ft)) {
-                m_faces.push_back(std::make_unique<FontFace>(ft, std::move(bytes), family, uint16_t(m_faces.size())));
+                m_faces.push_back(std::make_unique<FontFace>(ft, family, uint16_t(m_faces.size())));
                 face = m_faces.back().get();
             } else {
                 FT_Done_Face(ft);
@@ -174,8 +171,8 @@ FaceRegistry& Registry() {
 
 }  // namespace
 
-FontFace::FontFace(FT_Face face, std::vector<uint8_t> file, std::string family, uint16_t id)
-    : m_file(std::move(file)), m_face(face), m_family(std::move(family)), m_id(id) {
+FontFace::FontFace(FT_Face face, std::string family, uint16_t id)
+    : m_face(face), m_family(std::move(family)), m_id(id) {
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
         m_ascent = os2->usWinAscent;

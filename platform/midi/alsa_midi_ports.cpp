@@ -8,6 +8,10 @@
 namespace platform {
 namespace {
 
+// ALSA writes its own line on standard error when there is no sequencer; here
+// that is an answer, and standard error carries the program's messages.
+void QuietError(const char*, int, const char*, int, const char*, ...) {}
+
 struct PortAddress {
     int client = 0, port = 0;
 };
@@ -81,7 +85,10 @@ class AlsaMidiPorts : public MidiPorts {
 public:
     std::unique_ptr<MidiOutput> Open(int device) override {
         snd_seq_t* seq = nullptr;
-        if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_OUTPUT, 0) < 0) return nullptr;
+        snd_lib_error_set_handler(QuietError);
+        const int opened = snd_seq_open(&seq, "default", SND_SEQ_OPEN_OUTPUT, 0);
+        snd_lib_error_set_handler(nullptr);
+        if (opened < 0) return nullptr;
         const std::vector<PortAddress> outputs = FindOutputs(seq);
         const size_t index = device == MIDI_DEFAULT_PORT ? 0 : size_t(device);
         snd_midi_event_t* parser = nullptr;

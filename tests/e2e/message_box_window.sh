@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Shows Japanese message boxes in a real window (needs an X server: scripts/test.sh
-# runs this under Xvfb), checks in a screenshot that their text is drawn, and
-# answers each by a key. Without an X display it reports itself skipped (77).
+# runs this under Xvfb, without a window manager), checks in a screenshot that
+# their text is drawn, answers each by a key, and checks that the game's window
+# is active again after it. Without an X display it reports itself skipped (77).
 #   message_box_window.sh PROBE
 set -euo pipefail
 probe=$1
@@ -33,8 +34,12 @@ check() {
   timeout 30 tail --pid="$pid" -f /dev/null || fail "$caption: the box did not close on $keys"
   wait "$pid" || fail "$caption: the probe failed: $(cat "$work/probe.log")"
   pid=""
-  [ "$(cat "$work/answer")" = "$expected" ] || fail "$caption: $keys answered $(cat "$work/answer"), expected $expected"
-  echo "message_box_window: $caption: ink $ink, $keys -> $expected"
+  local answer state
+  { read -r answer; read -r state; } <"$work/answer"
+  [ "$answer" = "$expected" ] || fail "$caption: $keys answered $answer, expected $expected"
+  # No window manager gives the focus back: the game's window must have it again, or the game stays paused.
+  [ "$state" = "active" ] || fail "$caption: after the box the game's window is $state"
+  echo "message_box_window: $caption: ink $ink, $keys -> $expected, the game's window active again"
 }
 
 check okcancel "確認 一" Return OK

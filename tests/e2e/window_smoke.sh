@@ -22,7 +22,9 @@ export SDL_AUDIODRIVER=dummy
 mkdir -p "$work/game"
 cp -r "$demo"/. "$work/game"
 rm -f "$work/game/QUELB.SAV" "$work/game/QUELB.SAV.lock"
-"$program" --install "$work/game" >/dev/null
+# Every step is bounded, so a hang says where it was rather than running into the test's time limit.
+STEP_LIMIT_S=120
+timeout "$STEP_LIMIT_S" "$program" --install "$work/game" >/dev/null || fail "--install failed or hung (status $?)"
 
 # What the window should show: the headless frames of the demo's title screen
 # (it has come in and waits for its buttons) and, after its start button is
@@ -30,22 +32,24 @@ rm -f "$work/game/QUELB.SAV" "$work/game/QUELB.SAV.lock"
 # prologue's picture wipes in for 0.8 s, then the text comes at the configured
 # speed).
 START_X=400 START_Y=262
-"$program" --headless --run-for 6000 --screenshot "$work/title.png" "$work/game" 2>"$work/headless.log" ||
-  { cat "$work/headless.log" >&2; fail "the headless run to the title failed"; }
+timeout "$STEP_LIMIT_S" "$program" --headless --run-for 6000 --screenshot "$work/title.png" "$work/game" \
+  2>"$work/headless.log" || { s=$?; cat "$work/headless.log" >&2; fail "the headless run to the title failed (status $s)"; }
 printf '4000 click %d %d\n' "$START_X" "$START_Y" >"$work/start.txt"
-"$program" --headless --input "$work/start.txt" --run-for 14000 --screenshot "$work/headless.png" "$work/game" \
-  2>"$work/headless.log" || { cat "$work/headless.log" >&2; fail "the headless run to the first message failed"; }
-brightest=$(convert "$work/headless.png" -format '%[fx:maxima]' info:)
+timeout "$STEP_LIMIT_S" "$program" --headless --input "$work/start.txt" --run-for 14000 \
+  --screenshot "$work/headless.png" "$work/game" 2>"$work/headless.log" ||
+  { s=$?; cat "$work/headless.log" >&2; fail "the headless run to the first message failed (status $s)"; }
+echo "window_smoke: the headless frames are made"
+brightest=$(timeout 30 convert "$work/headless.png" -format '%[fx:maxima]' info:)
 awk -v m="$brightest" 'BEGIN { exit !(m > 0) }' || fail "the headless frame is black"
-read -r root_w root_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+read -r root_w root_h < <(timeout 10 xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
 
 # The window the program shows now, as "ID X Y WIDTH HEIGHT": SDL may replace
 # its first window, so the search is made afresh each time and takes a mapped
 # window of the given size.
 shown_window() {
   local id
-  for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
-    xwininfo -id "$id" 2>/dev/null |
+  for id in $(timeout 10 xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+    timeout 10 xwininfo -id "$id" 2>/dev/null |
       awk -v id="$id" -v want_w="$1" -v want_h="$2" '
         /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2}
         END { if (w == want_w && h == want_h) { print id, x, y, w, h; found = 1 } exit !found }' && return 0
@@ -75,7 +79,7 @@ wait_for_frame() {
       if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + 800)) -gt "$root_w" ] || [ $((y + 600)) -gt "$root_h" ]; then
         differing="the client area at $x,$y is not wholly on the ${root_w}x${root_h} screen"
       elif timeout 30 import -window "$wid" "$work/window.png" 2>/dev/null; then
-        differing=$(compare -metric AE "$work/window.png" "$frame" null: 2>&1 || true)
+        differing=$(timeout 30 compare -metric AE "$work/window.png" "$frame" null: 2>&1 || true)
         if [ "$differing" = "0" ]; then
           matched=$(since "$start")
           return 0
@@ -102,9 +106,9 @@ wait_for_frame "$work/headless.png"
 echo "window_smoke: the window showed the first message ${matched} s after the start"
 
 # Alt+Enter: the desktop's own full screen (the display lists no 800x600 mode), and back to the same place.
-xdotool key alt+Return
+timeout 10 xdotool key alt+Return
 wait_for_window "$root_w" "$root_h" 0 0 || fail "Alt+Enter did not cover the ${root_w}x${root_h} desktop"
-xdotool key alt+Return
+timeout 10 xdotool key alt+Return
 wait_for_window 800 600 "$x" "$y" || fail "the second Alt+Enter did not bring the window back to $x,$y"
 
 # SDL turns SIGTERM into a quit request: the program's normal close path.

@@ -3,7 +3,7 @@
 #   . x_test_common.sh NAME
 name=$1
 SKIP=77
-if [ -z "${DISPLAY:-}" ] || ! xwininfo -root >/dev/null 2>&1; then
+if [ -z "${DISPLAY:-}" ] || ! timeout 10 xwininfo -root >/dev/null 2>&1; then
   echo "$name: skipped: no X display${DISPLAY:+ reachable at $DISPLAY}"
   exit $SKIP
 fi

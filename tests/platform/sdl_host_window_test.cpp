@@ -3,6 +3,7 @@
 // only a part was sent, also after the window was covered, or went full screen
 // and came back. Needs an X display (run under Xvfb); skipped without one.
 #include "platform/sdl_host.h"
+#include "platform/x_gl_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -184,6 +186,20 @@ TEST_F(RealWindow, FullScreenShowsTheWholePictureAndBackShowsWhatChangedMeanwhil
     Picture want = first;
     PutRect(want, second, part);
     ExpectShows(want, "back in the window");
+}
+
+TEST_F(RealWindow, OpenGlIsNotLoadedWhereItWouldDrawOnTheCpu) {
+    if (platform::XDisplayMayDrawGlOnCard()) GTEST_SKIP() << "this display may have a graphics card";
+    // The window of the fixture is made: neither OpenGL's loader nor a rasteriser may be in the program.
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        for (const char* library : {"libGLX", "libGL.so", "libEGL", "_dri.so", "libLLVM"})
+            EXPECT_EQ(line.find(library), std::string::npos) << line;
+    const Picture picture = Quadrants();
+    Present(picture, {0, 0, W, H});
+    m_host.ShowPresents();
+    ExpectShows(picture, "in the plain window");
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // tm_make_kan OUT.Kan [FRAMES [SOUND_SLOT]]: the demo's frame animation, a bright
 // bar sweeping over a dusk gradient, with a sound effect as it starts.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "tools/anims/kan_writer.h"
+#include "tools/usage.h"
 
 namespace {
 
@@ -24,16 +24,11 @@ std::vector<uint32_t> Picture(int frame, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: tm_make_kan OUT.Kan [FRAMES [SOUND_SLOT]]\n");
-        return 2;
-    }
-    const int frames = argc > 2 ? std::atoi(argv[2]) : 12;
-    const int slot = argc > 3 ? std::atoi(argv[3]) : 1;
-    if (frames < 1 || frames > 400 || slot < 0 || slot > 31) {
-        std::fprintf(stderr, "tm_make_kan: 1 to 400 frames, sound slot 0 to 31\n");
-        return 2;
-    }
+    int frames = 12, slot = 1;
+    if (argc < 2 || argc > 4 || tools::AsksForUsage(argc, argv) ||
+        (argc > 2 && !tools::ParseNumber(argv[2], 1, 400, frames)) ||
+        (argc > 3 && !tools::ParseNumber(argv[3], 0, 31, slot)))
+        return tools::Usage("tm_make_kan OUT.Kan [FRAMES (1 to 400) [SOUND_SLOT (0 to 31)]]");
     KanWriter kan;
     kan.Command(KAN_SOUND, uint32_t(slot));
     std::vector<std::vector<uint32_t>> pictures;

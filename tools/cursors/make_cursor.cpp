@@ -5,13 +5,12 @@
 #include <cstring>
 
 #include "tools/cursors/cursor_writer.h"
+#include "tools/usage.h"
 
 int main(int argc, char** argv) {
     const bool icon = argc == 3 && std::strcmp(argv[1], "--icon") == 0;
-    if (argc != 2 && !icon) {
-        std::fprintf(stderr, "usage: tm_make_cursor [--icon] OUT\n");
-        return 2;
-    }
+    if ((argc != 2 && !icon) || tools::AsksForUsage(argc, argv, {"--icon"}))
+        return tools::Usage("tm_make_cursor [--icon] OUT");
     tools::CursorPicture ring;
     ring.hotX = ring.hotY = 16;
     ring.rgba.resize(32 * 32 * 4);

@@ -9,12 +9,10 @@
 #include "tools/images/kkp_writer.h"
 #include "tools/images/picture_recipe.h"
 #include "tools/images/png_writer.h"
+#include "tools/usage.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s RECIPES OUTDIR\n", argv[0]);
-        return 2;
-    }
+    if (argc != 3 || tools::AsksForUsage(argc, argv)) return tools::Usage("tm_make_images RECIPES OUTDIR");
     try {
         std::ifstream recipes(argv[1]);
         if (!recipes) throw std::runtime_error(std::string("cannot read ") + argv[1]);

@@ -11,12 +11,10 @@
 #include "tools/menus/menu_images.h"
 #include "tools/menus/menu_label_pen.h"
 #include "tools/menus/slot_menu_images.h"
+#include "tools/usage.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
-        return 2;
-    }
+    if (argc != 2 || tools::AsksForUsage(argc, argv)) return tools::Usage("tm_make_menu_images OUTDIR");
     try {
         std::filesystem::create_directories(argv[1]);
         const tools::MenuLabelPen pen;

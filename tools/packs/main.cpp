@@ -8,6 +8,7 @@
 //                                ISF, SE, VOICE, WMSC and MIDI as folders
 // A missing SRC_DIR gives an empty pack or folder.
 #include "tools/packs/pack_writer.h"
+#include "tools/usage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -85,20 +86,21 @@ bool PackDemo(const fs::path& staging, const fs::path& game) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: tm_pack sm2|plain OUT SRC_DIR | tm_pack folder OUT SRC_DIR [NAME...|--first] | tm_pack demo STAGING GAME_DIR\n");
-    return 2;
+    return tools::Usage(
+        "tm_pack sm2|plain OUT SRC_DIR | tm_pack folder OUT SRC_DIR [NAME...|--first] | tm_pack demo STAGING GAME_DIR");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) return Usage();
+    if (argc < 4 || tools::AsksForUsage(argc, argv, {"--first"})) return Usage();
     const std::string mode = argv[1];
     const fs::path out = argv[2], src = argv[3];
     if (mode == "sm2" || mode == "plain")
         return WritePackOf(mode == "sm2" ? tools::PackFormat::Sm2 : tools::PackFormat::Plain, out, src) ? 0 : 1;
     if (mode == "folder") {
-        const bool firstOnly = argc == 5 && std::string(argv[4]) == "--first";
+        const bool firstOnly = argc > 4 && std::string(argv[4]) == "--first";
+        if (firstOnly && argc > 5) return Usage();
         std::vector<std::string> only;
         for (int i = 4; i < argc && !firstOnly; ++i) only.push_back(argv[i]);
         return WriteFolder(out, src, firstOnly, only) ? 0 : 1;

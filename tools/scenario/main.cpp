@@ -7,6 +7,7 @@
 #include "scenario/scenario_cipher.h"
 #include "tools/scenario/assembler.h"
 #include "tools/scenario/disassembler.h"
+#include "tools/usage.h"
 
 #include <cctype>
 #include <cstdio>
@@ -18,11 +19,10 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: tm_scenario_asm [--key-file FILE] -o OUTDIR NAME.txt...\n"
-                 "       tm_scenario_asm [--key-file FILE] -d FILE.isf\n"
-                 "       tm_scenario_asm [--key-file FILE] --write-key FILE\n");
-    return 2;
+    return tools::Usage(
+        "tm_scenario_asm [--key-file FILE] -o OUTDIR NAME.txt...\n"
+        "       tm_scenario_asm [--key-file FILE] -d FILE.isf\n"
+        "       tm_scenario_asm [--key-file FILE] --write-key FILE");
 }
 
 std::optional<std::string> ReadText(const std::string& path) {

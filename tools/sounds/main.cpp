@@ -11,6 +11,7 @@
 
 #include "tools/sounds/ogg_writer.h"
 #include "tools/sounds/wave_builder.h"
+#include "tools/usage.h"
 
 namespace {
 
@@ -55,10 +56,7 @@ std::vector<int16_t> Chirp(uint32_t rate, double seconds, double from, double to
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s STAGING_DIR\n", argv[0]);
-        return 2;
-    }
+    if (argc != 2 || tools::AsksForUsage(argc, argv)) return tools::Usage("tm_make_sounds STAGING_DIR");
     const std::filesystem::path dir = argv[1];
     bool ok = true;
     auto music = sounds::EncodeOggVorbis(Tune(44100, 8), 2, 44100, 0.3f);
