@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tools/anims/kan_writer.h"
+#include "tools/make_folder.h"
 #include "tools/usage.h"
 
 namespace {
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     const auto bytes = kan.Bytes();
     // Steps of a parallel build run in any order: the folder may not be there yet.
     const std::filesystem::path path = argv[1];
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    if (!tools::MakeFolder(path.parent_path(), "tm_make_kan")) return 1;
     std::ofstream out(argv[1], std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!out) {

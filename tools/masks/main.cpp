@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tools/masks/rule_mask_writer.h"
+#include "tools/make_folder.h"
 #include "tools/usage.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     if (!values) return tools::Usage(USAGE);
     const auto bytes = tools::WriteRuleMask(w, h, *values);
     const std::filesystem::path path = argv[1];
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    if (!tools::MakeFolder(path.parent_path(), "tm_make_rule_mask")) return 1;
     std::ofstream out(argv[1], std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!out) {

@@ -8,6 +8,7 @@
 //                                ISF, SE, VOICE, WMSC and MIDI as folders
 // A missing SRC_DIR gives an empty pack or folder.
 #include "tools/packs/pack_writer.h"
+#include "tools/make_folder.h"
 #include "tools/usage.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ bool WritePackOf(tools::PackFormat format, const fs::path& out, const fs::path& 
 bool WriteFolder(const fs::path& out, const fs::path& src, bool firstOnly, const std::vector<std::string>& only) {
     std::error_code ec;
     fs::remove_all(out, ec);
-    fs::create_directories(out);
+    if (!tools::MakeFolder(out, "tm_pack")) return false;
     const auto files = LoadFiles(src, false);
     for (size_t k = 0; k < files.size(); ++k) {
         const auto& file = files[k];
@@ -76,8 +77,8 @@ bool WriteFolder(const fs::path& out, const fs::path& src, bool firstOnly, const
 }
 
 bool PackDemo(const fs::path& staging, const fs::path& game) {
-    fs::create_directories(game);
-    bool ok = WritePackOf(tools::PackFormat::Sm2, game / "KKD", staging / "KKD");
+    bool ok = tools::MakeFolder(game, "tm_pack");
+    ok = ok && WritePackOf(tools::PackFormat::Sm2, game / "KKD", staging / "KKD");
     ok = ok && WriteFolder(game / "KKD1", staging / "KKD", true, {});
     ok = ok && WritePackOf(tools::PackFormat::Plain, game / "DATA", staging / "DATA");
     for (const char* set : {"ISF", "SE", "VOICE", "WMSC", "MIDI"})

@@ -7,6 +7,7 @@
 #include "scenario/scenario_cipher.h"
 #include "tools/scenario/assembler.h"
 #include "tools/scenario/disassembler.h"
+#include "tools/make_folder.h"
 #include "tools/usage.h"
 
 #include <cctype>
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     }
     if (!disassemble.empty()) return inputs.empty() && outDir.empty() ? Disassemble(disassemble) : Usage();
     if (outDir.empty() || inputs.empty()) return Usage();
-    std::filesystem::create_directories(outDir);
+    if (!tools::MakeFolder(outDir, "tm_scenario_asm")) return 1;
     int failures = 0;
     for (const std::string& input : inputs) {
         auto text = ReadText(input);

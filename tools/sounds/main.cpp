@@ -11,12 +11,13 @@
 
 #include "tools/sounds/ogg_writer.h"
 #include "tools/sounds/wave_builder.h"
+#include "tools/make_folder.h"
 #include "tools/usage.h"
 
 namespace {
 
 bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::filesystem::create_directories(path.parent_path());
+    if (!tools::MakeFolder(path.parent_path(), "tm_make_sounds")) return false;
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return bool(out);
