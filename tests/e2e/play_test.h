@@ -55,6 +55,12 @@ protected:
         ASSERT_TRUE(file) << (errors.empty() ? "" : errors[0]);
         m_game.AddFile("ISF/START.isf", *file);
     }
+    // A game of one setup file with the given title, an empty image set and the start scenario.
+    void MakeTestGame(std::string_view title, std::string_view start) {
+        m_game.AddFile("QUELB.SUF", "[StartUpInfo]\r\nTITLE=" + std::string(title) + "\r\n");
+        m_game.AddFolderPart("KKD", {});
+        AddStart(start);
+    }
     // Starts the program over the game folder, runs its main loop with
     // beforePass before every pass, and ends it; false when it did not start.
     bool PlayToTheEnd(const std::function<void()>& beforePass) {
