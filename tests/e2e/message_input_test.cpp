@@ -168,9 +168,7 @@ TEST_F(MessageInputTest, AChoiceShowsItsBackgroundsAndNeedsPressAndReleaseOnOneI
                 Input(150, "up 300 500");
                 releasedAt = Now() + 150;
                 ++step;
-            } else if (Now() > lastClick + 300 &&
-                       (state == CScenarioEngine::WAIT_INPUT || Window0().PrintState() == PRINT_WAIT)) {
-                lastClick = Now();
+            } else if (TimeToClickOn(lastClick)) {
                 Input(40, "click 400 500");
             }
             return;

@@ -86,6 +86,16 @@ protected:
 
     static CScenarioEngine& Engine() { return *theMainWnd->m_pEngine; }
     static CMsgWindow& Window0() { return *theMainWnd->m_pMsgWindowSet->Window(0); }
+    // Whether the story waits for the player, in the engine or in window 0's
+    // click wait, with the last click 300 ms ago or more; if so, the click is
+    // now.
+    bool TimeToClickOn(uint32_t& lastClick) const {
+        const int32_t state = Engine().GetState();
+        if (Now() <= lastClick + 300 || (state != CScenarioEngine::WAIT_INPUT && Window0().PrintState() != PRINT_WAIT))
+            return false;
+        lastClick = Now();
+        return true;
+    }
     static bool InPrologue() {
         return theMainWnd && theMainWnd->m_pEngine && Engine().ScenarioName() == "PROLOGUE.isf";
     }

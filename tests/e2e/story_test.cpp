@@ -52,9 +52,7 @@ protected:
             } else if (choosing && state != OP_SELECT) {
                 chosen = Engine().Vars().Get(10);
                 Close();
-            } else if (!choosing && Now() > lastWait + 300 &&
-                       (state == CScenarioEngine::WAIT_INPUT || Window0().PrintState() == PRINT_WAIT)) {
-                lastWait = Now();
+            } else if (!choosing && TimeToClickOn(lastWait)) {
                 atWait();
             }
         };
@@ -226,9 +224,7 @@ TEST_F(StoryTest, AWheelTurnAwayLooksBackAndOneTowardsComesBack) {
             if (state == OP_SELECT) {
                 Input(100, "click 300 460");
                 ++step;
-            } else if (Now() > lastClick + 300 &&
-                       (state == CScenarioEngine::WAIT_INPUT || Window0().PrintState() == PRINT_WAIT)) {
-                lastClick = Now();
+            } else if (TimeToClickOn(lastClick)) {
                 Input(40, "click 400 500");
             }
             return;
