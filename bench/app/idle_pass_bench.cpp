@@ -284,15 +284,20 @@ struct PastTheTitle {
     Presser title;
 };
 
-// The demo in a real window, from where it first waits for a click, for ten
-// seconds with its music playing. Needs an X display; without a sound card,
-// run it with SDL_AUDIODRIVER=dummy.
-void BM_WaitingForAClick(benchmark::State& state) {
+// A case on the demo in a real window: measure runs on it once an iteration.
+void OnTheDemoInAWindow(benchmark::State& state, const std::function<void(platform::SdlHost&)>& measure) {
     platform::SdlHost host;
     if (!OpenAWindow(state, host)) return;
     Game game(host, nullptr);
     if (!game.ok) return state.SkipWithError("no main window");
-    for (auto _ : state) {
+    for (auto _ : state) measure(host);
+}
+
+// The demo in a real window, from where it first waits for a click, for ten
+// seconds with its music playing. Needs an X display; without a sound card,
+// run it with SDL_AUDIODRIVER=dummy.
+void BM_WaitingForAClick(benchmark::State& state) {
+    OnTheDemoInAWindow(state, [&](platform::SdlHost& host) {
         PastTheTitle past;
         bool music = false;
         if (!MeasureInAWindow(state, host, [&] { return past(host); }, [&] {
@@ -301,32 +306,24 @@ void BM_WaitingForAClick(benchmark::State& state) {
             }))
             return state.SkipWithError("the demo never waited for a click");
         state.counters["music_playing"] = music;
-    }
+    });
 }
 BENCHMARK(BM_WaitingForAClick)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The same on the demo's title screen, once its intro has played and its
 // buttons wait for the player.
 void BM_WaitingOnTheTitle(benchmark::State& state) {
-    platform::SdlHost host;
-    if (!OpenAWindow(state, host)) return;
-    Game game(host, nullptr);
-    if (!game.ok) return state.SkipWithError("no main window");
-    for (auto _ : state) {
+    OnTheDemoInAWindow(state, [&](platform::SdlHost& host) {
         if (!MeasureInAWindow(state, host, [] { return RunningMenu(MENU_TITLE) != nullptr; }))
-            return state.SkipWithError("the title screen never ran");
-    }
+            state.SkipWithError("the title screen never ran");
+    });
 }
 BENCHMARK(BM_WaitingOnTheTitle)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The same with the game menu open over the demo's first click wait (a right
 // click), once its buttons have slid in.
 void BM_WaitingInTheGameMenu(benchmark::State& state) {
-    platform::SdlHost host;
-    if (!OpenAWindow(state, host)) return;
-    Game game(host, nullptr);
-    if (!game.ok) return state.SkipWithError("no main window");
-    for (auto _ : state) {
+    OnTheDemoInAWindow(state, [&](platform::SdlHost& host) {
         PastTheTitle past;
         Presser rightClick;
         bool waited = false;
@@ -335,8 +332,8 @@ void BM_WaitingInTheGameMenu(benchmark::State& state) {
             if (waited) rightClick(host, 2, 400, 300);
             return RunningMenu(MENU_GAME) != nullptr;
         };
-        if (!MeasureInAWindow(state, host, ready)) return state.SkipWithError("the game menu never ran");
-    }
+        if (!MeasureInAWindow(state, host, ready)) state.SkipWithError("the game menu never ran");
+    });
 }
 BENCHMARK(BM_WaitingInTheGameMenu)->Iterations(1)->Unit(benchmark::kSecond);
 
