@@ -46,10 +46,7 @@ protected:
         std::function<void()> act;
     };
 
-    void SetUp() override {
-        CopyGame(TM_DEMO_DIR);
-        InstallDemo(m_game.Dir());
-    }
+    void SetUp() override { InstallDemoFrom(TM_DEMO_DIR); }
 
     // One run of the program: the steps from `first` on, each once it is
     // ready (and has stayed so for a few frames, so the frame shows it), until

@@ -24,10 +24,7 @@ namespace fs = std::filesystem;
 class GameTest : public PlayTest {
 protected:
     void SetUp() override { m_host.SetRecordSound(true); }
-    void CopyDemo() {
-        CopyGame(TM_DEMO_DIR);
-        InstallDemo(m_game.Dir());
-    }
+    void CopyDemo() { InstallDemoFrom(TM_DEMO_DIR); }
     void MakeGame(std::string_view start) { MakeTestGame("Game Test", start); }
     // Starts the program and runs its main loop; beforePass sees every pass
     // and may close the window. The program ends after the loop.

@@ -29,10 +29,7 @@ bool IsGreen(uint32_t p) {
 
 class MessageInputTest : public PlayTest {
 protected:
-    void SetUp() override {
-        CopyGame(TM_DEMO_DIR);
-        InstallDemo(m_game.Dir());
-    }
+    void SetUp() override { InstallDemoFrom(TM_DEMO_DIR); }
     // The demo's pictures and setup with a first scenario of the test's own.
     void ReplaceStart(std::string_view source) {
         AddStart(source);

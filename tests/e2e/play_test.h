@@ -48,6 +48,11 @@ protected:
         fs::copy(dir, m_game.Dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) fs::remove(m_game.Path(stray));
     }
+    // The built demo in dir, copied and installed as its player's installation does.
+    void InstallDemoFrom(const std::string& dir) {
+        CopyGame(dir);
+        InstallDemo(m_game.Dir());
+    }
     // The game's start scenario, assembled from source.
     void AddStart(std::string_view source) {
         std::vector<std::string> errors;

@@ -24,10 +24,7 @@ bool IsYellow(uint32_t p) { return (p >> 16 & 0xFF) >= 0xF0 && (p >> 8 & 0xFF) >
 
 class StoryTest : public PlayTest {
 protected:
-    void SetUp() override {
-        CopyGame(TM_DEMO_DIR);
-        InstallDemo(m_game.Dir());
-    }
+    void SetUp() override { InstallDemoFrom(TM_DEMO_DIR); }
     // The demo played past its title screen: inPrologue sees every pass of its
     // prologue until the run closes, after 30 s at the latest.
     bool Play(const std::function<void()>& inPrologue) {
