@@ -58,7 +58,7 @@ protected:
     // A new run of the program, without a save file, up to its first pass.
     bool Start() {
         m_program.EndMainWindow();
-        for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) fs::remove(m_game.Path(stray));
+        RemoveSaveFile();
         m_loop = {};
         return m_program.SetMainWindow(std::make_unique<CMainWnd>()).CreateMainWindow() == 1 &&
                RunOnePass(m_host, m_loop);

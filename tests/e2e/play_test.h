@@ -46,7 +46,10 @@ protected:
     void CopyGame(const std::string& dir) {
         namespace fs = std::filesystem;
         fs::copy(dir, m_game.Dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) fs::remove(m_game.Path(stray));
+        RemoveSaveFile();
+    }
+    void RemoveSaveFile() {
+        for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) std::filesystem::remove(m_game.Path(stray));
     }
     // The built demo in dir, copied and installed as its player's installation does.
     void InstallDemoFrom(const std::string& dir) {
