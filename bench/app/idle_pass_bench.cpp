@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/frame_timer.h"
@@ -90,16 +91,19 @@ void CloseAtOnce(platform::Host& host) {
     host.PostEvent(close);
 }
 
-// Nanoseconds of what a pass costs at least: reading the clock and the key state.
+// What a pass costs at least: a millisecond on, the clock read and the key state.
+void ClockAndKeys(platform::HeadlessHost& host) {
+    host.Clock().Advance(1);
+    benchmark::DoNotOptimize(platform::NowMs());
+    benchmark::DoNotOptimize(host.IsKeyDown(0x11));
+    benchmark::DoNotOptimize(host.IsPrimaryButtonDown());
+}
+
+// Nanoseconds of that.
 double ClockAndKeysNs(platform::HeadlessHost& host) {
     constexpr int ROUNDS = 1000000;
     const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < ROUNDS; ++i) {
-        host.Clock().Advance(1);
-        benchmark::DoNotOptimize(platform::NowMs());
-        benchmark::DoNotOptimize(host.IsKeyDown(0x11));
-        benchmark::DoNotOptimize(host.IsPrimaryButtonDown());
-    }
+    for (int i = 0; i < ROUNDS; ++i) ClockAndKeys(host);
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / ROUNDS;
 }
 
@@ -154,14 +158,21 @@ struct RevealCount {
     uint32_t onPage = 0;
 };
 
+// Message window 0 over the frame image named, revealing a message of 100
+// full-width characters at the configured speed, again and again.
+std::string RevealingStart(const std::string& frame) {
+    std::string start = "show_slot 0, 0, 0\nsetup_msg_window 0, 0, \"" + frame +
+                        "\"\nmove_msg_window 0, 20, 420, 0, 0, 0\n"
+                        "set_text_speed 0, 1\nopen_msg_window 0\nloop:\nnumbered_message 0, 0, \"{page}";
+    for (int i = 0; i < 100; ++i) start += "漢";
+    return start + "\"\ngoto loop\n";
+}
+
 // One idle pass, a millisecond apart, while message window 0 reveals a long
 // message at the configured speed; the message starts again when it ends. The
 // characters it reveals a virtual second are the speed the text needs.
 void BM_IdlePassRevealing(benchmark::State& state) {
-    std::string start = "show_slot 0, 0, 0\nsetup_msg_window 0, 0, \"WAKU.kkp\"\nmove_msg_window 0, 20, 420, 0, 0, 0\n"
-                        "set_text_speed 0, 1\nopen_msg_window 0\nloop:\nnumbered_message 0, 0, \"{page}";
-    for (int i = 0; i < 100; ++i) start += "漢";
-    start += "\"\ngoto loop\n";
+    const std::string start = RevealingStart("WAKU.kkp");
     platform::HeadlessHost host;
     Game game(host, start.c_str(), {{"WAKU.kkp", WriteKkp(WritePng(SolidPng(760, 160, 20, 30, 60, 220)))}});
     if (!game.ok) return state.SkipWithError("no main window");
@@ -181,25 +192,36 @@ BENCHMARK(BM_IdlePassRevealing);
 void BM_ClockAndKeysBaseline(benchmark::State& state) {
     platform::HeadlessHost host;
     platform::SetHost(&host);
-    for (auto _ : state) {
-        host.Clock().Advance(1);
-        benchmark::DoNotOptimize(platform::NowMs());
-        benchmark::DoNotOptimize(host.IsKeyDown(0x11));
-        benchmark::DoNotOptimize(host.IsPrimaryButtonDown());
-    }
+    for (auto _ : state) ClockAndKeys(host);
     platform::SetHost(nullptr);
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_ClockAndKeysBaseline);
 
+// A real window for the host; false, with the case skipped, without an X
+// display or SDL video.
+bool OpenAWindow(benchmark::State& state, platform::SdlHost& host) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no X display");
+        return false;
+    }
+    if (!host.Init()) {
+        state.SkipWithError("SDL video unavailable");
+        return false;
+    }
+    return true;
+}
+
 // Ten seconds of the main loop in a real window, counted from the first pass
 // on which ready() answers true (which may drive the game as a player would
 // until then): the share of one core the whole program uses (the sound
 // output's callback and the music threads included), the window's thread
-// alone, and how often that thread wakes. atEnd looks at the game as the
-// count ends. False when ready() never answered true.
-bool MeasureInAWindow(benchmark::State& state, platform::SdlHost& host, const std::function<bool()>& ready,
-                      const std::function<void()>& atEnd = {}) {
+// alone, and how often that thread wakes. during() sees each pass of the
+// count, and atEnd the game as the count ends. The count's wall-clock
+// seconds, or nothing when ready() never answered true.
+std::optional<double> MeasureInAWindow(benchmark::State& state, platform::SdlHost& host,
+                                       const std::function<bool()>& ready, const std::function<void()>& atEnd = {},
+                                       const std::function<void()>& during = {}) {
     bool measuring = false, closed = false;
     double cpu0 = 0, windowCpu0 = 0, windowCpu = 0;
     long passes = 0;
@@ -214,6 +236,7 @@ bool MeasureInAWindow(benchmark::State& state, platform::SdlHost& host, const st
             t0 = now;
         }
         ++passes;
+        if (!closed && during) during();
         if (!closed && now - t0 > std::chrono::seconds(10)) {
             closed = true;
             windowCpu = CpuSeconds(RUSAGE_THREAD) - windowCpu0;
@@ -221,12 +244,12 @@ bool MeasureInAWindow(benchmark::State& state, platform::SdlHost& host, const st
             CloseAtOnce(host);
         }
     });
-    if (!measuring) return false;
+    if (!measuring) return std::nullopt;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.counters["core_share_percent"] = 100.0 * (CpuSeconds() - cpu0) / wall;
     state.counters["window_thread_percent"] = 100.0 * windowCpu / wall;
     state.counters["wakes_per_second"] = double(passes) / wall;
-    return true;
+    return wall;
 }
 
 const CSysMenu* RunningMenu(int index) {
@@ -261,16 +284,20 @@ struct PastTheTitle {
     Presser title;
 };
 
+// A case on the demo in a real window: measure runs on it once an iteration.
+void OnTheDemoInAWindow(benchmark::State& state, const std::function<void(platform::SdlHost&)>& measure) {
+    platform::SdlHost host;
+    if (!OpenAWindow(state, host)) return;
+    Game game(host, nullptr);
+    if (!game.ok) return state.SkipWithError("no main window");
+    for (auto _ : state) measure(host);
+}
+
 // The demo in a real window, from where it first waits for a click, for ten
 // seconds with its music playing. Needs an X display; without a sound card,
 // run it with SDL_AUDIODRIVER=dummy.
 void BM_WaitingForAClick(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) return state.SkipWithError("no X display");
-    platform::SdlHost host;
-    if (!host.Init()) return state.SkipWithError("SDL video unavailable");
-    Game game(host, nullptr);
-    if (!game.ok) return state.SkipWithError("no main window");
-    for (auto _ : state) {
+    OnTheDemoInAWindow(state, [&](platform::SdlHost& host) {
         PastTheTitle past;
         bool music = false;
         if (!MeasureInAWindow(state, host, [&] { return past(host); }, [&] {
@@ -279,34 +306,24 @@ void BM_WaitingForAClick(benchmark::State& state) {
             }))
             return state.SkipWithError("the demo never waited for a click");
         state.counters["music_playing"] = music;
-    }
+    });
 }
 BENCHMARK(BM_WaitingForAClick)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The same on the demo's title screen, once its intro has played and its
 // buttons wait for the player.
 void BM_WaitingOnTheTitle(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) return state.SkipWithError("no X display");
-    platform::SdlHost host;
-    if (!host.Init()) return state.SkipWithError("SDL video unavailable");
-    Game game(host, nullptr);
-    if (!game.ok) return state.SkipWithError("no main window");
-    for (auto _ : state) {
+    OnTheDemoInAWindow(state, [&](platform::SdlHost& host) {
         if (!MeasureInAWindow(state, host, [] { return RunningMenu(MENU_TITLE) != nullptr; }))
-            return state.SkipWithError("the title screen never ran");
-    }
+            state.SkipWithError("the title screen never ran");
+    });
 }
 BENCHMARK(BM_WaitingOnTheTitle)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The same with the game menu open over the demo's first click wait (a right
 // click), once its buttons have slid in.
 void BM_WaitingInTheGameMenu(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) return state.SkipWithError("no X display");
-    platform::SdlHost host;
-    if (!host.Init()) return state.SkipWithError("SDL video unavailable");
-    Game game(host, nullptr);
-    if (!game.ok) return state.SkipWithError("no main window");
-    for (auto _ : state) {
+    OnTheDemoInAWindow(state, [&](platform::SdlHost& host) {
         PastTheTitle past;
         Presser rightClick;
         bool waited = false;
@@ -315,8 +332,8 @@ void BM_WaitingInTheGameMenu(benchmark::State& state) {
             if (waited) rightClick(host, 2, 400, 300);
             return RunningMenu(MENU_GAME) != nullptr;
         };
-        if (!MeasureInAWindow(state, host, ready)) return state.SkipWithError("the game menu never ran");
-    }
+        if (!MeasureInAWindow(state, host, ready)) state.SkipWithError("the game menu never ran");
+    });
 }
 BENCHMARK(BM_WaitingInTheGameMenu)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -326,50 +343,25 @@ BENCHMARK(BM_WaitingInTheGameMenu)->Iterations(1)->Unit(benchmark::kSecond);
 // frames a second, and the characters it reveals a second (which fewer frames
 // must not slow). Needs an X display, like the case above.
 void BM_RevealingInAWindow(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) return state.SkipWithError("no X display");
-    std::string start = "show_slot 0, 0, 0\nsetup_msg_window 0, 0, \"waku.kkp\"\nmove_msg_window 0, 20, 420, 0, 0, 0\n"
-                        "set_text_speed 0, 1\nopen_msg_window 0\nloop:\nnumbered_message 0, 0, \"{page}";
-    for (int i = 0; i < 100; ++i) start += "漢";
-    start += "\"\ngoto loop\n";
     platform::SdlHost host;
-    if (!host.Init()) return state.SkipWithError("SDL video unavailable");
+    if (!OpenAWindow(state, host)) return;
     // Over the demo's pictures, the menus' among them.
-    Game game(host, start.c_str(), {}, true);
+    Game game(host, RevealingStart("waku.kkp").c_str(), {}, true);
     if (!game.ok) return state.SkipWithError("no main window");
     for (auto _ : state) {
-        bool measuring = false, closed = false;
-        double cpu0 = 0, windowCpu0 = 0, windowCpu = 0;
-        long passes = 0;
         uint64_t frames0 = 0;
         RevealCount revealed;
-        auto t0 = std::chrono::steady_clock::now();
-        RunMainLoop(host, [&] {
-            const auto now = std::chrono::steady_clock::now();
-            if (!measuring) {
-                // The count starts once the window shows and the first characters come.
-                if (theMainWnd->m_pScreen->GetWindowsShowState() != MSG_SHOW_VISIBLE) return;
-                measuring = true;
-                cpu0 = CpuSeconds();
-                windowCpu0 = CpuSeconds(RUSAGE_THREAD);
-                frames0 = host.FramesShown();
-                revealed.Start();
-                t0 = now;
-            }
-            ++passes;
-            if (!closed) revealed.Update();
-            if (!closed && now - t0 > std::chrono::seconds(10)) {
-                closed = true;
-                windowCpu = CpuSeconds(RUSAGE_THREAD) - windowCpu0;
-                CloseAtOnce(host);
-            }
-        });
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (!measuring) return state.SkipWithError("the message window never showed");
-        state.counters["core_share_percent"] = 100.0 * (CpuSeconds() - cpu0) / wall;
-        state.counters["window_thread_percent"] = 100.0 * windowCpu / wall;
-        state.counters["wakes_per_second"] = double(passes) / wall;
-        state.counters["frames_per_second"] = double(host.FramesShown() - frames0) / wall;
-        state.counters["characters_per_second"] = revealed.Characters() / wall;
+        // The count starts once the window shows and the first characters come.
+        const auto shown = [&] {
+            if (theMainWnd->m_pScreen->GetWindowsShowState() != MSG_SHOW_VISIBLE) return false;
+            frames0 = host.FramesShown();
+            revealed.Start();
+            return true;
+        };
+        const std::optional<double> wall = MeasureInAWindow(state, host, shown, {}, [&] { revealed.Update(); });
+        if (!wall) return state.SkipWithError("the message window never showed");
+        state.counters["frames_per_second"] = double(host.FramesShown() - frames0) / *wall;
+        state.counters["characters_per_second"] = revealed.Characters() / *wall;
     }
 }
 BENCHMARK(BM_RevealingInAWindow)->Iterations(1)->Unit(benchmark::kSecond);

@@ -13,6 +13,18 @@ platform::DisplayInfo Display(int w, int h, int bpp, int hz, std::vector<platfor
     return info;
 }
 
+// A headless host with the given display, the program's host while it lives.
+struct DisplayHost {
+    explicit DisplayHost(const platform::DisplayInfo& info) {
+        host.SetDisplayInfo(info);
+        platform::SetHost(&host);
+    }
+    ~DisplayHost() { platform::SetHost(nullptr); }
+    DisplayHost(const DisplayHost&) = delete;
+    DisplayHost& operator=(const DisplayHost&) = delete;
+    platform::HeadlessHost host;
+};
+
 TEST(Display, RulesChooseTheScreenMode) {
     const platform::DisplayMode m800{800, 600, 32, 60}, m800_16{800, 600, 16, 60};
     const struct {
@@ -37,9 +49,7 @@ TEST(Display, RulesChooseTheScreenMode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        platform::HeadlessHost host;
-        host.SetDisplayInfo(c.info);
-        platform::SetHost(&host);
+        DisplayHost display(c.info);
         CGameApp app;
         app.m_bFullScreen = c.fullBefore;
         app.m_bForceWindow = c.window;
@@ -48,10 +58,9 @@ TEST(Display, RulesChooseTheScreenMode) {
             EXPECT_EQ(app.m_bFullScreen, c.wantFull);
             EXPECT_EQ(app.m_nDisplayCaps, c.wantCaps);
         } else {
-            ASSERT_EQ(host.MessageLog().size(), 1u);
-            EXPECT_NE(host.MessageLog()[0].find("[警告] 現在の環境では色数が少ないため"), std::string::npos);
+            ASSERT_EQ(display.host.MessageLog().size(), 1u);
+            EXPECT_NE(display.host.MessageLog()[0].find("[警告] 現在の環境では色数が少ないため"), std::string::npos);
         }
-        platform::SetHost(nullptr);
     }
 }
 
@@ -69,16 +78,13 @@ TEST(Display, FindDisplayModeMatchesTheRefreshRateOnlyFromALargeEnoughDesktop) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        platform::HeadlessHost host;
-        host.SetDisplayInfo(c.info);
-        platform::SetHost(&host);
+        DisplayHost display(c.info);
         CGameApp app;
         EXPECT_EQ(app.FindDisplayMode(32), c.want);
         if (c.want) {
             EXPECT_EQ(app.m_devMode.nWidth, 800);
             EXPECT_EQ(app.m_devMode.nRefreshRate, c.wantRate);
         }
-        platform::SetHost(nullptr);
     }
 }
 

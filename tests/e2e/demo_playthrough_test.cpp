@@ -11,47 +11,34 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "app/main_wnd.h"
-#include "core/game_app.h"
-#include "platform/headless_host.h"
-#include "platform/input_script.h"
 #include "platform/sjis.h"
-#include "scenario/scenario_engine.h"
 #include "sound/sound_device.h"
 #include "sound/sound_slots.h"
 #include "sound/sound_system.h"
-#include "tests/e2e/demo_title.h"
-#include "tests/support/headless_program.h"
+#include "tests/e2e/play_test.h"
 #include "tools/menus/bar_images.h"
 #include "tools/menus/menu_images.h"
 #include "tools/menus/slot_menu_images.h"
 #include "ui/layer/sys_menu_manager.h"
 #include "ui/menus/slot_panel_menu.h"
-#include "ui/message/msg_window.h"
-#include "ui/message/msg_window_set.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int OP_MESSAGE = 0x2b, OP_SELECT = 0x18;
 // Window 0's text lines, and the picture above the window.
 const Rect LINE1{170, 438, 740, 462}, LINE2{170, 468, 740, 492}, PICTURE{0, 0, 800, 410};
 
-bool IsWhite(uint32_t p) { return (p >> 16 & 0xFF) >= 0xF0 && (p >> 8 & 0xFF) >= 0xF0 && (p & 0xFF) >= 0xF0; }
 bool Near(uint32_t a, uint32_t b) {
     for (int s : {0, 8, 16})
         if (std::abs(int(a >> s & 0xFF) - int(b >> s & 0xFF)) > 8) return false;
     return true;
 }
 
-class DemoPlaythroughTest : public testing::Test {
+class DemoPlaythroughTest : public PlayTest {
 protected:
     struct Step {
         std::string what;
@@ -59,11 +46,7 @@ protected:
         std::function<void()> act;
     };
 
-    void SetUp() override {
-        fs::copy(TM_DEMO_DIR, m_game.Dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) fs::remove(m_game.Path(stray));
-        InstallDemo(m_game.Dir());
-    }
+    void SetUp() override { InstallDemoFrom(TM_DEMO_DIR); }
 
     // One run of the program: the steps from `first` on, each once it is
     // ready (and has stayed so for a few frames, so the frame shows it), until
@@ -117,12 +100,6 @@ protected:
         return m_steps.size();
     }
 
-    // Input in the script's own form, `ms` from now.
-    void Input(uint32_t ms, const std::string& line) {
-        const platform::InputScript script = platform::ParseInputScript(std::to_string(Now() + ms) + " " + line);
-        ASSERT_TRUE(script.error.empty()) << script.error;
-        for (const platform::TimedEvent& e : script.events) m_host.AddEvent(e.atMs, e.event);
-    }
     // Keys one after another, 80 ms apart.
     void Keys(std::initializer_list<const char*> names) {
         uint32_t at = 20;
@@ -134,10 +111,7 @@ protected:
         Input(60, "click " + std::to_string(x) + " " + std::to_string(y));
     }
 
-    uint32_t Now() const { return m_host.Elapsed(); }
     static bool Up() { return theMainWnd && theMainWnd->m_pEngine && theMainWnd->m_pMenuMgr; }
-    static CScenarioEngine& Engine() { return *theMainWnd->m_pEngine; }
-    static CMsgWindow& Window0() { return *theMainWnd->m_pMsgWindowSet->Window(0); }
     static const CSysMenu* Menu(int index) { return theMainWnd->m_pMenuMgr->Menu(index); }
     // Only this menu is up and takes the player's input.
     static bool MenuRuns(int index) {
@@ -174,23 +148,12 @@ protected:
         return device && device->IsPlaying(SLOT_BGM);
     }
 
-    uint32_t Pixel(int x, int y) const { return m_host.Frame()[size_t(y) * 800 + size_t(x)]; }
+    using PlayTest::Pixel;
     uint32_t Pixel(const tools::MenuBox& b) const { return Pixel(b.x + 6, b.y + 4); }
     int CountDark(const Rect& r) const {
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) {
-                const uint32_t p = Pixel(x, y);
-                n += (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) < 120 ? 1 : 0;
-            }
-        return n;
+        return Count(r, [](uint32_t p) { return (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) < 120; });
     }
-    int CountWhite(const Rect& r) const {
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) n += IsWhite(Pixel(x, y)) ? 1 : 0;
-        return n;
-    }
+    int CountWhite(const Rect& r) const { return Count(r, IsWhite); }
     std::vector<uint32_t> Crop(const Rect& r) const {
         std::vector<uint32_t> out;
         for (int y = r.top; y < r.bottom; ++y)
@@ -233,9 +196,6 @@ protected:
         EXPECT_GT(CountWhite(Rect{icon.x, icon.y, icon.x + icon.w, icon.y + icon.h}), 20) << "its mark";
     }
 
-    HeadlessProgram m_program;
-    platform::HeadlessHost& m_host = m_program.Host();
-    tools::TempGame& m_game = m_program.Game();
     std::vector<Step> m_steps;
     size_t m_at = 0, m_stuck = size_t(-1);
 };

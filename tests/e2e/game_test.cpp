@@ -7,45 +7,25 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/game_app.h"
-#include "app/main_loop.h"
-#include "app/main_wnd.h"
 #include "graphics/screen.h"
 #include "graphics/surface.h"
-#include "platform/headless_host.h"
 #include "resources/file_set.h"
 #include "resources/file_stream.h"
 #include "resources/save_file.h"
-#include "scenario/scenario_engine.h"
 #include "state/var_array.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
-#include "tests/support/headless_program.h"
-#include "tools/scenario/assembler.h"
-#include "tests/e2e/demo_title.h"
-#include "tools/testgame/temp_game.h"
+#include "tests/e2e/play_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class GameTest : public testing::Test {
+class GameTest : public PlayTest {
 protected:
     void SetUp() override { m_host.SetRecordSound(true); }
-    void CopyDemo() {
-        fs::copy(TM_DEMO_DIR, m_game.Dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) fs::remove(m_game.Path(stray));
-        InstallDemo(m_game.Dir());
-    }
-    // A game of one setup file, an empty image set and the given start scenario.
-    void MakeGame(std::string_view start) {
-        m_game.AddFile("QUELB.SUF", std::string_view("[StartUpInfo]\r\nTITLE=Game Test\r\n"));
-        m_game.AddFolderPart("KKD", {});
-        std::vector<std::string> errors;
-        const auto file = tools::AssembleScenarioFile(start, &errors);
-        ASSERT_TRUE(file) << (errors.empty() ? "" : errors[0]);
-        m_game.AddFile("ISF/START.isf", *file);
-    }
+    void CopyDemo() { InstallDemoFrom(TM_DEMO_DIR); }
+    void MakeGame(std::string_view start) { MakeTestGame("Game Test", start); }
     // Starts the program and runs its main loop; beforePass sees every pass
     // and may close the window. The program ends after the loop.
     bool Play(const std::function<void()>& beforePass) {
@@ -68,9 +48,6 @@ protected:
         };
     }
 
-    HeadlessProgram m_program;
-    platform::HeadlessHost& m_host = m_program.Host();
-    tools::TempGame& m_game = m_program.Game();
 };
 
 TEST_F(GameTest, TheDemoStartsAndGoesOnToItsPrologue) {

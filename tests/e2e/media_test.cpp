@@ -9,36 +9,21 @@
 #include <functional>
 #include <optional>
 
-#include "app/main_loop.h"
-#include "app/main_wnd.h"
-#include "core/game_app.h"
-#include "platform/headless_host.h"
-#include "platform/input_script.h"
 #include "platform/process.h"
-#include "scenario/scenario_engine.h"
 #include "sound/cd_audio.h"
 #include "sound/movie_player.h"
 #include "state/var_array.h"
-#include "tests/e2e/demo_title.h"
-#include "tests/support/headless_program.h"
+#include "tests/e2e/play_test.h"
 #include "tools/cd/cd_image_writer.h"
 #include "tools/movies/movie_writer.h"
-#include "tools/scenario/assembler.h"
 
 namespace {
 
-class MediaTest : public testing::TestWithParam<int> {
+class MediaTest : public PlayTest, public testing::WithParamInterface<int> {
 protected:
     void SetUp() override { m_host.SetRecordSound(true); }
 
-    void MakeGame(std::string_view start) {
-        m_game.AddFile("QUELB.SUF", std::string_view("[StartUpInfo]\r\nTITLE=Media Test\r\n"));
-        m_game.AddFolderPart("KKD", {});
-        std::vector<std::string> errors;
-        const auto file = tools::AssembleScenarioFile(start, &errors);
-        ASSERT_TRUE(file) << (errors.empty() ? "" : errors[0]);
-        m_game.AddFile("ISF/START.isf", *file);
-    }
+    void MakeGame(std::string_view start) { MakeTestGame("Media Test", start); }
     void UseDisc(const std::vector<tools::CdToneTrack>& tracks) {
         // The program's fixture gives the variable back as it was.
         setenv("TESSARAMUNE_CD", tools::WriteCdImage(m_game.Dir(), "disc", tracks).c_str(), 1);
@@ -79,11 +64,7 @@ protected:
         for (size_t f = frame(fromMs); f < frame(toMs); ++f) peak = std::max(peak, std::abs(int(heard[2 * f])));
         return peak;
     }
-    CScenarioEngine& Engine() { return *theMainWnd->m_pEngine; }
 
-    HeadlessProgram m_program;
-    platform::HeadlessHost& m_host = m_program.Host();
-    tools::TempGame& m_game = m_program.Game();
     std::optional<uint32_t> m_recordStart;
 };
 

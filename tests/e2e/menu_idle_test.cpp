@@ -9,15 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "app/main_wnd.h"
 #include "core/virtual_keys.h"
-#include "scenario/scenario_engine.h"
-#include "tests/e2e/demo_title.h"
-#include "tests/support/headless_program.h"
+#include "tests/e2e/play_test.h"
 #include "tools/menus/menu_images.h"
 #include "tools/menus/slot_menu_images.h"
-#include "tools/scenario/assembler.h"
 #include "ui/layer/sys_menu_manager.h"
 #include "ui/menus/config_menu.h"
 #include "ui/menus/confirm_menu.h"
@@ -31,17 +26,12 @@ using platform::EventType;
 // The title screen, then four lines of text in window 0 (a backlog of several
 // pages), each waiting for a click; the last wait allows the game menu and
 // quick saves, which the end of each wait takes away again.
-constexpr const char* START = R"(
+const std::string START = R"(
     set_flag_count 255
     set_var_count 99
     open_title_menu 30
     set_system_value 21, 0
-    setup_msg_window 0, 0, "waku.kkp"
-    move_msg_window 0, 20, 420, 0, 0, 0
-    set_text_rect 0, 150, 16, 590, 130
-    set_font_size 0, 24
-    set_text_speed 0, 1
-    open_msg_window 0
+)" + DemoWindowLines(1) + R"(
     numbered_message 0, 0, "一行目。"
     wait_input 1, 0
     numbered_message 1, 0, "{page}二行目。"
@@ -58,27 +48,23 @@ constexpr const char* START = R"(
 // Somewhere no menu has a button.
 constexpr int AWAY_X = 1, AWAY_Y = 1;
 
-class MenuIdleTest : public testing::Test {
+class MenuIdleTest : public PlayTest {
 protected:
     void SetUp() override {
-        fs::copy(TM_DEMO_DIR, m_game.Dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        CopyGame(TM_DEMO_DIR);
         fs::remove(m_game.Path("ISF/START.isf"));
-        std::vector<std::string> errors;
-        const auto file = tools::AssembleScenarioFile(START, &errors);
-        ASSERT_TRUE(file) << (errors.empty() ? "" : errors[0]);
-        m_game.AddFile("ISF/START.isf", *file);
+        AddStart(START);
     }
     // A new run of the program, without a save file, up to its first pass.
     bool Start() {
         m_program.EndMainWindow();
-        for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) fs::remove(m_game.Path(stray));
+        RemoveSaveFile();
         m_loop = {};
         return m_program.SetMainWindow(std::make_unique<CMainWnd>()).CreateMainWindow() == 1 &&
                RunOnePass(m_host, m_loop);
     }
 
     CSysMenuManager& Menus() { return *theMainWnd->m_pMenuMgr; }
-    uint32_t Now() const { return m_host.Elapsed(); }
     // The sleep after the last pass and the next pass, as the main loop runs them.
     bool Step() {
         WaitAfterPass(m_host, m_loop);
@@ -147,9 +133,6 @@ protected:
         return out;
     }
 
-    HeadlessProgram m_program;
-    platform::HeadlessHost& m_host = m_program.Host();
-    tools::TempGame& m_game = m_program.Game();
     MainLoopState m_loop;
 };
 

@@ -4,31 +4,17 @@
 // message. What is checked is what the frame shows.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "app/main_wnd.h"
-#include "core/game_app.h"
-#include "platform/headless_host.h"
-#include "platform/input_script.h"
-#include "scenario/scenario_engine.h"
 #include "state/var_array.h"
-#include "tests/e2e/demo_title.h"
-#include "tests/support/headless_program.h"
-#include "tools/scenario/assembler.h"
-#include "tools/testgame/temp_game.h"
+#include "tests/e2e/play_test.h"
 #include "ui/layer/sys_menu_manager.h"
-#include "ui/message/msg_window.h"
-#include "ui/message/msg_window_set.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The demo's window 0: the frame at (20, 420), the text area from (150, 16), 24-pixel text.
 constexpr int TEXT_LEFT = 170, LINE1_TOP = 438, LINE2_TOP = 468, LINE_HEIGHT = 24;
@@ -36,66 +22,28 @@ constexpr uint32_t GIVE_UP_MS = 30000;
 const Rect LINE1{TEXT_LEFT, LINE1_TOP, 760, LINE1_TOP + LINE_HEIGHT};
 const Rect LINE2{TEXT_LEFT, LINE2_TOP, 760, LINE2_TOP + LINE_HEIGHT};
 
-// Text is blended onto the picture, so a channel may come out one below its value.
-bool IsWhite(uint32_t p) { return (p >> 16 & 0xFF) >= 0xF0 && (p >> 8 & 0xFF) >= 0xF0 && (p & 0xFF) >= 0xF0; }
 bool IsGreen(uint32_t p) {
     const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
     return g > r + 60 && g > b + 60;
 }
 
-class MessageInputTest : public testing::Test {
+class MessageInputTest : public PlayTest {
 protected:
-    void SetUp() override {
-        fs::copy(TM_DEMO_DIR, m_game.Dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) fs::remove(m_game.Path(stray));
-        InstallDemo(m_game.Dir());
-    }
+    void SetUp() override { InstallDemoFrom(TM_DEMO_DIR); }
     // The demo's pictures and setup with a first scenario of the test's own.
     void ReplaceStart(std::string_view source) {
-        std::vector<std::string> errors;
-        const auto file = tools::AssembleScenarioFile(source, &errors);
-        ASSERT_TRUE(file) << (errors.empty() ? "" : errors[0]);
-        m_game.AddFile("ISF/START.isf", *file);
+        AddStart(source);
         m_bOwnStart = true;
     }
     bool Play(const std::function<void()>& beforePass) {
-        theApp.m_strGameDir = m_game.Dir();
-        const bool started = theApp.InitInstance();
-        if (started) RunMainLoop(m_host, [&] {
+        return PlayToTheEnd([&] {
             if (Now() > GIVE_UP_MS) Close();
             // The demo's story begins once the title screen's start button is pressed.
             if (m_closing || (!m_bOwnStart && !StartFromTheTitle(m_host, m_bTitleClicked))) return;
             if (theMainWnd && theMainWnd->m_pEngine && theMainWnd->m_pMsgWindowSet) beforePass();
         });
-        theApp.ExitInstance();
-        return started;
-    }
-    // Input in the script's own form, `ms` from now.
-    void Input(uint32_t ms, const std::string& line) {
-        const platform::InputScript script = platform::ParseInputScript(std::to_string(Now() + ms) + " " + line);
-        ASSERT_TRUE(script.error.empty()) << script.error;
-        for (const platform::TimedEvent& e : script.events) m_host.AddEvent(e.atMs, e.event);
-    }
-    uint32_t Now() const { return m_host.Elapsed(); }
-    static CScenarioEngine& Engine() { return *theMainWnd->m_pEngine; }
-    static CMsgWindow& Window0() { return *theMainWnd->m_pMsgWindowSet->Window(0); }
-    bool InPrologue() const { return Engine().ScenarioName() == "PROLOGUE.isf"; }
-    // Pixels of one colour inside a rectangle of the shown frame.
-    int Count(const Rect& r, bool (*colour)(uint32_t)) const {
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) n += colour(m_host.Frame()[size_t(y) * 800 + size_t(x)]) ? 1 : 0;
-        return n;
-    }
-    void Close() {
-        if (!m_closing) CloseAtOnce(m_host);
-        m_closing = true;
     }
 
-    HeadlessProgram m_program;
-    platform::HeadlessHost& m_host = m_program.Host();
-    tools::TempGame& m_game = m_program.Game();
-    bool m_closing = false;
     bool m_bTitleClicked = false;
     bool m_bOwnStart = false;
 };
@@ -130,19 +78,14 @@ TEST_P(WaitEndTest, EndsTheFirstMessagesWait) {
 }
 
 // Two lines of one message, each with a page of its own on line 1; the frame ends the lines.
-constexpr std::string_view LINES_START = R"(
+const std::string LINES_START = R"(
     set_flag_count 10
     set_var_count 10
     create_slot 1, 800, 600
     load_image 1, "bg01.kkp"
     show_slot 0, 0, 0
     slot_op 7, 1, 0, 0, 800, 600, 100, 0, 0
-    setup_msg_window 0, 0, "waku.kkp"
-    move_msg_window 0, 20, 420, 0, 0, 0
-    set_text_rect 0, 150, 16, 590, 130
-    set_font_size 0, 24
-    set_text_speed 0, 4
-    open_msg_window 0
+)" + DemoWindowLines(4) + R"(
     line_text 0, 1, "ABCDEFGH{nl}IJ"
     line_text 0, 2, "KLMN"
     line_text 0, 0, "{end}"
@@ -222,9 +165,7 @@ TEST_F(MessageInputTest, AChoiceShowsItsBackgroundsAndNeedsPressAndReleaseOnOneI
                 Input(150, "up 300 500");
                 releasedAt = Now() + 150;
                 ++step;
-            } else if (Now() > lastClick + 300 &&
-                       (state == CScenarioEngine::WAIT_INPUT || Window0().PrintState() == PRINT_WAIT)) {
-                lastClick = Now();
+            } else if (TimeToClickOn(lastClick)) {
                 Input(40, "click 400 500");
             }
             return;

@@ -301,6 +301,14 @@ protected:
         ASSERT_EQ(Screen(MENU_LOAD).Selected(), SLOT);
         Key(VK_RETURN);
     }
+    // Loads SLOT by the load screen and keys; the game is then the saved one.
+    void LoadThroughTheScreen(const GameState& saved, const GameState& before) {
+        OpenTheLoadScreen();
+        LoadByKeys();
+        ASSERT_TRUE(RunUntilLoaded()) << m_program.Messages();
+        Passes(20);
+        ExpectSameGame(State(), saved, before);
+    }
     std::vector<uint8_t> SaveFileBytes() { return m_program.Game().ReadFile(SAVE_FILE); }
     int DifferingOutsideTheTitlesButtons(const std::vector<uint32_t>& before) const {
         const auto& f = m_program.Host().Frame();
@@ -340,11 +348,7 @@ TEST_F(SaveLoadTest, AGameSavedThroughTheSaveScreenComesBackThroughTheLoadScreen
     ASSERT_FALSE(before.frame == saved.frame);
     ASSERT_EQ(before.music, "QUIET.ogg");
     ASSERT_LT(before.loudness * 4, saved.loudness) << "the tracks are told apart";
-    OpenTheLoadScreen();
-    LoadByKeys();
-    ASSERT_TRUE(RunUntilLoaded()) << m_program.Messages();
-    Passes(20);
-    ExpectSameGame(State(), saved, before);
+    LoadThroughTheScreen(saved, before);
     EXPECT_EQ(m_program.Messages(), "");
 }
 
@@ -443,11 +447,7 @@ TEST_F(SaveLoadTest, AnEntryDamagedOntoASavedSlotGoesAndTheSlotStillLoads) {
         << m_program.Messages();
     EXPECT_FALSE(CScenarioEngine::IsSlotUsed(7));
     const GameState before = State();
-    OpenTheLoadScreen();
-    LoadByKeys();
-    ASSERT_TRUE(RunUntilLoaded()) << m_program.Messages();
-    Passes(20);
-    ExpectSameGame(State(), saved, before);
+    LoadThroughTheScreen(saved, before);
 }
 
 TEST_F(SaveLoadTest, EveryDamagedStartKeepsACopyOfItsOwn) {
@@ -492,11 +492,7 @@ TEST_F(SaveLoadTest, TheSaveFileKeepsItsSizeOverRunsWhoseSaveGrowsAndShrinks) {
     // The last save is the smallest, in the room of the largest: it loads as saved.
     Start(SecondRun(FIRST_LAST_FLAG, 119));
     const GameState before = State();
-    OpenTheLoadScreen();
-    LoadByKeys();
-    ASSERT_TRUE(RunUntilLoaded()) << m_program.Messages();
-    Passes(20);
-    ExpectSameGame(State(), saved, before);
+    LoadThroughTheScreen(saved, before);
     EXPECT_EQ(m_program.Messages(), "");
 }
 

@@ -3,85 +3,58 @@
 // messages, auto mode waiting for a voice to end, and the wheel looking back.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
+#include <string>
 
-#include "core/game_app.h"
-#include "app/main_loop.h"
-#include "app/main_wnd.h"
 #include "graphics/screen.h"
-#include "platform/headless_host.h"
-#include "platform/input_script.h"
 #include "state/flag_array.h"
 #include "state/var_array.h"
-#include "scenario/scenario_engine.h"
 #include "sound/sound_device.h"
 #include "sound/sound_slots.h"
 #include "sound/sound_system.h"
-#include "tests/e2e/demo_title.h"
-#include "tests/support/headless_program.h"
-#include "tools/testgame/temp_game.h"
-#include "ui/message/msg_window.h"
+#include "tests/e2e/play_test.h"
 #include "ui/layer/sys_menu_manager.h"
-#include "ui/message/msg_window_set.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Where the demo puts window 0 and its text: the frame at (20, 420), the text area from (150, 16).
 constexpr int TEXT_LEFT = 170, LINE1_TOP = 438, LINE2_TOP = 468, LINE_HEIGHT = 24;
 constexpr int OP_MESSAGE = 0x2b, OP_SELECT = 0x18;
-// Text is blended onto the picture, so a channel may come out one below its value.
-bool IsWhite(uint32_t p) { return (p >> 16 & 0xFF) >= 0xF0 && (p >> 8 & 0xFF) >= 0xF0 && (p & 0xFF) >= 0xF0; }
 bool IsYellow(uint32_t p) { return (p >> 16 & 0xFF) >= 0xF0 && (p >> 8 & 0xFF) >= 0xF0 && (p & 0xFF) < 0x40; }
 
-class StoryTest : public testing::Test {
+class StoryTest : public PlayTest {
 protected:
-    void SetUp() override {
-        fs::copy(TM_DEMO_DIR, m_game.Dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        for (const char* stray : {"QUELB.SAV", "QUELB.SAV.lock"}) fs::remove(m_game.Path(stray));
-        InstallDemo(m_game.Dir());
-    }
-    bool Play(const std::function<void()>& beforePass) {
-        theApp.m_strGameDir = m_game.Dir();
-        const bool started = theApp.InitInstance();
-        if (started) RunMainLoop(m_host, [&] {
+    void SetUp() override { InstallDemoFrom(TM_DEMO_DIR); }
+    // The demo played past its title screen: inPrologue sees every pass of its
+    // prologue until the run closes, after 30 s at the latest.
+    bool Play(const std::function<void()>& inPrologue) {
+        return PlayToTheEnd([&] {
             // The story begins once the title screen's start button is pressed.
             StartFromTheTitle(m_host, m_bTitleClicked);
-            beforePass();
+            if (Now() > 30000) Close();
+            if (!InPrologue() || m_closing) return;
+            inPrologue();
         });
-        theApp.ExitInstance();
-        return started;
     }
-    // Input in the script's own form, `ms` from now.
-    void Input(uint32_t ms, const std::string& line) {
-        const platform::InputScript script = platform::ParseInputScript(std::to_string(Now() + ms) + " " + line);
-        ASSERT_TRUE(script.error.empty()) << script.error;
-        for (const platform::TimedEvent& e : script.events) m_host.AddEvent(e.atMs, e.event);
-    }
-    uint32_t Now() const { return m_host.Elapsed(); }
-    static CScenarioEngine& Engine() { return *theMainWnd->m_pEngine; }
-    static CMsgWindow& Window0() { return *theMainWnd->m_pMsgWindowSet->Window(0); }
-    bool InPrologue() const {
-        return theMainWnd && theMainWnd->m_pEngine && Engine().ScenarioName() == "PROLOGUE.isf";
-    }
-    // Pixels of one colour inside a rectangle of the shown frame.
-    int Count(const Rect& r, bool (*colour)(uint32_t)) const {
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) n += colour(m_host.Frame()[size_t(y) * 800 + size_t(x)]) ? 1 : 0;
-        return n;
-    }
-    void Close() {
-        if (!m_closing) CloseAtOnce(m_host);
-        m_closing = true;
+    // A pass that goes on through the prologue's waits, at most one every
+    // 300 ms, by atWait, then takes the choice's first item by choose and
+    // notes the item chosen.
+    std::function<void()> ToTheFirstItem(const std::function<void()>& atWait, const std::function<void()>& choose,
+                                          int32_t& chosen) {
+        return [this, atWait, choose, &chosen, choosing = false, lastWait = uint32_t(0)]() mutable {
+            const int32_t state = Engine().GetState();
+            if (state == OP_SELECT && !choosing) {
+                choosing = true;
+                choose();
+            } else if (choosing && state != OP_SELECT) {
+                chosen = Engine().Vars().Get(10);
+                Close();
+            } else if (!choosing && TimeToClickOn(lastWait)) {
+                atWait();
+            }
+        };
     }
 
-    HeadlessProgram m_program;
-    platform::HeadlessHost& m_host = m_program.Host();
-    tools::TempGame& m_game = m_program.Game();
-    bool m_closing = false;
     bool m_bTitleClicked = false;
 };
 
@@ -96,8 +69,6 @@ TEST_F(StoryTest, TheFirstMessageRevealsToItsWaitAndTheChoiceGoesByKeys) {
     const Rect line2{TEXT_LEFT, LINE2_TOP, 740, LINE2_TOP + LINE_HEIGHT};
     const auto item = [](int i) { return Rect{170, 446 + 40 * i, 570, 476 + 40 * i}; };
     const auto pass = [&] {
-        if (Now() > 30000) Close();
-        if (!InPrologue() || m_closing) return;
         const int32_t state = Engine().GetState();
         switch (step) {
         case 0:  // the first line, then its click wait
@@ -158,25 +129,9 @@ TEST_F(StoryTest, TheFirstMessageRevealsToItsWaitAndTheChoiceGoesByKeys) {
 }
 
 TEST_F(StoryTest, AClickOnAnItemChoosesIt) {
-    uint32_t lastClick = 0;
-    bool choosing = false;
     int32_t chosen = -5;
-    const auto pass = [&] {
-        if (Now() > 30000) Close();
-        if (!InPrologue() || m_closing) return;
-        const int32_t state = Engine().GetState();
-        if (state == OP_SELECT && !choosing) {
-            choosing = true;
-            Input(100, "click 300 460");  // the first item, at (170, 446)-(570, 476)
-        } else if (choosing && state != OP_SELECT) {
-            chosen = Engine().Vars().Get(10);
-            Close();
-        } else if (!choosing && Now() > lastClick + 300 &&
-                   (state == CScenarioEngine::WAIT_INPUT || Window0().PrintState() == PRINT_WAIT)) {
-            lastClick = Now();
-            Input(40, "click 400 500");
-        }
-    };
+    // The first item lies at (170, 446)-(570, 476).
+    const auto pass = ToTheFirstItem([&] { Input(40, "click 400 500"); }, [&] { Input(100, "click 300 460"); }, chosen);
     ASSERT_TRUE(Play(pass)) << testing::PrintToString(m_host.MessageLog());
     EXPECT_EQ(chosen, 0);
 }
@@ -186,35 +141,22 @@ TEST_F(StoryTest, AClickOnAnItemChoosesIt) {
 // inside the first message, the engine's waits after each message, and the
 // choice, whose first item it picks.
 TEST_F(StoryTest, ATapWithoutAPauseEndsEveryWait) {
-    uint32_t lastTap = 0;
     int taps = 0, textlessWaits = 0;
     const Rect line1{TEXT_LEFT, LINE1_TOP, 740, LINE1_TOP + LINE_HEIGHT};
-    bool choosing = false;
     int32_t chosen = -5;
     const auto tap = [&](int x, int y) {
-        lastTap = Now();
         ++taps;
         // The pointer comes first, then the tap where it rests.
         Input(20, "move " + std::to_string(x) + " " + std::to_string(y));
         Input(40, "down " + std::to_string(x) + " " + std::to_string(y));
         Input(40, "up " + std::to_string(x) + " " + std::to_string(y));
     };
-    const auto pass = [&] {
-        if (Now() > 30000) Close();
-        if (!InPrologue() || m_closing) return;
-        const int32_t state = Engine().GetState();
-        if (state == OP_SELECT && !choosing) {
-            choosing = true;
-            tap(300, 460);  // the first item
-        } else if (choosing && state != OP_SELECT) {
-            chosen = Engine().Vars().Get(10);
-            Close();
-        } else if (!choosing && Now() > lastTap + 300 &&
-                   (state == CScenarioEngine::WAIT_INPUT || Window0().PrintState() == PRINT_WAIT)) {
+    const auto pass = ToTheFirstItem(
+        [&] {
             if (Count(line1, IsWhite) < 100) ++textlessWaits;
             tap(400, 500);
-        }
-    };
+        },
+        [&] { tap(300, 460); }, chosen);
     ASSERT_TRUE(Play(pass)) << testing::PrintToString(m_host.MessageLog());
     EXPECT_EQ(chosen, 0) << "the choice was never reached or not chosen";
     EXPECT_EQ(textlessWaits, 0) << "every wait showed its message's text";
@@ -224,8 +166,6 @@ TEST_F(StoryTest, ATapWithoutAPauseEndsEveryWait) {
 TEST_F(StoryTest, CtrlSkipsTheMessagesUpToTheChoice) {
     uint32_t start = 0, reached = 0;
     const auto pass = [&] {
-        if (Now() > 30000) Close();
-        if (!InPrologue() || m_closing) return;
         if (start == 0) {
             start = Now();
             Input(1, "keydown CONTROL");
@@ -245,8 +185,6 @@ TEST_F(StoryTest, AutoModeWaitsForTheVoiceToEnd) {
     bool autoOn = false, sawVoiceWait = false;
     uint32_t voiceEnd = 0, reached = 0;
     const auto pass = [&] {
-        if (Now() > 30000) Close();
-        if (!InPrologue() || m_closing) return;
         if (!autoOn) {
             autoOn = true;
             Engine().SetAutoMode(true);
@@ -277,17 +215,13 @@ TEST_F(StoryTest, AWheelTurnAwayLooksBackAndOneTowardsComesBack) {
     uint32_t lastClick = 0;
     const auto backlog = [] { return theMainWnd->m_pMenuMgr->Menu(MENU_BACKLOG); };
     const auto pass = [&] {
-        if (Now() > 30000) Close();
-        if (!InPrologue() || m_closing) return;
         const int32_t state = Engine().GetState();
         switch (step) {
         case 0:  // clicked on through the messages to the choice, whose first item is taken
             if (state == OP_SELECT) {
                 Input(100, "click 300 460");
                 ++step;
-            } else if (Now() > lastClick + 300 &&
-                       (state == CScenarioEngine::WAIT_INPUT || Window0().PrintState() == PRINT_WAIT)) {
-                lastClick = Now();
+            } else if (TimeToClickOn(lastClick)) {
                 Input(40, "click 400 500");
             }
             return;
