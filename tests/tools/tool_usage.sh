@@ -3,12 +3,7 @@
 # usage on standard error, exits non-zero and writes nothing.
 #   tool_usage.sh TOOL [BAD_ARGUMENT...]
 set -uo pipefail
-tool=$1
-shift
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-name=$(basename "$tool")
+. "$(dirname "$0")/tool_test_common.sh"
 failed=0
 check() {
   local status=0
