@@ -1,7 +1,9 @@
 #pragma once
-// A movie file's pictures and sound, decoded with libavformat and libavcodec:
-// the pictures one by one as the movie's time reaches them, scaled to the size
-// they are shown at, and the sound as a stream read as it plays.
+// A movie file's pictures and sound: the pictures one by one as the movie's
+// time reaches them, scaled to the size they are shown at, and the sound as a
+// stream read as it plays. The decoders live in the movie module, loaded at the
+// first open (platform/movie/movie_module.h), so a run without movies never
+// maps the codec libraries.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,27 +16,26 @@ namespace platform {
 class MovieDecoder {
 public:
     // Null when the file does not open or holds neither a picture nor a sound
-    // stream that decodes.
+    // stream that decodes, and when the movie module cannot be loaded.
     static std::unique_ptr<MovieDecoder> Open(const std::string& path);
-    ~MovieDecoder();
+    // Inline, so the module and the program each have the class's vtable.
+    virtual ~MovieDecoder() = default;
     MovieDecoder(const MovieDecoder&) = delete;
     MovieDecoder& operator=(const MovieDecoder&) = delete;
 
-    bool HasVideo() const;
+    virtual bool HasVideo() const = 0;
     // The sound, read by one reader at a time; null without a sound stream.
-    MovieSoundStream* Sound() const;
+    virtual MovieSoundStream* Sound() const = 0;
     // Decodes up to the picture shown at `ms` from the start and, when it is a
     // new one, writes it as width x height B, G, R, X pixels into out, rows
     // `stride` pixels apart; true then. Pictures only move forwards.
-    bool PictureAt(uint32_t ms, int width, int height, uint32_t* out, size_t stride);
+    virtual bool PictureAt(uint32_t ms, int width, int height, uint32_t* out, size_t stride) = 0;
     // True once the last picture was decoded and its time is over at `ms`
     // (at once without pictures).
-    bool IsOver(uint32_t ms) const;
+    virtual bool IsOver(uint32_t ms) const = 0;
 
-private:
-    struct Impl;
-    explicit MovieDecoder(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> m_impl;
+protected:
+    MovieDecoder() = default;
 };
 
 }  // namespace platform

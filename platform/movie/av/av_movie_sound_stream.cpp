@@ -1,3 +1,5 @@
+#include "platform/movie/av/av_movie_sound_stream.h"
+
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libswresample/swresample.h>
@@ -7,18 +9,17 @@ extern "C" {
 #include <cstring>
 #include <vector>
 
-#include "platform/movie/av_handles.h"
-#include "platform/movie/movie_sound_stream.h"
+#include "platform/movie/av/av_handles.h"
 
-namespace platform {
+namespace platform::av {
 
-struct MovieSoundStream::Impl {
-    av::FormatPtr format;
-    av::CodecPtr codec;
+struct AvMovieSoundStream::Impl {
+    FormatPtr format;
+    CodecPtr codec;
     int stream = -1;
     SwrContext* swr = nullptr;
-    av::PacketPtr packet{av_packet_alloc()};
-    av::FramePtr frame{av_frame_alloc()};
+    PacketPtr packet{av_packet_alloc()};
+    FramePtr frame{av_frame_alloc()};
     uint16_t channels = 2;
     std::vector<int16_t> ready;  // converted samples not handed out yet, from readyAt
     size_t readyAt = 0;
@@ -97,29 +98,29 @@ struct MovieSoundStream::Impl {
     }
 };
 
-MovieSoundStream::MovieSoundStream(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
-MovieSoundStream::~MovieSoundStream() = default;
+AvMovieSoundStream::AvMovieSoundStream(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+AvMovieSoundStream::~AvMovieSoundStream() = default;
 
-std::unique_ptr<MovieSoundStream> MovieSoundStream::Open(const std::string& path) {
+std::unique_ptr<AvMovieSoundStream> AvMovieSoundStream::Open(const std::string& path) {
     auto impl = std::make_unique<Impl>();
     if (!impl->packet || !impl->frame) return nullptr;
-    impl->format = av::OpenFormat(path);
+    impl->format = OpenFormat(path);
     if (!impl->format) return nullptr;
     impl->stream = av_find_best_stream(impl->format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (impl->stream < 0) return nullptr;
-    impl->codec = av::OpenCodec(impl->format->streams[impl->stream]);
+    impl->codec = OpenCodec(impl->format->streams[impl->stream]);
     const AVCodecContext* c = impl->codec.get();
     if (!c || c->sample_rate <= 0 || c->ch_layout.nb_channels <= 0 || !impl->MakeResampler()) return nullptr;
     // A sound that gives no sample at all is no sound.
     if (!impl->DecodeMore()) return nullptr;
-    return std::unique_ptr<MovieSoundStream>(new MovieSoundStream(std::move(impl)));
+    return std::unique_ptr<AvMovieSoundStream>(new AvMovieSoundStream(std::move(impl)));
 }
 
-uint16_t MovieSoundStream::Channels() const { return m_impl->channels; }
+uint16_t AvMovieSoundStream::Channels() const { return m_impl->channels; }
 
-uint64_t MovieSoundStream::FramesRead() const { return m_impl->framesRead; }
+uint64_t AvMovieSoundStream::FramesRead() const { return m_impl->framesRead; }
 
-size_t MovieSoundStream::Read(int16_t* out, size_t frames) {
+size_t AvMovieSoundStream::Read(int16_t* out, size_t frames) {
     Impl& s = *m_impl;
     size_t done = 0;
     while (done < frames) {
@@ -137,4 +138,4 @@ size_t MovieSoundStream::Read(int16_t* out, size_t frames) {
     return done;
 }
 
-}  // namespace platform
+}  // namespace platform::av

@@ -1,6 +1,6 @@
 #pragma once
 // Owning handles of libavformat and libavcodec objects, and the opening steps
-// the movie's pictures and its sound share. Inside platform/movie only.
+// the movie's pictures and its sound share. Inside the movie module only.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>

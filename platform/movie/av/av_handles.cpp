@@ -2,7 +2,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-#include "platform/movie/av_handles.h"
+#include "platform/movie/av/av_handles.h"
 
 namespace platform::av {
 
