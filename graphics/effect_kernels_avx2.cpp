@@ -22,7 +22,7 @@ namespace {
 TM_AVX2 inline __m256i EvenBytes(__m256i v) { return _mm256_and_si256(v, _mm256_set1_epi16(0x00FF)); }
 TM_AVX2 inline __m256i OddBytes(__m256i v) { return _mm256_srli_epi16(v, 8); }
 TM_AVX2 inline __m256i Join(__m256i evenLow, __m256i oddHigh) {
-    return _mm256_or_si256(evenLow, _mm256_and_si256(oddHigh, _mm256_set1_epi16(short(0xFF00))));
+    return _mm256_blendv_epi8(evenLow, oddHigh, _mm256_set1_epi16(short(0xFF00)));
 }
 
 // The colour bytes of the pixels a checkerboard half writes (pixels 1, 3, 5, 7 of a group
@@ -110,12 +110,18 @@ TM_AVX2 inline void WeightsOf8(const RuleWeights& weights, const uint8_t* m, __m
         wo = TwoEntries(weights.lanesOld, m[0], m[4]);
         return;
     }
+    // Two pixels' words are joined in a general register, so the vector side takes one
+    // move per pair; each weight's word is then copied to both lanes of its pixel in one
+    // shuffle.
     const uint32_t* b = weights.both;
-    const __m256i w = _mm256_setr_epi32(int(b[m[0]]), int(b[m[1]]), int(b[m[2]]), int(b[m[3]]), int(b[m[4]]),
-                                        int(b[m[5]]), int(b[m[6]]), int(b[m[7]]));
-    const __m256i lowHalf = _mm256_and_si256(w, _mm256_set1_epi32(0xFFFF)), highHalf = _mm256_srli_epi32(w, 16);
-    wn = _mm256_or_si256(lowHalf, _mm256_slli_epi32(lowHalf, 16));
-    wo = _mm256_or_si256(highHalf, _mm256_slli_epi32(highHalf, 16));
+    auto pair = [&](int i) { return int64_t(b[m[i]] | uint64_t(b[m[i + 1]]) << 32); };
+    const __m128i low = _mm_insert_epi64(_mm_cvtsi64_si128(pair(0)), pair(2), 1);
+    const __m128i high = _mm_insert_epi64(_mm_cvtsi64_si128(pair(4)), pair(6), 1);
+    const __m256i w = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    wn = _mm256_shuffle_epi8(w, _mm256_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13,  //
+                                                 0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13));
+    wo = _mm256_shuffle_epi8(w, _mm256_setr_epi8(2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15,  //
+                                                 2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15));
 }
 
 }  // namespace

@@ -18,7 +18,12 @@ namespace {
 // Eight pixels as (s e + d ie) >> 8 per byte, each pixel's weights in its two 16-bit
 // lanes. Even and odd bytes are worked in two registers of 16-bit lanes, so the
 // pixels need no unpacking; e + ie stays at most 256, so every sum is below 65536
-// and exact in wrapping lanes. keepOdd selects which odd bytes are stored.
+// and exact in wrapping lanes. The bytes keepOdd marks come from the odd results, the
+// rest from the even ones shifted down (a fourth byte taken so is 0), in one blend.
+TM_AVX2 inline __m256i JoinHalves(__m256i even, __m256i odd, __m256i keepOdd) {
+    return _mm256_blendv_epi8(_mm256_srli_epi16(even, 8), odd, keepOdd);
+}
+
 TM_AVX2 inline void Weigh8(uint8_t* d, const uint8_t* s, __m256i e, __m256i ie, __m256i keepOdd) {
     const __m256i low = _mm256_set1_epi16(0x00FF);
     __m256i* dp = reinterpret_cast<__m256i*>(d);
@@ -28,7 +33,7 @@ TM_AVX2 inline void Weigh8(uint8_t* d, const uint8_t* s, __m256i e, __m256i ie, 
                                           _mm256_mullo_epi16(_mm256_and_si256(dv, low), ie));
     const __m256i odd = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(sv, 8), e),
                                          _mm256_mullo_epi16(_mm256_srli_epi16(dv, 8), ie));
-    _mm256_storeu_si256(dp, _mm256_or_si256(_mm256_srli_epi16(even, 8), _mm256_and_si256(odd, keepOdd)));
+    _mm256_storeu_si256(dp, JoinHalves(even, odd, keepOdd));
 }
 
 // Sixteen alpha bytes in both halves of a register, read without a shuffle.
@@ -171,8 +176,8 @@ TM_AVX2 inline void WeighByAlpha8(uint8_t* d, const uint8_t* s, __m256i a, __m25
                                           _mm256_mullo_epi16(_mm256_and_si256(dv, low), ie));
     const __m256i odd = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(sv, 8), e),
                                          _mm256_mullo_epi16(_mm256_srli_epi16(dv, 8), ie));
-    const __m256i mixed = _mm256_or_si256(_mm256_srli_epi16(even, 8), _mm256_and_si256(odd, green));
-    _mm256_storeu_si256(dp, _mm256_blendv_epi8(mixed, dv, _mm256_cmpeq_epi16(e, _mm256_setzero_si256())));
+    _mm256_storeu_si256(dp, _mm256_blendv_epi8(JoinHalves(even, odd, green), dv,
+                                               _mm256_cmpeq_epi16(e, _mm256_setzero_si256())));
 }
 
 template <bool FULL_OPACITY>
