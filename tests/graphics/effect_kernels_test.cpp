@@ -146,13 +146,15 @@ TEST(EffectKernels, RuleFramesOfEveryVariantBlendByTheTable) {
     auto m = Noise(N, 13);
     for (size_t x = 0; x < N; x += 5) m[x] = x % 2 ? 0 : 255;
     struct Case { int32_t variant; int64_t t1, t2; };
-    const Case cases[] = {{0, 1000, 0}, {0, 7, 0}, {1, 256, 0}, {1, 1000, 0}, {1, 3, 0}, {2, 100, 3}};
+    const Case cases[] = {{0, 1000, 0}, {0, 7, 0},    {1, 256, 0},      {1, 1000, 0},
+                          {1, 3, 0},    {2, 100, 3},  {2, 1000, 1},     {2, 65792, 257}};
     RuleWeights weights;
     for (PixelPath p : Paths()) {
         OnPath path(p);
         for (const Case& c : cases) {
             for (bool invert : {false, true}) {
-                for (int64_t acc = -3; acc <= c.t1 + 2; acc += std::max<int64_t>(1, c.t1 / 97)) {
+                const int64_t end = c.t1 + c.t2 * 256 + 2;
+                for (int64_t acc = -3; acc <= end; acc += std::max<int64_t>(1, end / 397)) {
                     SCOPED_TRACE(testing::Message() << int(p) << ", variant " << c.variant << ", t1 " << c.t1
                                                     << ", invert " << invert << ", acc " << acc);
                     SetRuleWeights(weights, c.variant, acc, c.t1, invert, c.t2);
