@@ -152,6 +152,18 @@ void SetRuleWeights(RuleWeights& weights, int32_t variant, int64_t acc, int64_t 
     const int64_t span = std::max<int64_t>(t1, 1);
     const int64_t soft = std::min<int64_t>(acc * 1024 / span - 512, 255);
     const int64_t hard = std::clamp<int64_t>(acc * 256 / span, 0, 255);
+    weights.form = RuleWeights::Form::Table;
+    weights.invert = invert;
+    if (variant == 0) {
+        weights.form = RuleWeights::Form::Soft;
+        weights.raise = uint8_t(std::max<int64_t>(soft, 0));
+        weights.lower = uint8_t(std::clamp<int64_t>(-soft, 0, 255));
+    } else if (variant == 1 && hard >= 2) {
+        // New for order 1 to hard - 1: m from 257 - hard up, or inverted m from 1 up.
+        weights.form = RuleWeights::Form::Hard;
+        weights.from = uint8_t(invert ? 1 : 257 - hard);
+        weights.span = uint8_t(hard - 2);
+    }
     for (unsigned m = 0; m < 256; ++m) {
         if (variant == 0) {
             const int64_t q = m == 0 ? 0 : std::clamp<int64_t>((invert ? 256 - m : m) + soft, 0, 255);

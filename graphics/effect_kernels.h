@@ -22,6 +22,17 @@ struct RuleWeights {
     uint64_t lanesOld[256];
     // Both weights in one word, the new one in the low half: one load per pixel.
     uint32_t both[256];
+    // Where the weights follow from the mask value in a few byte operations (the soft and
+    // hard edges), the AVX2 path works them out sixteen at a time instead of reading the
+    // tables; the tables always hold the same weights.
+    enum class Form : uint8_t { Table, Soft, Hard };
+    Form form = Form::Table;
+    // Soft: weightNew = clamp(m' + raise - lower, 0, 255), 0 for m = 0, where m' is m or,
+    // inverted, 256 - m; weightOld = 255 - weightNew.
+    bool invert = false;
+    uint8_t raise = 0, lower = 0;
+    // Hard: all new where uint8(m - from) <= span, else all old.
+    uint8_t from = 0, span = 0;
     void Set(unsigned m, unsigned weightNew, unsigned weightOld) {
         lanesNew[m] = uint64_t(weightNew) * 0x0001000100010001ull;
         lanesOld[m] = uint64_t(weightOld) * 0x0001000100010001ull;

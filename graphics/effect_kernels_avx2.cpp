@@ -124,19 +124,89 @@ TM_AVX2 inline void WeightsOf8(const RuleWeights& weights, const uint8_t* m, __m
                                                  2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15));
 }
 
+// Bytes 8 half .. 8 half + 3 of v spread over the low lane's four pixels, the next four over
+// the high lane's: each byte once per 16-bit lane of its pixel, as that lane's low byte.
+TM_AVX2 inline __m256i WordsOfPixels(__m256i v, int half) {
+    const char a = char(8 * half);
+    const char z = char(0x80);
+    return _mm256_shuffle_epi8(v, _mm256_setr_epi8(a, z, a, z, char(a + 1), z, char(a + 1), z, char(a + 2), z,
+                                                   char(a + 2), z, char(a + 3), z, char(a + 3), z, char(a + 4), z,
+                                                   char(a + 4), z, char(a + 5), z, char(a + 5), z, char(a + 6), z,
+                                                   char(a + 6), z, char(a + 7), z, char(a + 7), z));
+}
+
+// The same, each byte over all four bytes of its pixel.
+TM_AVX2 inline __m256i BytesOfPixels(__m256i v, int half) {
+    const char a = char(8 * half);
+    return _mm256_shuffle_epi8(
+        v, _mm256_setr_epi8(a, a, a, a, char(a + 1), char(a + 1), char(a + 1), char(a + 1), char(a + 2), char(a + 2),
+                            char(a + 2), char(a + 2), char(a + 3), char(a + 3), char(a + 3), char(a + 3), char(a + 4),
+                            char(a + 4), char(a + 4), char(a + 4), char(a + 5), char(a + 5), char(a + 5), char(a + 5),
+                            char(a + 6), char(a + 6), char(a + 6), char(a + 6), char(a + 7), char(a + 7), char(a + 7),
+                            char(a + 7)));
+}
+
+TM_AVX2 inline __m128i LoadMask(const uint8_t* m) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m)); }
+
+TM_AVX2 inline void MixEight(uint8_t* dst, const uint8_t* oldRow, const uint8_t* newRow, __m256i wn, __m256i wo) {
+    const __m256i o = Load(oldRow), v = Load(newRow);
+    const __m256i even = _mm256_add_epi16(_mm256_mullo_epi16(EvenBytes(v), wn), _mm256_mullo_epi16(EvenBytes(o), wo));
+    const __m256i odd = _mm256_add_epi16(_mm256_mullo_epi16(OddBytes(v), wn), _mm256_mullo_epi16(OddBytes(o), wo));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), Join(_mm256_srli_epi16(even, 8), odd));
+}
+
+// The soft edge's weights of sixteen pixels in bytes, by saturating byte arithmetic; mask
+// value 0 keeps the old picture.
+TM_AVX2 size_t SoftEdge(uint8_t* dst, const uint8_t* oldRow, const uint8_t* newRow, const uint8_t* mask, size_t n,
+                        const RuleWeights& weights) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i raise = _mm_set1_epi8(char(weights.raise)), lower = _mm_set1_epi8(char(weights.lower));
+    const __m256i full = _mm256_set1_epi16(255);
+    size_t x = 0;
+    for (; x + 16 <= n; x += 16) {
+        const __m128i m = LoadMask(mask + x);
+        const __m128i order = weights.invert ? _mm_sub_epi8(zero, m) : m;
+        const __m128i q = _mm_andnot_si128(_mm_cmpeq_epi8(m, zero), _mm_subs_epu8(_mm_adds_epu8(order, raise), lower));
+        const __m256i both = _mm256_broadcastsi128_si256(q);
+        for (int half = 0; half < 2; ++half) {
+            const __m256i wn = WordsOfPixels(both, half);
+            const size_t at = (x + 8 * size_t(half)) * 4;
+            MixEight(dst + at, oldRow + at, newRow + at, wn, _mm256_sub_epi16(full, wn));
+        }
+    }
+    return x;
+}
+
+// The hard edge: a weight of 256 takes the new pixel whole and 0 the old one, so each pixel
+// is one or the other.
+TM_AVX2 size_t HardEdge(uint8_t* dst, const uint8_t* oldRow, const uint8_t* newRow, const uint8_t* mask, size_t n,
+                        const RuleWeights& weights) {
+    const __m128i from = _mm_set1_epi8(char(weights.from)), span = _mm_set1_epi8(char(weights.span));
+    size_t x = 0;
+    for (; x + 16 <= n; x += 16) {
+        const __m128i d = _mm_sub_epi8(LoadMask(mask + x), from);
+        const __m256i fresh = _mm256_broadcastsi128_si256(_mm_cmpeq_epi8(_mm_min_epu8(d, span), d));
+        for (int half = 0; half < 2; ++half) {
+            const size_t at = (x + 8 * size_t(half)) * 4;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + at),
+                                _mm256_blendv_epi8(Load(oldRow + at), Load(newRow + at), BytesOfPixels(fresh, half)));
+        }
+    }
+    return x;
+}
+
 }  // namespace
 
 // With the two weights at most 256 in all, every sum fits in 16 bits.
 TM_AVX2 size_t Avx2RuleBlend(uint8_t* dst, const uint8_t* oldRow, const uint8_t* newRow, const uint8_t* mask, size_t n,
                              const RuleWeights& weights) {
     size_t x = 0;
+    if (weights.form == RuleWeights::Form::Soft) x = SoftEdge(dst, oldRow, newRow, mask, n, weights);
+    if (weights.form == RuleWeights::Form::Hard) x = HardEdge(dst, oldRow, newRow, mask, n, weights);
     for (; x + 8 <= n; x += 8) {
         __m256i wn, wo;
         WeightsOf8(weights, mask + x, wn, wo);
-        const __m256i o = Load(oldRow + x * 4), v = Load(newRow + x * 4);
-        const __m256i even = _mm256_add_epi16(_mm256_mullo_epi16(EvenBytes(v), wn), _mm256_mullo_epi16(EvenBytes(o), wo));
-        const __m256i odd = _mm256_add_epi16(_mm256_mullo_epi16(OddBytes(v), wn), _mm256_mullo_epi16(OddBytes(o), wo));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x * 4), Join(_mm256_srli_epi16(even, 8), odd));
+        MixEight(dst + x * 4, oldRow + x * 4, newRow + x * 4, wn, wo);
     }
     return x;
 }

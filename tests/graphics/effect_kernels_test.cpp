@@ -2,6 +2,7 @@
 // and the plain path gives the formulas worked out here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -130,6 +131,40 @@ TEST(EffectKernels, RuleBlendTakesEachPixelsWeightsByItsMaskValue) {
                     const unsigned wn = unsigned(weights.lanesNew[m[i / 4]] & 0xFFFF);
                     const unsigned wo = unsigned(weights.lanesOld[m[i / 4]] & 0xFFFF);
                     ASSERT_EQ(rule[i], (b[i] * wn + a[i] * wo) >> 8) << "table " << table << " byte " << i;
+                }
+            }
+        }
+    }
+}
+
+// A frame's weights as each variant sets them, over every instant of the transition and
+// past both its ends, inverted or not: every path blends by the table's weights, whichever
+// way it works them out.
+TEST(EffectKernels, RuleFramesOfEveryVariantBlendByTheTable) {
+    constexpr size_t N = 803;
+    const auto a = Noise(N * 4, 11), b = Noise(N * 4, 12);
+    auto m = Noise(N, 13);
+    for (size_t x = 0; x < N; x += 5) m[x] = x % 2 ? 0 : 255;
+    struct Case { int32_t variant; int64_t t1, t2; };
+    const Case cases[] = {{0, 1000, 0}, {0, 7, 0},    {1, 256, 0},      {1, 1000, 0},
+                          {1, 3, 0},    {2, 100, 3},  {2, 1000, 1},     {2, 65792, 257}};
+    RuleWeights weights;
+    for (PixelPath p : Paths()) {
+        OnPath path(p);
+        for (const Case& c : cases) {
+            for (bool invert : {false, true}) {
+                const int64_t end = c.t1 + c.t2 * 256 + 2;
+                for (int64_t acc = -3; acc <= end; acc += std::max<int64_t>(1, end / 397)) {
+                    SCOPED_TRACE(testing::Message() << int(p) << ", variant " << c.variant << ", t1 " << c.t1
+                                                    << ", invert " << invert << ", acc " << acc);
+                    SetRuleWeights(weights, c.variant, acc, c.t1, invert, c.t2);
+                    std::vector<uint8_t> rule(N * 4);
+                    RuleBlendRow(rule.data(), a.data(), b.data(), m.data(), N, weights);
+                    for (size_t i = 0; i < N * 4; ++i) {
+                        const unsigned wn = unsigned(weights.lanesNew[m[i / 4]] & 0xFFFF);
+                        const unsigned wo = unsigned(weights.lanesOld[m[i / 4]] & 0xFFFF);
+                        ASSERT_EQ(rule[i], (b[i] * wn + a[i] * wo) >> 8) << "byte " << i;
+                    }
                 }
             }
         }
