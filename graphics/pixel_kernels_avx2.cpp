@@ -24,16 +24,21 @@ TM_AVX2 inline __m256i JoinHalves(__m256i even, __m256i odd, __m256i keepOdd) {
     return _mm256_blendv_epi8(_mm256_srli_epi16(even, 8), odd, keepOdd);
 }
 
-TM_AVX2 inline void Weigh8(uint8_t* d, const uint8_t* s, __m256i e, __m256i ie, __m256i keepOdd) {
+// s x e + d x ie on the even and on the odd bytes, joined.
+TM_AVX2 inline __m256i Mix(__m256i sv, __m256i dv, __m256i e, __m256i ie, __m256i keepOdd) {
     const __m256i low = _mm256_set1_epi16(0x00FF);
-    __m256i* dp = reinterpret_cast<__m256i*>(d);
-    const __m256i dv = _mm256_loadu_si256(dp);
-    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
     const __m256i even = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(sv, low), e),
                                           _mm256_mullo_epi16(_mm256_and_si256(dv, low), ie));
     const __m256i odd = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(sv, 8), e),
                                          _mm256_mullo_epi16(_mm256_srli_epi16(dv, 8), ie));
-    _mm256_storeu_si256(dp, JoinHalves(even, odd, keepOdd));
+    return JoinHalves(even, odd, keepOdd);
+}
+
+TM_AVX2 inline void Weigh8(uint8_t* d, const uint8_t* s, __m256i e, __m256i ie, __m256i keepOdd) {
+    __m256i* dp = reinterpret_cast<__m256i*>(d);
+    const __m256i dv = _mm256_loadu_si256(dp);
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    _mm256_storeu_si256(dp, Mix(sv, dv, e, ie, keepOdd));
 }
 
 // Sixteen alpha bytes in both halves of a register, read without a shuffle.
@@ -165,18 +170,13 @@ namespace {
 // one blend. No branch on e = 0: soft edges make it unpredictable.
 template <bool FULL_OPACITY>
 TM_AVX2 inline void WeighByAlpha8(uint8_t* d, const uint8_t* s, __m256i a, __m256i scale) {
-    const __m256i low = _mm256_set1_epi16(0x00FF);
     const __m256i green = _mm256_set1_epi32(0x0000FF00);
     const __m256i e = FULL_OPACITY ? a : _mm256_mulhi_epu16(a, scale);
     const __m256i ie = _mm256_sub_epi16(_mm256_set1_epi16(255), e);
     __m256i* dp = reinterpret_cast<__m256i*>(d);
     const __m256i dv = _mm256_loadu_si256(dp);
     const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-    const __m256i even = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(sv, low), e),
-                                          _mm256_mullo_epi16(_mm256_and_si256(dv, low), ie));
-    const __m256i odd = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(sv, 8), e),
-                                         _mm256_mullo_epi16(_mm256_srli_epi16(dv, 8), ie));
-    _mm256_storeu_si256(dp, _mm256_blendv_epi8(JoinHalves(even, odd, green), dv,
+    _mm256_storeu_si256(dp, _mm256_blendv_epi8(Mix(sv, dv, e, ie, green), dv,
                                                _mm256_cmpeq_epi16(e, _mm256_setzero_si256())));
 }
 
