@@ -26,4 +26,16 @@ CodecPtr OpenCodec(const AVStream* stream) {
     return ctx;
 }
 
+bool SendNextPacket(AVFormatContext* format, AVCodecContext* codec, AVPacket* packet, int stream) {
+    for (;;) {
+        if (av_read_frame(format, packet) < 0) {
+            avcodec_send_packet(codec, nullptr);
+            return false;
+        }
+        const bool sent = packet->stream_index == stream && avcodec_send_packet(codec, packet) >= 0;
+        av_packet_unref(packet);
+        if (sent) return true;
+    }
+}
+
 }  // namespace platform::av

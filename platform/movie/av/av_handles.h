@@ -32,5 +32,8 @@ using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 FormatPtr OpenFormat(const std::string& path);
 // A single-threaded decoder of the stream; null when it has none that opens.
 CodecPtr OpenCodec(const AVStream* stream);
+// Reads packets until one of the stream reaches the decoder. At the end of
+// the file the decoder is told to drain instead, and the answer is false.
+bool SendNextPacket(AVFormatContext* format, AVCodecContext* codec, AVPacket* packet, int stream);
 
 }  // namespace platform::av

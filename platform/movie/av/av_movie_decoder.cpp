@@ -48,16 +48,7 @@ struct AvMovieDecoder::Impl {
                 return true;
             }
             if (got != AVERROR(EAGAIN) || flushed) return false;
-            bool sent = false;
-            while (!sent) {
-                if (av_read_frame(format.get(), packet.get()) < 0) {
-                    avcodec_send_packet(codec.get(), nullptr);
-                    flushed = true;
-                    break;
-                }
-                if (packet->stream_index == stream) sent = avcodec_send_packet(codec.get(), packet.get()) >= 0;
-                av_packet_unref(packet.get());
-            }
+            if (!SendNextPacket(format.get(), codec.get(), packet.get(), stream)) flushed = true;
         }
     }
 

@@ -83,16 +83,7 @@ struct AvMovieSoundStream::Impl {
                 over = true;
                 return false;
             }
-            bool sent = false;
-            while (!sent) {
-                if (av_read_frame(format.get(), packet.get()) < 0) {
-                    avcodec_send_packet(codec.get(), nullptr);
-                    sentEnd = true;
-                    break;
-                }
-                if (packet->stream_index == stream) sent = avcodec_send_packet(codec.get(), packet.get()) >= 0;
-                av_packet_unref(packet.get());
-            }
+            if (!SendNextPacket(format.get(), codec.get(), packet.get(), stream)) sentEnd = true;
         }
         return false;
     }
