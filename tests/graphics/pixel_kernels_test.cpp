@@ -8,7 +8,10 @@
 #include <vector>
 
 void PrintTo(PixelPath path, std::ostream* os) {
-    *os << (path == PixelPath::Plain ? "plain" : path == PixelPath::Sse2 ? "SSE2" : "AVX2");
+    *os << (path == PixelPath::Plain ? "plain"
+            : path == PixelPath::Sse2 ? "SSE2"
+            : path == PixelPath::Avx2 ? "AVX2"
+                                      : "AVX-512");
 }
 
 namespace {
@@ -211,9 +214,11 @@ TEST(PixelKernelPaths, OrFillAndXorFollowTheirBitRules) {
     EXPECT_EQ(d, (std::vector<uint8_t>{0x44, 0x33, 0x22, 0x11, 0x44, 0x33, 0x22, 0x11}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Simd, PixelKernels, testing::Values(PixelPath::Sse2, PixelPath::Avx2),
+INSTANTIATE_TEST_SUITE_P(Simd, PixelKernels, testing::Values(PixelPath::Sse2, PixelPath::Avx2, PixelPath::Avx512),
                          [](const testing::TestParamInfo<PixelPath>& info) {
-                             return info.param == PixelPath::Sse2 ? "Sse2" : "Avx2";
+                             return info.param == PixelPath::Sse2   ? "Sse2"
+                                    : info.param == PixelPath::Avx2 ? "Avx2"
+                                                                    : "Avx512";
                          });
 
 }  // namespace
