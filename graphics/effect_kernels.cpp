@@ -104,6 +104,7 @@ void FadeColourRow(uint8_t* dst, const uint8_t* picture, size_t n, unsigned phas
     size_t x = 0;
 #if defined(__SSE2__)
     switch (CurrentPixelPath()) {
+        case PixelPath::Avx512:
         case PixelPath::Avx2: x = effect_paths::Avx2FadeColour(dst, picture, n, phase, colour, w); break;
         case PixelPath::Sse2: x = Sse2FadeColour(dst, picture, n, phase, colour, w); break;
         case PixelPath::Plain: break;
@@ -119,6 +120,7 @@ void CrossfadeRow(uint8_t* dst, const uint8_t* oldRow, const uint8_t* newRow, si
     size_t x = 0;
 #if defined(__SSE2__)
     switch (CurrentPixelPath()) {
+        case PixelPath::Avx512:
         case PixelPath::Avx2: x = effect_paths::Avx2Crossfade(dst, oldRow, newRow, n, phase, alpha); break;
         case PixelPath::Sse2: x = Sse2Crossfade(dst, oldRow, newRow, n, phase, alpha); break;
         case PixelPath::Plain: break;
@@ -137,6 +139,7 @@ void RuleBlendRow(uint8_t* dst, const uint8_t* oldRow, const uint8_t* newRow, co
     size_t x = 0;
 #if defined(__SSE2__)
     switch (CurrentPixelPath()) {
+        case PixelPath::Avx512: x = effect_paths::Avx512RuleBlend(dst, oldRow, newRow, mask, n, weights); break;
         case PixelPath::Avx2: x = effect_paths::Avx2RuleBlend(dst, oldRow, newRow, mask, n, weights); break;
         case PixelPath::Sse2: x = Sse2RuleBlend(dst, oldRow, newRow, mask, n, weights); break;
         case PixelPath::Plain: break;

@@ -22,6 +22,9 @@ struct RuleWeights {
     uint64_t lanesOld[256];
     // Both weights in one word, the new one in the low half: one load per pixel.
     uint32_t both[256];
+    // Each weight's low byte, and its high one (1 for 256), for the AVX-512 path's byte
+    // lookups of 64 mask values at once.
+    uint8_t newLow[256], newHigh[256], oldLow[256], oldHigh[256];
     // Where the weights follow from the mask value in a few byte operations (the soft and
     // hard edges), the AVX2 path works them out sixteen at a time instead of reading the
     // tables; the tables always hold the same weights.
@@ -37,6 +40,8 @@ struct RuleWeights {
         lanesNew[m] = uint64_t(weightNew) * 0x0001000100010001ull;
         lanesOld[m] = uint64_t(weightOld) * 0x0001000100010001ull;
         both[m] = weightNew | weightOld << 16;
+        newLow[m] = uint8_t(weightNew), newHigh[m] = uint8_t(weightNew >> 8);
+        oldLow[m] = uint8_t(weightOld), oldHigh[m] = uint8_t(weightOld >> 8);
     }
 };
 void RuleBlendRow(uint8_t* dst, const uint8_t* oldRow, const uint8_t* newRow, const uint8_t* mask, size_t n,

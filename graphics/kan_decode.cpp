@@ -186,6 +186,7 @@ __attribute__((target("ssse3"))) size_t Ssse3Groups(uint32_t* d, size_t room, co
 GroupReader PathGroups() {
 #if defined(__SSE2__)
     switch (CurrentPixelPath()) {
+        case PixelPath::Avx512:
         case PixelPath::Avx2: return Ssse3Groups;
         case PixelPath::Sse2: return Sse2Groups;
         default: break;

@@ -62,7 +62,9 @@ PixelPath& Current() {
 
 PixelPath FastestPixelPath() {
 #if defined(__SSE2__)
-    static const PixelPath fastest = platform::HasAvx2() ? PixelPath::Avx2 : PixelPath::Sse2;
+    static const PixelPath fastest = platform::HasAvx512() ? PixelPath::Avx512
+                                     : platform::HasAvx2() ? PixelPath::Avx2
+                                                           : PixelPath::Sse2;
     return fastest;
 #else
     return PixelPath::Plain;
@@ -74,16 +76,22 @@ PixelPath CurrentPixelPath() { return Current(); }
 void SetPlainPixelKernels(bool plain) { SetPixelPath(plain ? PixelPath::Plain : FastestPixelPath()); }
 
 #if defined(__SSE2__)
+#define TM_PICK_AVX512(name)                                                                  \
+    (Current() == PixelPath::Avx512 ? Avx512##name                                            \
+     : Current() == PixelPath::Avx2 ? Avx2##name                                              \
+     : Current() == PixelPath::Sse2 ? Sse2##name                                              \
+                                    : Plain##name)
 #define TM_PICK(name) \
-    (Current() == PixelPath::Avx2 ? Avx2##name : Current() == PixelPath::Sse2 ? Sse2##name : Plain##name)
+    (Current() >= PixelPath::Avx2 ? Avx2##name : Current() == PixelPath::Sse2 ? Sse2##name : Plain##name)
 #define TM_PICK_SSE2(name) (Current() == PixelPath::Plain ? Plain##name : Sse2##name)
 #else
+#define TM_PICK_AVX512(name) Plain##name
 #define TM_PICK(name) Plain##name
 #define TM_PICK_SSE2(name) Plain##name
 #endif
 
 void AlphaBlendRow(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, size_t n) {
-    TM_PICK(AlphaBlend)(dst, src, alpha, n);
+    TM_PICK_AVX512(AlphaBlend)(dst, src, alpha, n);
 }
 void OrRow(uint8_t* dst, const uint8_t* src, size_t n) { TM_PICK_SSE2(Or)(dst, src, n); }
 void FillRow(uint8_t* dst, uint32_t pixel, size_t n) { TM_PICK_SSE2(Fill)(dst, pixel, n); }
@@ -92,5 +100,5 @@ void BlendConstRow(uint8_t* dst, const uint8_t* src, size_t n, uint8_t opacity) 
     TM_PICK(BlendConst)(dst, src, n, opacity);
 }
 void BlendWeightedRow(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, size_t n, uint8_t opacity) {
-    TM_PICK(BlendWeighted)(dst, src, alpha, n, opacity);
+    TM_PICK_AVX512(BlendWeighted)(dst, src, alpha, n, opacity);
 }

@@ -5,9 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// The kernels' implementations, slowest first. AVX2 widens the blends; the kernels
-// without an AVX2 form run their SSE2 one on that path.
-enum class PixelPath { Plain, Sse2, Avx2 };
+// The kernels' implementations, slowest first. AVX2 widens the blends and AVX-512 the
+// alpha-weighted ones; a kernel without a form of its own on a path runs the one
+// below it.
+enum class PixelPath { Plain, Sse2, Avx2, Avx512 };
 
 // The fastest path the processor runs; the kernels use it unless told otherwise.
 PixelPath FastestPixelPath();

@@ -4,8 +4,7 @@
 
 #include <immintrin.h>
 
-#include <algorithm>
-#include <cstring>
+#include "graphics/pixel_rows.h"
 
 // Only these functions may use AVX2: the rest of the program runs on processors
 // without it, and the dispatcher calls in here only after the processor said yes.
@@ -58,14 +57,6 @@ TM_AVX2 inline __m256i SpreadAlpha8(__m256i alpha16) {
     return _mm256_shuffle_epi8(alpha16, spread);
 }
 
-// Pixels to take before d reaches a 32-byte boundary: wide stores across two cache
-// lines slow a row in cache by about a quarter, and a source whose rows fall like the
-// destination's gets aligned loads with it.
-inline size_t PixelsToAlign(const uint8_t* d, size_t n) {
-    const auto at = reinterpret_cast<uintptr_t>(d);
-    return at % 4 != 0 ? 0 : std::min(n, size_t(32 - at % 32) % 32 / 4);
-}
-
 // Both pixel streams are asked for 768 bytes (twelve cache lines) ahead: the blends
 // do enough work per line that the processor's own prefetching alone leaves them
 // waiting on memory for about a tenth of a frame. Clear runs ask for nothing, so
@@ -74,17 +65,6 @@ TM_AVX2 inline void PrefetchAhead(const uint8_t* d, const uint8_t* s) {
     constexpr size_t AHEAD = 768;
     _mm_prefetch(reinterpret_cast<const char*>(d + AHEAD), _MM_HINT_T0);
     _mm_prefetch(reinterpret_cast<const char*>(s + AHEAD), _MM_HINT_T0);
-}
-
-// How sixteen alpha bytes read: all 0, all 255, or mixed.
-enum class AlphaRun { Clear, Opaque, Mixed };
-inline AlphaRun ReadAlphaRun(const uint8_t* alpha) {
-    uint64_t lo, hi;
-    std::memcpy(&lo, alpha, 8);
-    std::memcpy(&hi, alpha + 8, 8);
-    if ((lo | hi) == 0) return AlphaRun::Clear;
-    if ((lo & hi) == ~uint64_t(0)) return AlphaRun::Opaque;
-    return AlphaRun::Mixed;
 }
 
 // With a = 255 the formula is (d + 255 s) >> 8 = s + floor((d - s) / 256): s, less one where d < s.
@@ -101,7 +81,7 @@ TM_AVX2 inline void OpaqueBlend8(uint8_t* d, const uint8_t* s) {
 TM_AVX2 void Avx2AlphaBlend(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t n) {
     const __m256i full = _mm256_set1_epi16(256);
     const __m256i all = _mm256_set1_epi16(short(0xFF00));
-    const size_t head = PixelsToAlign(d, n);
+    const size_t head = PixelsToAlign(d, n, 32);
     if (head != 0) Sse2AlphaBlend(d, s, alpha, head);
     d += head * 4, s += head * 4, alpha += head, n -= head;
     // Walking by pointer keeps the loop's own work to a few additions.
@@ -150,7 +130,7 @@ TM_AVX2 void Avx2BlendConst(uint8_t* d, const uint8_t* s, size_t n, unsigned o) 
     const ConstWeights c{_mm256_set1_epi16(short(0xFF00)), _mm256_set1_epi16(short(o)),
                          _mm256_set1_epi16(short(255 - o)), _mm256_set1_epi32(int(o)),
                          _mm256_set1_epi32(int((256u << 16) | (255 - o)))};
-    const size_t head = PixelsToAlign(d, n);
+    const size_t head = PixelsToAlign(d, n, 32);
     if (head != 0) Sse2BlendConst(d, s, head, o);
     d += head * 4, s += head * 4, n -= head;
     for (const uint8_t* end = s + n / 16 * 64; s != end; d += 64, s += 64) {
@@ -186,7 +166,7 @@ TM_AVX2 void Avx2BlendWeightedBy(uint8_t* d, const uint8_t* s, const uint8_t* al
     const __m256i opaqueIe = _mm256_set1_epi16(short(255 - o));
     const __m256i green = _mm256_set1_epi32(0x0000FF00);
     const __m256i scale = _mm256_set1_epi16(short(FULL_OPACITY ? 0 : (o * 65536u + 254) / 255));
-    const size_t head = PixelsToAlign(d, n);
+    const size_t head = PixelsToAlign(d, n, 32);
     if (head != 0) Sse2BlendWeighted(d, s, alpha, head, o);
     d += head * 4, s += head * 4, alpha += head, n -= head;
     for (const uint8_t* end = alpha + n / 16 * 16; alpha != end; alpha += 16, d += 64, s += 64) {

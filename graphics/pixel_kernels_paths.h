@@ -25,6 +25,10 @@ void Sse2BlendWeighted(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_
 void Avx2AlphaBlend(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t n);
 void Avx2BlendConst(uint8_t* d, const uint8_t* s, size_t n, unsigned o);
 void Avx2BlendWeighted(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t n, unsigned o);
+
+// Only called once the processor is known to run AVX-512 (foundation, byte and word, byte permutes).
+void Avx512AlphaBlend(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t n);
+void Avx512BlendWeighted(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t n, unsigned o);
 #endif
 
 }  // namespace pixel_paths

@@ -40,7 +40,7 @@ struct Pictures {
     }
 };
 
-// Arg 0: the kernels' path (0 plain, 1 SSE2, 2 AVX2).
+// Arg 0: the kernels' path (0 plain, 1 SSE2, 2 AVX2, 3 AVX-512).
 void BM_ColourFadeFrame(benchmark::State& state) {
     const KernelPathOfArg path(state);
     if (!path.Runs()) return;

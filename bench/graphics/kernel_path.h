@@ -1,5 +1,5 @@
 #pragma once
-// Runs the pixel kernels on the path of a case's arg 0 (0 plain, 1 SSE2, 2 AVX2) while
+// Runs the pixel kernels on the path of a case's arg 0 (0 plain, 1 SSE2, 2 AVX2, 3 AVX-512) while
 // it lives, so one run prints every path side by side; a path the processor lacks
 // skips the case.
 #include <benchmark/benchmark.h>
@@ -28,4 +28,4 @@ private:
     bool m_bRuns;
 };
 
-inline const std::vector<int64_t> KERNEL_PATHS = {0, 1, 2};
+inline const std::vector<int64_t> KERNEL_PATHS = {0, 1, 2, 3};

@@ -23,7 +23,7 @@ std::vector<uint8_t> Noise(size_t n, unsigned seed) {
 // Every path the processor runs, in turn; the fastest again afterwards.
 std::vector<PixelPath> Paths() {
     std::vector<PixelPath> out;
-    for (PixelPath p : {PixelPath::Plain, PixelPath::Sse2, PixelPath::Avx2})
+    for (PixelPath p : {PixelPath::Plain, PixelPath::Sse2, PixelPath::Avx2, PixelPath::Avx512})
         if (p <= FastestPixelPath()) out.push_back(p);
     return out;
 }

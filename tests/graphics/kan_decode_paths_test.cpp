@@ -162,7 +162,7 @@ std::vector<uint32_t> Decode(const Input& in, bool reference) {
 
 TEST(KanDecodePaths, EveryPathGivesThePixelsOfAPlainDecoder) {
     const auto inputs = Inputs();
-    for (PixelPath path : {PixelPath::Plain, PixelPath::Sse2, PixelPath::Avx2}) {
+    for (PixelPath path : {PixelPath::Plain, PixelPath::Sse2, PixelPath::Avx2, PixelPath::Avx512}) {
         if (path > FastestPixelPath()) continue;
         SetPixelPath(path);
         SCOPED_TRACE(int(path));
@@ -216,7 +216,7 @@ TEST(KanDecodePaths, ARepeatOnACopySpansLastPixelKeepsItsRunCount) {
         EXPECT_EQ(want[span + 3 + owed], colour(1000));
         EXPECT_EQ(want[span + 3 + owed + TAIL - 1], colour(1000 + TAIL - 1));
         EXPECT_EQ(want[span + 3 + owed + TAIL], OLD);
-        for (PixelPath path : {PixelPath::Plain, PixelPath::Sse2, PixelPath::Avx2}) {
+        for (PixelPath path : {PixelPath::Plain, PixelPath::Sse2, PixelPath::Avx2, PixelPath::Avx512}) {
             if (path > FastestPixelPath()) continue;
             SetPixelPath(path);
             EXPECT_EQ(Decode(in, false), want) << "path " << int(path);

@@ -8,7 +8,10 @@
 #include <vector>
 
 void PrintTo(PixelPath path, std::ostream* os) {
-    *os << (path == PixelPath::Plain ? "plain" : path == PixelPath::Sse2 ? "SSE2" : "AVX2");
+    *os << (path == PixelPath::Plain ? "plain"
+            : path == PixelPath::Sse2 ? "SSE2"
+            : path == PixelPath::Avx2 ? "AVX2"
+                                      : "AVX-512");
 }
 
 namespace {
@@ -147,7 +150,8 @@ TEST_P(PixelKernels, PathsAgreeOnMixedRowsOfEveryShortLength) {
 TEST_P(PixelKernels, PathsAgreeOnRandomRowsWithMixedAlpha) {
     constexpr size_t MAX_PIXELS = 300;
     std::mt19937 rng(5);
-    std::vector<uint8_t> dst(MAX_PIXELS * 4 + 32), src(dst.size()), alpha(MAX_PIXELS + 32);
+    // Starts over 64 bytes meet every head before a 64-byte boundary.
+    std::vector<uint8_t> dst(MAX_PIXELS * 4 + 64), src(dst.size()), alpha(MAX_PIXELS + 64);
     for (int round = 0; round < 3000; ++round) {
         for (auto& b : dst) b = uint8_t(rng());
         for (auto& b : src) b = uint8_t(rng());
@@ -157,16 +161,16 @@ TEST_P(PixelKernels, PathsAgreeOnRandomRowsWithMixedAlpha) {
                 alpha[i] = uint8_t(kind == 0 ? 0 : kind == 1 ? 255 : kind == 2 ? rng() % 3 : rng());
             }
         }
-        const size_t n = rng() % (MAX_PIXELS + 1), at = rng() % 32, alphaAt = rng() % 32;
+        const size_t n = rng() % (MAX_PIXELS + 1), at = rng() % 64, alphaAt = rng() % 64;
         const unsigned pick = rng() % 4;
         const auto o = uint8_t(pick == 0 ? 0 : pick == 1 ? 255 : rng());
         const auto pixel = uint32_t(rng());
         SCOPED_TRACE(testing::Message() << "round " << round << " n=" << n << " at=" << at << " o=" << int(o));
         const std::function<void(uint8_t*)> kernels[] = {
             [&](uint8_t* d) { AlphaBlendRow(d + at, src.data() + at, alpha.data() + alphaAt, n); },
-            [&](uint8_t* d) { BlendConstRow(d + at, src.data() + 32 - at, n, o); },
+            [&](uint8_t* d) { BlendConstRow(d + at, src.data() + 64 - at, n, o); },
             [&](uint8_t* d) { BlendWeightedRow(d + at, src.data() + at, alpha.data() + alphaAt, n, o); },
-            [&](uint8_t* d) { OrRow(d + at, src.data() + 32 - at, n); },
+            [&](uint8_t* d) { OrRow(d + at, src.data() + 64 - at, n); },
             [&](uint8_t* d) { FillRow(d + at, pixel, n); },
             [&](uint8_t* d) { XorRow(d + at, pixel, n); },
         };
@@ -211,9 +215,11 @@ TEST(PixelKernelPaths, OrFillAndXorFollowTheirBitRules) {
     EXPECT_EQ(d, (std::vector<uint8_t>{0x44, 0x33, 0x22, 0x11, 0x44, 0x33, 0x22, 0x11}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Simd, PixelKernels, testing::Values(PixelPath::Sse2, PixelPath::Avx2),
+INSTANTIATE_TEST_SUITE_P(Simd, PixelKernels, testing::Values(PixelPath::Sse2, PixelPath::Avx2, PixelPath::Avx512),
                          [](const testing::TestParamInfo<PixelPath>& info) {
-                             return info.param == PixelPath::Sse2 ? "Sse2" : "Avx2";
+                             return info.param == PixelPath::Sse2   ? "Sse2"
+                                    : info.param == PixelPath::Avx2 ? "Avx2"
+                                                                    : "Avx512";
                          });
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST(LayerFadeFrame, EveryPixelPathMixesByTheRule) {
     for (const uint32_t alpha : {1u, 128u, 254u}) {
         for (const int parity : {0, 1}) {
             std::vector<std::vector<uint8_t>> results;
-            for (const PixelPath path : {PixelPath::Plain, PixelPath::Sse2, PixelPath::Avx2}) {
+            for (const PixelPath path : {PixelPath::Plain, PixelPath::Sse2, PixelPath::Avx2, PixelPath::Avx512}) {
                 SetPixelPath(path);
                 CSurface target;
                 ASSERT_TRUE(target.Create32Bit(45, 9, false));

@@ -99,6 +99,7 @@ void MixRowSse2(const uint8_t* n, const uint8_t* o, uint8_t* d, int32_t first, i
 
 void MixRow(const uint8_t* n, const uint8_t* o, uint8_t* d, int32_t first, int32_t w, uint32_t alpha) {
     switch (CurrentPixelPath()) {
+        case PixelPath::Avx512:
         case PixelPath::Avx2: MixRowAvx2(n, o, d, first, w, alpha); break;
         case PixelPath::Sse2: MixRowSse2(n, o, d, first, w, alpha); break;
         case PixelPath::Plain: MixRowPlain(n, o, d, first, w, alpha); break;
