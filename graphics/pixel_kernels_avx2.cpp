@@ -57,16 +57,6 @@ TM_AVX2 inline __m256i SpreadAlpha8(__m256i alpha16) {
     return _mm256_shuffle_epi8(alpha16, spread);
 }
 
-// Both pixel streams are asked for 768 bytes (twelve cache lines) ahead: the blends
-// do enough work per line that the processor's own prefetching alone leaves them
-// waiting on memory for about a tenth of a frame. Clear runs ask for nothing, so
-// transparent areas still cost only their alpha.
-TM_AVX2 inline void PrefetchAhead(const uint8_t* d, const uint8_t* s) {
-    constexpr size_t AHEAD = 768;
-    _mm_prefetch(reinterpret_cast<const char*>(d + AHEAD), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(s + AHEAD), _MM_HINT_T0);
-}
-
 // With a = 255 the formula is (d + 255 s) >> 8 = s + floor((d - s) / 256): s, less one where d < s.
 TM_AVX2 inline void OpaqueBlend8(uint8_t* d, const uint8_t* s) {
     __m256i* dp = reinterpret_cast<__m256i*>(d);

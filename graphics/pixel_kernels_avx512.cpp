@@ -24,30 +24,25 @@ TM_AVX512 inline __m512i SpreadAlpha16(__m512i sixteen) {
     return _mm512_maskz_permutexvar_epi8(0x5555555555555555ull, byPixel, sixteen);
 }
 
-// Opaque groups are asked for 768 bytes ahead, as on the AVX2 path. Mixed ones ask for
-// nothing: there the requests cost more than they save.
-TM_AVX512 inline void PrefetchAhead(const uint8_t* d, const uint8_t* s) {
-    constexpr size_t AHEAD = 768;
-    _mm_prefetch(reinterpret_cast<const char*>(d + AHEAD), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(s + AHEAD), _MM_HINT_T0);
+// The pixels of a group cut short, count of them, by the mixed form unless all clear,
+// under masks that leave the bytes beyond them unread and unwritten.
+template <class Blend>
+TM_AVX512 void BlendPart(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t count, const Blend& blend) {
+    const __m512i a = _mm512_maskz_loadu_epi8((uint64_t(1) << count) - 1, alpha);
+    if (_mm512_test_epi8_mask(a, a) == 0) return;
+    const __mmask64 bytes = (uint64_t(1) << (count * 4)) - 1;
+    const __m512i dv = _mm512_maskz_loadu_epi8(bytes, d), sv = _mm512_maskz_loadu_epi8(bytes, s);
+    _mm512_mask_storeu_epi8(d, bytes, blend.Mixed(sv, dv, SpreadAlpha16(a)));
 }
 
 // Walks a row in groups of sixteen pixels from d's first 64-byte boundary: clear groups
-// are passed over, opaque and mixed ones take the blend's own forms. The pixels before
-// the boundary and after the last whole group take the mixed form unless clear, under
-// masks that leave the bytes beyond them unread and unwritten.
+// are passed over, opaque and mixed ones take the blend's own forms; the pixels before
+// the boundary and after the last whole group are parts. Mixed groups ask for no bytes
+// ahead: there the requests cost more than they save.
 template <class Blend>
 TM_AVX512 void BlendRow(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size_t n, const Blend& blend) {
-    const auto part = [](uint8_t* pd, const uint8_t* ps, const uint8_t* pa, size_t count, const Blend& b)
-        __attribute__((target("avx512f,avx512bw,avx512vbmi"))) {
-            const __m512i a = _mm512_maskz_loadu_epi8((uint64_t(1) << count) - 1, pa);
-            if (_mm512_test_epi8_mask(a, a) == 0) return;
-            const __mmask64 bytes = (uint64_t(1) << (count * 4)) - 1;
-            const __m512i dv = _mm512_maskz_loadu_epi8(bytes, pd), sv = _mm512_maskz_loadu_epi8(bytes, ps);
-            _mm512_mask_storeu_epi8(pd, bytes, b.Mixed(sv, dv, SpreadAlpha16(a)));
-        };
     const size_t head = PixelsToAlign(d, n, 64);
-    if (head != 0) part(d, s, alpha, head, blend);
+    if (head != 0) BlendPart(d, s, alpha, head, blend);
     d += head * 4, s += head * 4, alpha += head, n -= head;
     for (const uint8_t* end = alpha + n / 16 * 16; alpha != end; alpha += 16, d += 64, s += 64) {
         const AlphaRun run = ReadAlphaRun(alpha);
@@ -61,7 +56,7 @@ TM_AVX512 void BlendRow(uint8_t* d, const uint8_t* s, const uint8_t* alpha, size
         Store(d, blend.Mixed(sv, dv, SpreadAlpha16(_mm512_castsi128_si512(_mm_loadu_si128(
                                          reinterpret_cast<const __m128i*>(alpha))))));
     }
-    if (n % 16 != 0) part(d, s, alpha, n % 16, blend);
+    if (n % 16 != 0) BlendPart(d, s, alpha, n % 16, blend);
 }
 
 // Weights a and 256 - a: with a = 0 the pixel comes back as it was, so the mixed form
